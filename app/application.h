@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace tamireso {
+
+// Picks a font that writes Japanese when the desktop's message font does not, so
+// that no caption shows as boxes or in Chinese glyph shapes.
+void preferJapaneseFont();
+
+// Creates the main window and runs the event loop until it closes: 0. An exception
+// escaping the window's creation is reported and the result is 1.
+int showAndRun(const std::function<std::unique_ptr<QWidget>()>& createWindow);
+
+// The whole program: the application object, the window, the event loop.
+int runTamireso(int& argc, char** argv);
+
+} // namespace tamireso

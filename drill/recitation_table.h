@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace tamireso {
+
+// One question with its answer and recitation, addressed by column 1 to 4.
+// An empty row holds four empty strings.
+struct QuestionRow {
+    std::u16string question;   // 1: "７×８"
+    std::u16string answer;     // 2: "５６"
+    std::u16string cue;        // 3: the recited operands, "しちは"
+    std::u16string recitation; // 4: the cue, U+3000, the spoken product: "しちは　ごじゅうろく"
+
+    // Column 1 to 4; any other number raises DrillCheckFailed.
+    std::u16string& column(int number);
+    void clear();
+    bool isEmpty() const;
+    bool operator==(const QuestionRow&) const = default;
+};
+
+// mondaibase[a][b] asks a×b, for a and b from 0 to 9.
+using RecitationTable = std::array<std::array<QuestionRow, 10>, 10>;
+
+void fillRecitationTable(RecitationTable& mondaibase);
+
+// A number in full-width digits, without leading zeros: 56 → "５６".
+std::u16string fullWidthNumber(int value);
+
+} // namespace tamireso

@@ -1,0 +1,214 @@
+#include "ui/controls.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace tamireso {
+
+namespace {
+
+constexpr int kDesignItemHeight = 19; // the style's item height for a 12 px text
+
+} // namespace
+
+DrillLabel::DrillLabel(QWidget* parent) : QLabel(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void DrillLabel::setText(const QString& text, Fit fit)
+{
+    m_fit = fit;
+    QLabel::setText(text);
+    updateFittedSize();
+    setAccessibleName(text); // sends the name change on to assistive technology
+    update();
+}
+
+int DrillLabel::drawnPixelSize() const
+{
+    return drawnFont().pixelSize();
+}
+
+QFont DrillLabel::drawnFont() const
+{
+    QFont drawn = font();
+    if (m_fit == Fit::ShrinkToOneLine && m_fittedPixelSize > 0)
+        drawn.setPixelSize(m_fittedPixelSize);
+    return drawn;
+}
+
+void DrillLabel::updateFittedSize()
+{
+    m_fittedPixelSize = 0;
+    if (m_fit != Fit::ShrinkToOneLine)
+        return;
+    QFont candidate = font();
+    for (int pixelSize = font().pixelSize(); pixelSize > 1; --pixelSize) {
+        candidate.setPixelSize(pixelSize);
+        if (QFontMetricsF(candidate).horizontalAdvance(text()) <= width()) {
+            m_fittedPixelSize = pixelSize;
+            return;
+        }
+    }
+    m_fittedPixelSize = 1;
+}
+
+void DrillLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateFittedSize();
+}
+
+QStringList DrillLabel::drawnLines() const
+{
+    const QString shown = text();
+    if (shown.isEmpty())
+        return {};
+    const QFont drawn = drawnFont();
+    if (m_fit == Fit::ShrinkToOneLine)
+        return {shown};
+
+    const QFontMetricsF metrics(drawn);
+    QTextLayout layout(shown, drawn);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<QTextLine> lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width());
+        lines.append(line);
+    }
+    layout.endLayout();
+
+    // The first line always shows, even where it is taller than the label.
+    const int fitting = std::max(1, static_cast<int>(height() / metrics.height()));
+    QStringList drawnText;
+    for (int i = 0; i < lines.size() && i < fitting; ++i) {
+        const bool last = i == fitting - 1 && i < lines.size() - 1;
+        if (last) {
+            drawnText.append(metrics.elidedText(shown.mid(lines[i].textStart()), Qt::ElideRight, width()));
+        } else {
+            drawnText.append(shown.mid(lines[i].textStart(), lines[i].textLength()));
+        }
+    }
+    return drawnText;
+}
+
+void DrillLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setClipRect(rect());
+    painter.setFont(drawnFont());
+    painter.setPen(palette().color(foregroundRole()));
+    const QStringList lines = drawnLines();
+    const qreal lineHeight = QFontMetricsF(drawnFont()).height();
+    // The block of lines is centred vertically, each line flush left.
+    qreal top = (height() - lineHeight * lines.size()) / 2;
+    for (const QString& line : lines) {
+        painter.drawText(QRectF(0, top, width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         line);
+        top += lineHeight;
+    }
+}
+
+ScaledRadioButton::ScaledRadioButton(QWidget* parent) : QRadioButton(parent) {}
+
+void ScaledRadioButton::setScaleX(double scaleX)
+{
+    m_scaleX = scaleX;
+    update();
+}
+
+int ScaledRadioButton::scaledWidthNeeded() const
+{
+    return static_cast<int>(std::ceil(QRadioButton::sizeHint().width() * m_scaleX));
+}
+
+void ScaledRadioButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    painter.scale(m_scaleX, 1.0);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.rect = QRect(0, 0, static_cast<int>(std::ceil(width() / m_scaleX)), height());
+    painter.drawControl(QStyle::CE_RadioButton, option);
+}
+
+// The whole drawn control, indicator and caption, takes the click.
+bool ScaledRadioButton::hitButton(const QPoint& pos) const
+{
+    return rect().contains(pos);
+}
+
+namespace {
+
+// Every item is the same height; the current item gets no focus frame.
+class PauseItemDelegate : public QStyledItemDelegate {
+public:
+    PauseItemDelegate(const PauseList* list, QObject* parent) : QStyledItemDelegate(parent), m_list(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), m_list->itemHeight()};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem withoutFocus = option;
+        withoutFocus.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, withoutFocus, index);
+    }
+
+private:
+    const PauseList* m_list;
+};
+
+} // namespace
+
+PauseList::PauseList(QWidget* parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    // The list is designed to show its four items whole; a scroll bar would only
+    // cover them.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setItemDelegate(new PauseItemDelegate(this, this));
+}
+
+void PauseList::setScale(double scale, int designFontPx)
+{
+    QFont scaled = font();
+    scaled.setPixelSize(static_cast<int>(std::lround(designFontPx * scale)));
+    setFont(scaled);
+    m_itemHeight = static_cast<int>(std::lround(kDesignItemHeight * scale));
+    doItemsLayout();
+}
+
+int PauseList::selectedIndex() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+QItemSelectionModel::SelectionFlags PauseList::selectionCommand(const QModelIndex& index, const QEvent*) const
+{
+    // An item under the pointer or the cursor becomes the one selected item; the
+    // empty area below the items changes nothing, and nothing toggles.
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    return QItemSelectionModel::ClearAndSelect;
+}
+
+} // namespace tamireso

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+
+namespace tamireso {
+
+// A label of the drill display. It is not focusable and lets the mouse through, and
+// it publishes its text as its accessible name, so a screen reader follows the drill.
+class DrillLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    enum class Fit {
+        // Wrap onto further lines; what still does not fit is cut with an ellipsis.
+        WrapThenElide,
+        // One line, at the designed size where it fits, else at the largest size that
+        // fits the width: a recitation cut short would be a wrong answer.
+        ShrinkToOneLine,
+    };
+
+    explicit DrillLabel(QWidget* parent = nullptr);
+
+    // Hides QLabel::setText so that every text comes with its fit.
+    void setText(const QString& text, Fit fit = Fit::WrapThenElide);
+
+    // The pixel size the text is drawn at.
+    int drawnPixelSize() const;
+    // The lines as drawn; an elided line ends in "…".
+    QStringList drawnLines() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QFont drawnFont() const;
+    void updateFittedSize();
+
+    Fit m_fit = Fit::WrapThenElide;
+    int m_fittedPixelSize = 0;
+};
+
+// A radio button drawn squeezed horizontally, text included.
+class ScaledRadioButton : public QRadioButton {
+    Q_OBJECT
+
+public:
+    explicit ScaledRadioButton(QWidget* parent = nullptr);
+
+    void setScaleX(double scaleX);
+    double scaleX() const { return m_scaleX; }
+    // The width the whole control, caption included, takes on screen.
+    int scaledWidthNeeded() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+
+private:
+    double m_scaleX = 1.0;
+};
+
+// The pause list: exactly one item is always selected. Qt's single selection lets a
+// Ctrl+click clear it; here no click, drag or key can.
+class PauseList : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit PauseList(QWidget* parent = nullptr);
+
+    // Text and items grow with the scale, so that a click or a key acts on the item
+    // drawn under it.
+    void setScale(double scale, int designFontPx);
+    int itemHeight() const { return m_itemHeight; }
+    // 0 to 3, or -1 with nothing selected.
+    int selectedIndex() const;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+
+private:
+    int m_itemHeight = 19;
+};
+
+} // namespace tamireso

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <utility>
+
+class QWidget;
+
+namespace tamireso {
+
+// Shows a failure of an event handler to the user: by default a modal error box over
+// the window, after which the program goes on.
+using ErrorReporter = std::function<void(QWidget* window, const QString& message)>;
+
+// Replaces the reporter (tests record instead of showing a box); returns the old one.
+ErrorReporter setErrorReporter(ErrorReporter reporter);
+void reportError(QWidget* window, const QString& message);
+QString describeException(std::exception_ptr error);
+
+// Wraps a handler so that no exception unwinds through Qt's event dispatch: every
+// handler and slot of the window is connected through this.
+template <typename Handler>
+auto reportingErrors(QWidget* window, Handler handler)
+{
+    return [window, handler = std::move(handler)] {
+        try {
+            handler();
+        } catch (...) {
+            reportError(window, describeException(std::current_exception()));
+        }
+    };
+}
+
+} // namespace tamireso
