@@ -1,0 +1,213 @@
+#include "ui/error_report.h"
+#include "ui/tform1.h"
+#include "window_test_main.h"
+
+#include <QTimer>
+#include <QWindow>
+
+using namespace tamireso;
+
+namespace {
+
+QStringList labelTexts(const TForm1& form)
+{
+    return {form.Label1->text(), form.Label2->text(), form.Label3->text(), form.Label4->text()};
+}
+
+QList<int> checkedTableBoxes(const TForm1& form)
+{
+    QList<int> checked;
+    for (int box : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13}) {
+        if (form.checkBox(box)->isChecked())
+            checked.append(box);
+    }
+    return checked;
+}
+
+void click(QWidget* control)
+{
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(control->width() / 2, control->height() / 2));
+}
+
+} // namespace
+
+class TestWindowDrill : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsReadyToDrill()
+    {
+        TForm1 form;
+        QCOMPARE(Form1, &form);
+        QCOMPARE(labelTexts(form), (QStringList{"", "", "", "はじめますか？"}));
+        QCOMPARE(checkedTableBoxes(form), QList{13});
+        QVERIFY(!form.checkBox(11)->isChecked());
+        QVERIFY(!form.checkBox(12)->isChecked());
+        QVERIFY(form.radioButton(1)->isChecked());
+        QCOMPARE(form.ListBox1->selectedIndex(), 0);
+        QCOMPARE(form.ListBox1->item(0)->text(), "１びょうおき");
+        QVERIFY(!form.Timer1.isTicking());
+        QCOMPARE(form.drillState().start, 0);
+        QCOMPARE(form.drillState().auto_, -1);
+        QCOMPARE(form.drillState().henko, 0); // the initial check ran no handler
+    }
+
+    void shortStepDrillByClicks()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        click(form.checkBox(2)); // table 2 alone
+        click(form.checkBox(11)); // with its cue
+        QCOMPARE(checkedTableBoxes(form), QList{2});
+
+        click(form.Button3);
+        QCOMPARE(labelTexts(form), (QStringList{"２×１", "＝", "", "にいちが"}));
+        click(form.Button3);
+        QCOMPARE(labelTexts(form), (QStringList{"２×１", "＝", "２", "にいちが　に"}));
+        click(form.Button3);
+        QCOMPARE(labelTexts(form), (QStringList{"２×２", "＝", "", "ににんが"}));
+        for (int press = 4; press <= 18; ++press)
+            click(form.Button3);
+        QCOMPARE(labelTexts(form), (QStringList{"２×９", "＝", "１８", "にく　じゅうはち"}));
+        click(form.Button3);
+        QCOMPARE(labelTexts(form), (QStringList{"", "", "", "おしまいです"}));
+        QVERIFY(!form.Timer1.isTicking());
+    }
+
+    void tableBoxesKeepTheWaysOfChoosingApart_data()
+    {
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<QList<int>>("checkedAfter");
+        QTest::newRow("table 3 unchecks all tables") << QList{3} << QList{3};
+        QTest::newRow("tables 2 and 5, then 0 to 9") << QList{2, 5, 10} << QList{10};
+        QTest::newRow("then all tables 1 to 9") << QList{2, 5, 10, 13} << QList{13};
+        QTest::newRow("all tables unchecked by hand") << QList{13} << QList<int>{};
+    }
+
+    void tableBoxesKeepTheWaysOfChoosingApart()
+    {
+        QFETCH(QList<int>, clicks);
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (int box : clicks)
+            click(form.checkBox(box));
+        QTEST(checkedTableBoxes(form), "checkedAfter");
+        QCOMPARE(form.drillState().henko, -1);
+    }
+
+    void spaceTogglesAFocusedBoxThroughTheSameRules()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.checkBox(10)->setFocus();
+        QTest::keyClick(form.checkBox(10), Qt::Key_Space);
+        QCOMPARE(checkedTableBoxes(form), QList{10});
+    }
+
+    void changedTableRestartsTheStepDrillAtTheNextPress()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        click(form.Button3);
+        click(form.checkBox(12)); // ×0: no restart
+        click(form.Button3);
+        QCOMPARE(form.Label3->text(), "１");
+        click(form.checkBox(5));
+        click(form.Button3);
+        QCOMPARE(labelTexts(form), (QStringList{"５×０", "＝", "", ""}));
+    }
+
+    void stepButtonDuringTimedDrillStopsTheTicks()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        click(form.Button1);
+        QVERIFY(form.Timer1.isTicking());
+        QCOMPARE(form.Timer1.interval(), 1000u);
+        emit form.Timer1.tick();
+        QCOMPARE(labelTexts(form), (QStringList{"１×１", "＝", "１", "いんいちが　いち"}));
+        emit form.Timer1.tick();
+        QCOMPARE(form.Label1->text(), "１×２");
+
+        click(form.Button3);
+        QVERIFY(!form.Timer1.isTicking());
+        QCOMPARE(labelTexts(form), (QStringList{"１×１", "＝", "", ""}));
+        click(form.Button3);
+        QCOMPARE(form.Label3->text(), "１");
+    }
+
+    void pauseListSetsTheTimedDrillsInterval()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.ListBox1->setFocus();
+        QTest::keyClick(form.ListBox1, Qt::Key_End);
+        click(form.Button1);
+        QCOMPARE(form.Timer1.interval(), 4000u);
+        QCOMPARE(form.drillState().jikan, 4);
+    }
+
+    // "おわる" and the title bar's close button take the same path: the window closes,
+    // the event loop ends, and the exit code is 0, also in the middle of a drill.
+    void quitting_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("おわる") << true;
+        QTest::newRow("title bar close") << false;
+    }
+
+    void quitting()
+    {
+        QFETCH(bool, byButton);
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        click(form.Button1);
+        QTimer::singleShot(0, &form, [&] {
+            if (byButton)
+                click(form.Button2);
+            else
+                form.windowHandle()->close();
+        });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!form.isVisible());
+    }
+
+    void failedCheckIsReportedAndTheWindowGoesOn()
+    {
+        QStringList reports;
+        const ErrorReporter previous = setErrorReporter([&](QWidget*, const QString& message) { reports.append(message); });
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // Nothing the user can do leaves the list without a selection; the drill still
+        // guards the interval it derives from it.
+        form.ListBox1->clearSelection();
+        click(form.Button1);
+        QCOMPARE(reports.size(), 0); // index -1 is within what the drill accepts: no tick
+        QVERIFY(!form.Timer1.isTicking());
+
+        QPushButton failing(&form);
+        QObject::connect(&failing, &QPushButton::clicked, &form,
+                         reportingErrors(&form, [] { form1WorkListRow(0); }));
+        failing.click();
+        QCOMPARE(reports.size(), 1);
+        QVERIFY(reports.first().contains("outside 1 to 101"));
+
+        click(form.Button3);
+        QCOMPARE(form.Label1->text(), "１×１");
+        setErrorReporter(previous);
+    }
+
+private:
+    static void form1WorkListRow(int row) { Form1->mondaiwork().row(row); }
+};
+
+TAMIRESO_WINDOW_TEST_MAIN(TestWindowDrill)
+#include "tst_window_drill.moc"
