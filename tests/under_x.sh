@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Starts the real program in a real X server (its own Xvfb), checks that its window
+# appears with the designed client size, presses "おわる" with the mouse and expects
+# exit code 0.
+# Usage: under_x.sh PATH/TO/tamireso
+set -euo pipefail
+program=$1
+tmp=$(mktemp -d)
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$tmp/display" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
+for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$tmp/display")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$tmp"
+unset QT_SCALE_FACTOR
+
+"$program" &
+pid=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no window appeared"; kill "$pid"; exit 1; }
+
+size=$(xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
+name=$(xdotool getwindowname "$window")
+echo "window '$name' $size"
+[ "$size" = 468x690 ] || { echo "expected a 468x690 client area"; kill "$pid"; exit 1; }
+[ "$name" = Tamireso ] || { echo "expected the title Tamireso"; kill "$pid"; exit 1; }
+
+sleep 0.3
+# "おわる" sits at 336, 388, 96 × 44.
+xdotool mousemove --window "$window" 384 410 click 1
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then echo "still running after おわる"; kill "$pid"; exit 1; fi
+wait "$pid"
+echo "exit code 0"
