@@ -1,0 +1,103 @@
+"""Runs Tamireso and the baseline side by side under the probe and prints a table of
+medians and ratios. Runs are interleaved (program, baseline, program, ...) after a
+warm-up, so a noisy machine moves both alike."""
+
+import argparse
+import json
+import os
+import statistics
+import subprocess
+
+PROGRAM = ["build/tamireso"]
+BASELINE = ["build/bench/bench_baseline"]
+PROBE = "build/bench/xprobe"
+TIMED_BUTTON = "390,533"  # "タイマーで", 336, 495, 96 × 76
+TABLE_1 = "84,156"        # "１のだん": with "ぜんぶのだん" cleared, a 9-question drill
+ALL_TABLES = "280,350"    # "ぜんぶのだん" (checked at start)
+
+
+def probe(mode, options, command):
+    out = subprocess.run([PROBE, mode, *options, "--", *command], check=True,
+                         capture_output=True, text=True, timeout=400).stdout
+    return json.loads(out)
+
+
+def interleaved(runs, mode, options, program_args=(), baseline_args=()):
+    probe(mode, options, PROGRAM + list(program_args))  # warm-up: caches, fonts
+    probe(mode, options, BASELINE + list(baseline_args))
+    program, baseline = [], []
+    for _ in range(runs):
+        program.append(probe(mode, options, PROGRAM + list(program_args)))
+        baseline.append(probe(mode, options, BASELINE + list(baseline_args)))
+    return program, baseline
+
+
+def median(results, key):
+    return statistics.median(r[key] for r in results)
+
+
+def schedule(result, steps):
+    """Error of each display change after the press against k × 1000 ms, and the drift
+    per step (least-squares slope of the error over k)."""
+    changes = result["changes_ms"]
+    if len(changes) != steps + 1:
+        raise SystemExit(f"expected {steps + 1} display changes, saw {len(changes)}")
+    errors = [changes[k] - k * 1000.0 for k in range(1, steps + 1)]
+    ks = range(1, steps + 1)
+    mean_k, mean_e = statistics.mean(ks), statistics.mean(errors)
+    slope = sum((k - mean_k) * (e - mean_e) for k, e in zip(ks, errors)) / sum((k - mean_k) ** 2 for k in ks)
+    return max(abs(e) for e in errors), slope
+
+
+def row(name, program, baseline, unit, digits=1):
+    ratio = f"{program / baseline:.2f}" if baseline else "–"
+    return f"| {name} | {program:.{digits}f} {unit} | {baseline:.{digits}f} {unit} | {ratio} |"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--runs", type=int, default=11)
+    parser.add_argument("--idle-runs", type=int, default=3)
+    parser.add_argument("--drill-runs", type=int, default=3)
+    parser.add_argument("--full", action="store_true")
+    args = parser.parse_args()
+
+    lines = ["| figure | tamireso | baseline | ratio |", "|---|---|---|---|"]
+    program, baseline = interleaved(args.runs, "startup", ["--idle", "0"])
+    lines.append(row("start-up to first paint (median)", median(program, "first_paint_ms"),
+                     median(baseline, "first_paint_ms"), "ms"))
+    lines.append(row("RSS once shown", median(program, "rss_kb") / 1024, median(baseline, "rss_kb") / 1024, "MiB"))
+    lines.append(row("PSS once shown", median(program, "pss_kb") / 1024, median(baseline, "pss_kb") / 1024, "MiB"))
+
+    program, baseline = interleaved(args.idle_runs, "startup", ["--idle", "10"])
+    lines.append(row("idle CPU over 10 s", median(program, "idle_cpu_ms"), median(baseline, "idle_cpu_ms"), "ms"))
+    lines.append(row("idle wake-ups over 10 s", median(program, "idle_wakeups"),
+                     median(baseline, "idle_wakeups"), "", 0))
+
+    drills = [(9, ["--click", ALL_TABLES, "--click", TABLE_1], ["--ticks", "9"])]
+    if args.full:
+        drills.append((81, [], ["--ticks", "81"]))
+    for questions, program_clicks, baseline_args in drills:
+        steps = 2 * questions
+        options = ["--steps", str(steps), "--press", TIMED_BUTTON]
+        program, baseline = [], []
+        for _ in range(args.drill_runs if questions == 9 else 1):
+            program.append(probe("drill", options[:2] + program_clicks + options[2:], PROGRAM))
+            baseline.append(probe("drill", options, BASELINE + baseline_args))
+        p_err = [schedule(r, steps) for r in program]
+        b_err = [schedule(r, steps) for r in baseline]
+        label = f"{questions}-question timed drill, 1 s pause"
+        lines.append(row(f"{label}: CPU per step", statistics.median(r["cpu_ms"] for r in program) / steps,
+                         statistics.median(r["cpu_ms"] for r in baseline) / steps, "ms", 2))
+        lines.append(row(f"{label}: max \\|error\\| of a step", statistics.median(e[0] for e in p_err),
+                         statistics.median(e[0] for e in b_err), "ms", 2))
+        lines.append(row(f"{label}: drift per step", statistics.median(e[1] for e in p_err),
+                         statistics.median(e[1] for e in b_err), "ms", 3))
+
+    print(f"machine: {os.cpu_count()} cores; medians of {args.runs} start-up, {args.idle_runs} idle and "
+          f"{args.drill_runs} drill runs of each, interleaved after a warm-up")
+    print("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main()

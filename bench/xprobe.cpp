@@ -1,0 +1,298 @@
+// Measures a Qt program from outside, through the X server it draws on: when its
+// window is mapped and first painted, its memory and idle cost once shown, and the
+// times at which its display changes after a press, as X Damage reports them.
+//
+//   xprobe startup [--idle S] -- PROGRAM ARGS...
+//   xprobe drill --steps K [--click X,Y]... --press X,Y -- PROGRAM ARGS...
+//
+// Prints one JSON object. Needs DISPLAY with the DAMAGE and XTEST extensions and no
+// window manager (the program's window is the only top-level window mapped).
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+[[noreturn]] void fail(const std::string& why)
+{
+    std::fprintf(stderr, "xprobe: %s\n", why.c_str());
+    std::exit(2);
+}
+
+struct Cost {
+    double cpuMs = 0;
+    long wakeups = 0;
+};
+
+// CPU time of all threads, and their context switches: each is a wake-up or a
+// preemption.
+Cost costOf(pid_t pid)
+{
+    Cost cost;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::stol(field);
+        if (i == 15)
+            stime = std::stol(field);
+    }
+    cost.cpuMs = (utime + stime) * 1000.0 / sysconf(_SC_CLK_TCK);
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:"))
+                cost.wakeups += std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    return cost;
+}
+
+long smapsField(pid_t pid, const char* name)
+{
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    while (std::getline(smaps, line)) {
+        if (line.starts_with(name))
+            return std::stol(line.substr(std::strlen(name)));
+    }
+    return -1;
+}
+
+struct Probe {
+    Display* display = nullptr;
+    int damageEvent = 0;
+    pid_t pid = 0;
+    Window window = 0;
+    Clock::time_point launched;
+    double mappedMs = -1;
+    double firstPaintMs = -1;
+
+    // Waits for the next X event up to a deadline; false on timeout.
+    bool nextEvent(XEvent& event, Clock::time_point deadline)
+    {
+        while (!XPending(display)) {
+            const double left = std::chrono::duration<double, std::milli>(deadline - Clock::now()).count();
+            if (left <= 0)
+                return false;
+            pollfd fd{ConnectionNumber(display), POLLIN, 0};
+            poll(&fd, 1, static_cast<int>(left) + 1);
+        }
+        XNextEvent(display, &event);
+        return true;
+    }
+
+    void launch(char** argv)
+    {
+        display = XOpenDisplay(nullptr);
+        if (!display)
+            fail("cannot open the display");
+        int damageError = 0, major = 0, minor = 0, xtestEvent = 0, xtestError = 0;
+        if (!XDamageQueryExtension(display, &damageEvent, &damageError))
+            fail("no DAMAGE extension");
+        if (!XTestQueryExtension(display, &xtestEvent, &xtestError, &major, &minor))
+            fail("no XTEST extension");
+        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+        XSync(display, False);
+
+        launched = Clock::now();
+        pid = fork();
+        if (pid == 0) {
+            execvp(argv[0], argv);
+            _exit(127);
+        }
+
+        XEvent event;
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (firstPaintMs < 0) {
+            if (!nextEvent(event, deadline))
+                fail("no window was mapped and painted within 20 s");
+            if (event.type == MapNotify && window == 0 && !event.xmap.override_redirect) {
+                window = event.xmap.window;
+                mappedMs = msSince(launched);
+                XDamageCreate(display, window, XDamageReportRawRectangles);
+                XFlush(display);
+            } else if (event.type == damageEvent + XDamageNotify && window != 0 && showsText()) {
+                firstPaintMs = msSince(launched);
+            }
+        }
+    }
+
+    // The server clears a newly mapped window itself; the program has painted once the
+    // message line "はじめますか？" (24, 73, 436 × 40) shows dark text.
+    bool showsText()
+    {
+        XImage* image = XGetImage(display, window, 24, 73, 300, 40, AllPlanes, ZPixmap);
+        if (!image)
+            return false;
+        bool dark = false;
+        for (int y = 0; y < image->height && !dark; ++y) {
+            for (int x = 0; x < image->width && !dark; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                dark = ((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff) < 200;
+            }
+        }
+        XDestroyImage(image);
+        return dark;
+    }
+
+    void settle(double milliseconds)
+    {
+        XEvent event;
+        const auto until = Clock::now() + std::chrono::microseconds(static_cast<long>(milliseconds * 1000));
+        while (nextEvent(event, until)) {
+        }
+    }
+
+    void click(int x, int y, bool pressOnly = false)
+    {
+        int rootX = 0, rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+        XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        if (!pressOnly) {
+            XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        }
+        XFlush(display);
+    }
+
+    void release()
+    {
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XFlush(display);
+    }
+
+    void finish()
+    {
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        XCloseDisplay(display);
+    }
+};
+
+std::pair<int, int> point(const char* text)
+{
+    int x = 0, y = 0;
+    if (std::sscanf(text, "%d,%d", &x, &y) != 2)
+        fail(std::string("not a point: ") + text);
+    return {x, y};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        fail("usage: xprobe startup|drill [options] -- PROGRAM ARGS...");
+    const std::string mode = argv[1];
+    double idleSeconds = 10;
+    int steps = 0;
+    std::vector<std::pair<int, int>> clicks;
+    std::optional<std::pair<int, int>> press;
+    int i = 2;
+    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc)
+            fail("missing value for " + option);
+        if (option == "--idle")
+            idleSeconds = std::atof(argv[++i]);
+        else if (option == "--steps")
+            steps = std::atoi(argv[++i]);
+        else if (option == "--click")
+            clicks.push_back(point(argv[++i]));
+        else if (option == "--press")
+            press = point(argv[++i]);
+        else
+            fail("unknown option " + option);
+    }
+    if (i + 1 >= argc)
+        fail("no program given");
+
+    Probe probe;
+    probe.launch(argv + i + 1);
+
+    if (mode == "startup") {
+        probe.settle(1000);
+        const long rss = smapsField(probe.pid, "Rss:");
+        const long pss = smapsField(probe.pid, "Pss:");
+        const Cost before = costOf(probe.pid);
+        probe.settle(idleSeconds * 1000);
+        const Cost after = costOf(probe.pid);
+        std::printf("{\"mapped_ms\": %.2f, \"first_paint_ms\": %.2f, \"rss_kb\": %ld, \"pss_kb\": %ld, "
+                    "\"idle_cpu_ms\": %.1f, \"idle_wakeups\": %ld}\n",
+                    probe.mappedMs, probe.firstPaintMs, rss, pss, after.cpuMs - before.cpuMs,
+                    after.wakeups - before.wakeups);
+    } else if (mode == "drill") {
+        if (!press || steps <= 0)
+            fail("drill needs --steps and --press");
+        probe.settle(1000);
+        for (const auto& [x, y] : clicks) {
+            probe.click(x, y);
+            probe.settle(300);
+        }
+        // The labels fill the top 113 px of the window; only their changes count.
+        constexpr int kDisplayBottom = 113;
+        const Cost before = costOf(probe.pid);
+        probe.click(press->first, press->second, true);
+        probe.settle(50);
+        probe.release(); // Qt acts on the release: the drill starts here
+        const auto pressed = Clock::now();
+        std::vector<double> changes; // the first damage of each display change
+        double last = -1e9;
+        XEvent event;
+        const auto deadline = pressed + std::chrono::milliseconds(steps * 1000 + 3000);
+        while (static_cast<int>(changes.size()) < steps + 1 && probe.nextEvent(event, deadline)) {
+            if (event.type != probe.damageEvent + XDamageNotify)
+                continue;
+            const auto* damage = reinterpret_cast<XDamageNotifyEvent*>(&event);
+            if (damage->area.y >= kDisplayBottom)
+                continue;
+            const double at = msSince(pressed);
+            if (at - last > 300)
+                changes.push_back(at);
+            last = at;
+        }
+        probe.settle(200);
+        const Cost after = costOf(probe.pid);
+        std::printf("{\"changes_ms\": [");
+        for (std::size_t k = 0; k < changes.size(); ++k)
+            std::printf("%s%.3f", k ? ", " : "", changes[k]);
+        std::printf("], \"cpu_ms\": %.1f, \"wakeups\": %ld}\n", after.cpuMs - before.cpuMs,
+                    after.wakeups - before.wakeups);
+    } else {
+        fail("unknown mode " + mode);
+    }
+    probe.finish();
+    return 0;
+}
