@@ -12,8 +12,7 @@ PROGRAM = ["build/tamireso"]
 BASELINE = ["build/bench/bench_baseline"]
 PROBE = "build/bench/xprobe"
 TIMED_BUTTON = "390,533"  # "タイマーで", 336, 495, 96 × 76
-TABLE_1 = "84,156"        # "１のだん": with "ぜんぶのだん" cleared, a 9-question drill
-ALL_TABLES = "280,350"    # "ぜんぶのだん" (checked at start)
+TABLE_1 = "84,156"        # "１のだん": it clears "ぜんぶのだん", so the drill has 9 questions
 
 
 def probe(mode, options, command):
@@ -74,7 +73,7 @@ def main():
     lines.append(row("idle wake-ups over 10 s", median(program, "idle_wakeups"),
                      median(baseline, "idle_wakeups"), "", 0))
 
-    drills = [(9, ["--click", ALL_TABLES, "--click", TABLE_1], ["--ticks", "9"])]
+    drills = [(9, ["--click", TABLE_1], ["--ticks", "9"])]
     if args.full:
         drills.append((81, [], ["--ticks", "81"]))
     for questions, program_clicks, baseline_args in drills:

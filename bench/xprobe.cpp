@@ -49,24 +49,16 @@ struct Cost {
     long wakeups = 0;
 };
 
-// CPU time of all threads, and their context switches: each is a wake-up or a
-// preemption.
+// CPU time of all threads to the nanosecond (schedstat), and their context switches:
+// each is a wake-up or a preemption.
 Cost costOf(pid_t pid)
 {
     Cost cost;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14)
-            utime = std::stol(field);
-        if (i == 15)
-            stime = std::stol(field);
-    }
-    cost.cpuMs = (utime + stime) * 1000.0 / sysconf(_SC_CLK_TCK);
     for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        long long runNs = 0;
+        schedstat >> runNs;
+        cost.cpuMs += runNs / 1e6;
         std::ifstream status(task.path() / "status");
         std::string line;
         while (std::getline(status, line)) {
@@ -250,7 +242,7 @@ int main(int argc, char** argv)
         probe.settle(idleSeconds * 1000);
         const Cost after = costOf(probe.pid);
         std::printf("{\"mapped_ms\": %.2f, \"first_paint_ms\": %.2f, \"rss_kb\": %ld, \"pss_kb\": %ld, "
-                    "\"idle_cpu_ms\": %.1f, \"idle_wakeups\": %ld}\n",
+                    "\"idle_cpu_ms\": %.3f, \"idle_wakeups\": %ld}\n",
                     probe.mappedMs, probe.firstPaintMs, rss, pss, after.cpuMs - before.cpuMs,
                     after.wakeups - before.wakeups);
     } else if (mode == "drill") {
@@ -288,7 +280,7 @@ int main(int argc, char** argv)
         std::printf("{\"changes_ms\": [");
         for (std::size_t k = 0; k < changes.size(); ++k)
             std::printf("%s%.3f", k ? ", " : "", changes[k]);
-        std::printf("], \"cpu_ms\": %.1f, \"wakeups\": %ld}\n", after.cpuMs - before.cpuMs,
+        std::printf("], \"cpu_ms\": %.3f, \"wakeups\": %ld}\n", after.cpuMs - before.cpuMs,
                     after.wakeups - before.wakeups);
     } else {
         fail("unknown mode " + mode);

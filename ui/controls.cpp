@@ -7,6 +7,7 @@
 #include <QStylePainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tamireso {
@@ -50,15 +51,29 @@ void DrillLabel::updateFittedSize()
     m_fittedPixelSize = 0;
     if (m_fit != Fit::ShrinkToOneLine)
         return;
+    const int designSize = font().pixelSize();
     QFont candidate = font();
-    for (int pixelSize = font().pixelSize(); pixelSize > 1; --pixelSize) {
+    const auto fits = [&](int pixelSize) {
         candidate.setPixelSize(pixelSize);
-        if (QFontMetricsF(candidate).horizontalAdvance(text()) <= width()) {
-            m_fittedPixelSize = pixelSize;
-            return;
-        }
+        return QFontMetricsF(candidate).horizontalAdvance(text()) <= width();
+    };
+    if (fits(designSize)) {
+        m_fittedPixelSize = designSize;
+        return;
     }
-    m_fittedPixelSize = 1;
+    // The advance grows about in proportion to the size: start from that estimate and
+    // correct it by single pixels, so that a step of the drill measures only a few sizes.
+    const qreal designAdvance = QFontMetricsF(candidate).horizontalAdvance(text());
+    int pixelSize = std::clamp(static_cast<int>(designSize * width() / designAdvance), 1, designSize - 1);
+    if (fits(pixelSize)) {
+        while (pixelSize + 1 < designSize && fits(pixelSize + 1))
+            ++pixelSize;
+    } else {
+        while (pixelSize > 1 && !fits(pixelSize - 1))
+            --pixelSize;
+        pixelSize = std::max(1, pixelSize - 1);
+    }
+    m_fittedPixelSize = pixelSize;
 }
 
 void DrillLabel::changeEvent(QEvent* event)
