@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tamireso {
@@ -13,20 +14,23 @@ namespace tamireso {
 void preferJapaneseFont()
 {
     QFont font = QApplication::font();
-    const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
-    if (japanese.isEmpty() || japanese.contains(font.family()))
+    if (QFontDatabase::writingSystems(font.family()).contains(QFontDatabase::Japanese))
         return;
+    // Asking for the known Japanese families one by one is cheap; listing every
+    // family that writes Japanese means examining every installed font, which would
+    // slow the start by several milliseconds, so it is the last resort.
     const QStringList preferred{QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Yu Gothic UI"),
                                 QStringLiteral("Meiryo UI"), QStringLiteral("Hiragino Sans"),
                                 QStringLiteral("IPAexGothic"), QStringLiteral("IPAGothic")};
-    QString chosen = japanese.first();
-    for (const QString& family : preferred) {
-        if (japanese.contains(family)) {
-            chosen = family;
-            break;
-        }
+    auto chosen = std::ranges::find_if(preferred, [](const QString& family) { return QFontDatabase::hasFamily(family); });
+    if (chosen != preferred.end()) {
+        font.setFamilies({*chosen});
+    } else {
+        const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+        if (japanese.isEmpty())
+            return;
+        font.setFamilies({japanese.first()});
     }
-    font.setFamilies({chosen});
     QApplication::setFont(font);
 }
 

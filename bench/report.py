@@ -55,7 +55,7 @@ def row(name, program, baseline, unit, digits=1):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--runs", type=int, default=11)
+    parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--idle-runs", type=int, default=3)
     parser.add_argument("--drill-runs", type=int, default=3)
     parser.add_argument("--full", action="store_true")
