@@ -52,7 +52,10 @@ int showAndRun(const std::function<std::unique_ptr<QWidget>()>& createWindow)
 int runTamireso(int& argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The class of the window (WM_CLASS "tamireso", "Tamireso") and the desktop file
+    // name tie the running window to its menu entry.
     QApplication::setApplicationName(QStringLiteral("Tamireso"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tamireso.Tamireso"));
     preferJapaneseFont();
     return showAndRun([] { return std::make_unique<TForm1>(); });
 }

@@ -58,7 +58,7 @@ Cost costOf(pid_t pid)
         std::ifstream schedstat(task.path() / "schedstat");
         long long runNs = 0;
         schedstat >> runNs;
-        cost.cpuMs += runNs / 1e6;
+        cost.cpuMs += static_cast<double>(runNs) / 1e6;
         std::ifstream status(task.path() / "status");
         std::string line;
         while (std::getline(status, line)) {
@@ -92,7 +92,7 @@ struct Probe {
     // Waits for the next X event up to a deadline; false on timeout.
     bool nextEvent(XEvent& event, Clock::time_point deadline)
     {
-        while (!XPending(display)) {
+        while (XPending(display) == 0) {
             const double left = std::chrono::duration<double, std::milli>(deadline - Clock::now()).count();
             if (left <= 0)
                 return false;
@@ -109,9 +109,9 @@ struct Probe {
         if (!display)
             fail("cannot open the display");
         int damageError = 0, major = 0, minor = 0, xtestEvent = 0, xtestError = 0;
-        if (!XDamageQueryExtension(display, &damageEvent, &damageError))
+        if (XDamageQueryExtension(display, &damageEvent, &damageError) == False)
             fail("no DAMAGE extension");
-        if (!XTestQueryExtension(display, &xtestEvent, &xtestError, &major, &minor))
+        if (XTestQueryExtension(display, &xtestEvent, &xtestError, &major, &minor) == False)
             fail("no XTEST extension");
         XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
         XSync(display, False);
@@ -128,7 +128,7 @@ struct Probe {
         while (firstPaintMs < 0) {
             if (!nextEvent(event, deadline))
                 fail("no window was mapped and painted within 20 s");
-            if (event.type == MapNotify && window == 0 && !event.xmap.override_redirect) {
+            if (event.type == MapNotify && window == 0 && event.xmap.override_redirect == False) {
                 window = event.xmap.window;
                 mappedMs = msSince(launched);
                 XDamageCreate(display, window, XDamageReportRawRectangles);
@@ -141,7 +141,7 @@ struct Probe {
 
     // The server clears a newly mapped window itself; the program has painted once the
     // message line "はじめますか？" (24, 73, 436 × 40) shows dark text.
-    bool showsText()
+    bool showsText() const
     {
         XImage* image = XGetImage(display, window, 24, 73, 300, 40, AllPlanes, ZPixmap);
         if (!image)
@@ -178,13 +178,13 @@ struct Probe {
         XFlush(display);
     }
 
-    void release()
+    void release() const
     {
         XTestFakeButtonEvent(display, 1, False, CurrentTime);
         XFlush(display);
     }
 
-    void finish()
+    void finish() const
     {
         kill(pid, SIGTERM);
         int status = 0;
@@ -279,7 +279,7 @@ int main(int argc, char** argv)
         const Cost after = costOf(probe.pid);
         std::printf("{\"changes_ms\": [");
         for (std::size_t k = 0; k < changes.size(); ++k)
-            std::printf("%s%.3f", k ? ", " : "", changes[k]);
+            std::printf("%s%.3f", k > 0 ? ", " : "", changes[k]);
         std::printf("], \"cpu_ms\": %.3f, \"wakeups\": %ld}\n", after.cpuMs - before.cpuMs,
                     after.wakeups - before.wakeups);
     } else {

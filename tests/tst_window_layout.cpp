@@ -51,7 +51,7 @@ void addDeviceRows()
     for (const QString device : {"Windows", "Android"}) {
         const FormLayout layout = expectedLayout(device);
         for (const ControlRow& row : layout.controls) {
-            const QString name = QString::fromLatin1(row.name.data(), row.name.size());
+            const QString name = QString::fromLatin1(row.name);
             QTest::newRow(qPrintable(device + ": " + name)) << device << name;
         }
     }
@@ -186,12 +186,12 @@ private slots:
         QStringList focusable;
         for (const ControlRow& row : layout.controls) {
             if (row.kind != ControlKind::Label)
-                focusable.append(QString::fromLatin1(row.name.data(), row.name.size()));
+                focusable.append(QString::fromLatin1(row.name));
         }
         QStringList tabOrder{focusable.first()};
         for (QWidget* w = form.findChild<QWidget*>(focusable.first())->nextInFocusChain();
              tabOrder.size() < focusable.size(); w = w->nextInFocusChain()) {
-            if (w->focusPolicy() & Qt::TabFocus && focusable.contains(w->objectName()))
+            if ((w->focusPolicy() & Qt::TabFocus) != 0 && focusable.contains(w->objectName()))
                 tabOrder.append(w->objectName());
         }
         QCOMPARE(tabOrder, focusable);

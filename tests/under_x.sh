@@ -27,6 +27,12 @@ name=$(xdotool getwindowname "$window")
 echo "window '$name' $size"
 [ "$size" = 468x690 ] || { echo "expected a 468x690 client area"; kill "$pid"; exit 1; }
 [ "$name" = Tamireso ] || { echo "expected the title Tamireso"; kill "$pid"; exit 1; }
+# The desktop entry's StartupWMClass must name the window's class, so that the window
+# is grouped with its menu entry.
+class=$(xprop -id "$window" WM_CLASS | sed 's/.*= //')
+wanted=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../packaging/org.tamireso.Tamireso.desktop")
+echo "WM_CLASS $class"
+[[ "$class" == *", \"$wanted\"" ]] || { echo "expected the class $wanted"; kill "$pid"; exit 1; }
 
 sleep 0.3
 # "おわる" sits at 336, 388, 96 × 44.

@@ -128,7 +128,7 @@ void DrillLabel::paintEvent(QPaintEvent*)
     const QStringList lines = drawnLines();
     const qreal lineHeight = QFontMetricsF(drawnFont()).height();
     // The block of lines is centred vertically, each line flush left.
-    qreal top = (height() - lineHeight * lines.size()) / 2;
+    qreal top = (height() - lineHeight * static_cast<qreal>(lines.size())) / 2;
     for (const QString& line : lines) {
         painter.drawText(QRectF(0, top, width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          line);

@@ -107,7 +107,7 @@ void TForm1::applyLayout(const FormLayout& layout)
 
 void TForm1::applyView(const LayoutView& view)
 {
-    const FormLayout base = baseLayout();
+    const FormLayout& base = baseLayout();
     if (view.clientHeight)
         resize(base.clientWidth, *view.clientHeight);
     for (const ControlOverride& change : view.overrides)

@@ -61,7 +61,7 @@ private:
     void connectHandlers();
 
     // DrillDisplay
-    void setText(DisplayLabel label, std::u16string_view text) override;
+    void setText(DisplayLabel which, std::u16string_view text) override;
     // DrillChoices
     TableChoices tableChoices() const override;
     bool showCue() const override;
