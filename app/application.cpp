@@ -20,9 +20,10 @@ void preferJapaneseFont()
     // family that writes Japanese means examining every installed font, which would
     // slow the start by several milliseconds, so it is the last resort.
     const QStringList preferred{QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Yu Gothic UI"),
-                                QStringLiteral("Meiryo UI"), QStringLiteral("Hiragino Sans"),
-                                QStringLiteral("IPAexGothic"), QStringLiteral("IPAGothic")};
-    auto chosen = std::ranges::find_if(preferred, [](const QString& family) { return QFontDatabase::hasFamily(family); });
+                                QStringLiteral("Meiryo UI"),        QStringLiteral("Hiragino Sans"),
+                                QStringLiteral("IPAexGothic"),      QStringLiteral("IPAGothic")};
+    auto chosen =
+        std::ranges::find_if(preferred, [](const QString& family) { return QFontDatabase::hasFamily(family); });
     if (chosen != preferred.end()) {
         font.setFamilies({*chosen});
     } else {

@@ -22,8 +22,7 @@ QFont pixelFont(int pixelSize)
     return font;
 }
 
-template <typename Control>
-Control* place(QWidget* window, const QString& text, QRect geometry, int pixelSize)
+template <typename Control> Control* place(QWidget* window, const QString& text, QRect geometry, int pixelSize)
 {
     auto* control = new Control(text, window);
     control->setFont(pixelFont(pixelSize));
@@ -50,7 +49,8 @@ int main(int argc, char* argv[])
     place<QLabel>(&window, QString(), {209, 8, 120, 57}, 42);
     place<QLabel>(&window, QStringLiteral("はじめますか？"), {24, 73, 436, 40}, 42);
     for (int box = 0; box < 13; ++box)
-        place<QCheckBox>(&window, QStringLiteral("%1のだん").arg(box), {24 + (box % 2) * 193, 144 + (box / 2) * 48, 150, 28}, 24);
+        place<QCheckBox>(&window, QStringLiteral("%1のだん").arg(box),
+                         {24 + (box % 2) * 193, 144 + (box / 2) * 48, 150, 28}, 24);
     auto* list = new QListWidget(&window);
     list->addItems({"１びょうおき", "２びょうおき", "３びょうおき", "４びょうおき"});
     list->setFont(pixelFont(24));

@@ -30,8 +30,7 @@ int ClockSeededRandom::uniformBelow(int n)
 
 QuestionListBuilder::QuestionListBuilder(const RecitationTable& mondaibase, RandomSource& random)
     : m_mondaibase(mondaibase), m_random(random)
-{
-}
+{}
 
 void QuestionListBuilder::sakumon(const TableChoices& choices, DrillState& state)
 {

@@ -8,6 +8,7 @@ namespace tamireso {
 
 namespace {
 
+// clang-format off
 // The recited operands, by multiplicand (rows) and multiplier (columns). A cue ends
 // in "が" exactly when the product has one digit.
 constexpr std::u16string_view kCues[10][10] = {
@@ -41,6 +42,7 @@ constexpr ProductReading kReadings[] = {
     {56, u"ごじゅうろく"}, {63, u"ろくじゅうさん"}, {64, u"ろくじゅうし"}, {72, u"しちじゅうに"},
     {81, u"はちじゅういち"},
 };
+// clang-format on
 
 std::u16string_view readingOf(int product)
 {

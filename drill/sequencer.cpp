@@ -7,8 +7,7 @@ namespace tamireso {
 Sequencer::Sequencer(DrillState& state, QuestionListBuilder& builder, const DrillChoices& choices,
                      DrillDisplay& display, DrillTimer& timer)
     : m_state(state), m_builder(builder), m_choices(choices), m_display(display), m_timer(timer)
-{
-}
+{}
 
 void Sequencer::Button1Click()
 {

@@ -46,8 +46,8 @@ inline constexpr std::u16string_view kFinished = u"おしまいです";
 // over the work list.
 class Sequencer {
 public:
-    Sequencer(DrillState& state, QuestionListBuilder& builder, const DrillChoices& choices,
-              DrillDisplay& display, DrillTimer& timer);
+    Sequencer(DrillState& state, QuestionListBuilder& builder, const DrillChoices& choices, DrillDisplay& display,
+              DrillTimer& timer);
 
     void Button1Click();
     void Button3Click();

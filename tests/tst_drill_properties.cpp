@@ -75,9 +75,15 @@ private slots:
                 case 0: rig.choices.click(1 + below(13)); break;
                 case 1: rig.choices.order = 1 + below(3); break;
                 case 2: rig.choices.pauseIndex = below(5) - 1; break; // -1: nothing selected
-                case 3: rig.sequencer.Button1Click(); drilled = true; break;
+                case 3:
+                    rig.sequencer.Button1Click();
+                    drilled = true;
+                    break;
                 case 4:
-                case 5: rig.sequencer.Button3Click(); drilled = true; break;
+                case 5:
+                    rig.sequencer.Button3Click();
+                    drilled = true;
+                    break;
                 default: rig.timer.advanceBy(below(4500)); break;
                 }
             } catch (const std::exception& error) {

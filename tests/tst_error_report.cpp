@@ -66,9 +66,8 @@ private slots:
 
     void failureDuringStartUpEndsWithOne()
     {
-        const int exitCode = showAndRun([]() -> std::unique_ptr<QWidget> {
-            throw std::runtime_error("the layout could not be applied");
-        });
+        const int exitCode = showAndRun(
+            []() -> std::unique_ptr<QWidget> { throw std::runtime_error("the layout could not be applied"); });
         QCOMPARE(exitCode, 1);
         QCOMPARE(m_reports, QStringList{"the layout could not be applied"});
     }

@@ -61,35 +61,35 @@ private slots:
     {
         QTest::addColumn<TableChoices>("choices");
         QTest::addColumn<int>("count");
-        QTest::addColumn<QList<int>>("rows");          // row numbers checked below …
+        QTest::addColumn<QList<int>>("rows");            // row numbers checked below …
         QTest::addColumn<QStringList>("questionsThere"); // … and the questions they hold
 
-        QTest::newRow("defaults: tables 1 to 9, ascending") << allTables() << 81 << QList{1, 2, 9, 10, 81}
-                                                             << QStringList{"１×１", "１×２", "１×９", "２×１", "９×９"};
+        QTest::newRow("defaults: tables 1 to 9, ascending")
+            << allTables() << 81 << QList{1, 2, 9, 10, 81} << QStringList{"１×１", "１×２", "１×９", "２×１", "９×９"};
         QTest::newRow("tables 1 to 9 with ×0, descending") << allTables(true, false) << 90 << QList{1, 2, 10, 11, 90}
-                                                            << QStringList{"１×９", "１×８", "１×０", "２×９", "９×０"};
+                                                           << QStringList{"１×９", "１×８", "１×０", "２×９", "９×０"};
         TableChoices withZero;
         withZero.allTablesWithZero = true;
-        QTest::newRow("tables 0 to 9, ascending") << withZero << 90 << QList{1, 9, 10, 90}
-                                                  << QStringList{"０×１", "０×９", "１×１", "９×９"};
+        QTest::newRow("tables 0 to 9, ascending")
+            << withZero << 90 << QList{1, 9, 10, 90} << QStringList{"０×１", "０×９", "１×１", "９×９"};
         TableChoices withZeroAndTimesZero = withZero;
         withZeroAndTimesZero.multiplierZero = true;
-        QTest::newRow("tables 0 to 9 with ×0, ascending") << withZeroAndTimesZero << 100 << QList{1, 2, 11, 100}
-                                                          << QStringList{"０×０", "０×１", "１×０", "９×９"};
+        QTest::newRow("tables 0 to 9 with ×0, ascending")
+            << withZeroAndTimesZero << 100 << QList{1, 2, 11, 100} << QStringList{"０×０", "０×１", "１×０", "９×９"};
         QTest::newRow("tables 3 and 7, descending") << singleTables({7, 3}, false) << 18 << QList{1, 9, 10, 18}
                                                     << QStringList{"３×９", "３×１", "７×９", "７×１"};
         TableChoices bothAll = withZero;
         bothAll.allTables = true;
-        QTest::newRow("both all-table boxes: tables 0 to 9") << bothAll << 90 << QList{1, 90}
-                                                             << QStringList{"０×１", "９×９"};
+        QTest::newRow("both all-table boxes: tables 0 to 9")
+            << bothAll << 90 << QList{1, 90} << QStringList{"０×１", "９×９"};
         TableChoices allWithSingles = singleTables({2, 5});
         allWithSingles.allTables = true;
         QTest::newRow("all tables with single boxes: the singles are ignored")
             << allWithSingles << 81 << QList{1, 81} << QStringList{"１×１", "９×９"};
         TableChoices oneWithZero = singleTables({4});
         oneWithZero.multiplierZero = true;
-        QTest::newRow("table 4 with ×0, ascending") << oneWithZero << 10 << QList{1, 10}
-                                                    << QStringList{"４×０", "４×９"};
+        QTest::newRow("table 4 with ×0, ascending")
+            << oneWithZero << 10 << QList{1, 10} << QStringList{"４×０", "４×９"};
         QTest::newRow("no table") << TableChoices{} << 0 << QList<int>{} << QStringList{};
         TableChoices noneRandom;
         noneRandom.ascending = false;

@@ -48,15 +48,38 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("cue");
         QTest::addColumn<QString>("recitation");
-        QTest::newRow("0×0") << 0 << 0 << "０×０" << "０" << "れいれいが" << "れいれいが　れい";
-        QTest::newRow("2×2") << 2 << 2 << "２×２" << "４" << "ににんが" << "ににんが　し";
-        QTest::newRow("3×3") << 3 << 3 << "３×３" << "９" << "さざんが" << "さざんが　く";
-        QTest::newRow("6×6, the longest recitation") << 6 << 6 << "６×６" << "３６" << "ろくろく"
-                                                      << "ろくろく　さんじゅうろく";
-        QTest::newRow("7×8") << 7 << 8 << "７×８" << "５６" << "しちは" << "しちは　ごじゅうろく";
-        QTest::newRow("8×8") << 8 << 8 << "８×８" << "６４" << "はっぱ" << "はっぱ　ろくじゅうし";
-        QTest::newRow("9×9") << 9 << 9 << "９×９" << "８１" << "くく" << "くく　はちじゅういち";
-        QTest::newRow("9×0") << 9 << 0 << "９×０" << "０" << "くれいが" << "くれいが　れい";
+        QTest::newRow("0×0") << 0 << 0 << "０×０"
+                             << "０"
+                             << "れいれいが"
+                             << "れいれいが　れい";
+        QTest::newRow("2×2") << 2 << 2 << "２×２"
+                             << "４"
+                             << "ににんが"
+                             << "ににんが　し";
+        QTest::newRow("3×3") << 3 << 3 << "３×３"
+                             << "９"
+                             << "さざんが"
+                             << "さざんが　く";
+        QTest::newRow("6×6, the longest recitation") << 6 << 6 << "６×６"
+                                                     << "３６"
+                                                     << "ろくろく"
+                                                     << "ろくろく　さんじゅうろく";
+        QTest::newRow("7×8") << 7 << 8 << "７×８"
+                             << "５６"
+                             << "しちは"
+                             << "しちは　ごじゅうろく";
+        QTest::newRow("8×8") << 8 << 8 << "８×８"
+                             << "６４"
+                             << "はっぱ"
+                             << "はっぱ　ろくじゅうし";
+        QTest::newRow("9×9") << 9 << 9 << "９×９"
+                             << "８１"
+                             << "くく"
+                             << "くく　はちじゅういち";
+        QTest::newRow("9×0") << 9 << 0 << "９×０"
+                             << "０"
+                             << "くれいが"
+                             << "くれいが　れい";
     }
 
     void namedRows()
@@ -90,8 +113,8 @@ private slots:
             for (QuestionRow row : tableRow) {
                 for (int column = 1; column <= 4; ++column) {
                     for (char16_t c : row.column(column)) {
-                        const bool allowed = (c >= u'ぁ' && c <= u'ゖ') || c == u'×' || c == u'\u3000' ||
-                                             (c >= u'０' && c <= u'９');
+                        const bool allowed =
+                            (c >= u'ぁ' && c <= u'ゖ') || c == u'×' || c == u'\u3000' || (c >= u'０' && c <= u'９');
                         QVERIFY2(allowed, qPrintable(qs(row.question) + " holds " + QString(QChar(c))));
                     }
                 }

@@ -127,6 +127,7 @@ private slots:
         // The situations run over tables 1 to 9; then ×0 and the 3-second pause are
         // chosen, which a new list and a new pause show and a running drill does not.
         // Where a table box changes, table 5 is chosen alone.
+        // clang-format off
         using enum Situation;
         using enum Event;
         QTest::newRow("nothing running, Button1: new timed drill") << NothingRunning << PressButton1 << "１×０" << "" << true << -1;
@@ -144,6 +145,7 @@ private slots:
         QTest::newRow("step drill, box changed, Button1: new timed drill") << StepRunningChoiceChanged << PressButton1 << "５×０" << "" << true << -1;
         QTest::newRow("step drill, box changed, Button3: new step drill") << StepRunningChoiceChanged << PressButton3 << "５×０" << "" << false << 2;
         QTest::newRow("step drill, box changed, tick: none arrive") << StepRunningChoiceChanged << Tick << "１×１" << "" << false << 2;
+        // clang-format on
     }
 
     void transitions()
@@ -152,8 +154,7 @@ private slots:
         QFETCH(Event, event);
         DrillRig rig;
         switch (situation) {
-        case Situation::NothingRunning:
-            break;
+        case Situation::NothingRunning: break;
         case Situation::AfterFinish:
             rig.sequencer.Button1Click();
             rig.timer.advanceBy(162'000);
@@ -185,7 +186,7 @@ private slots:
         QTEST(rig.timer.ticking(), "ticking");
         QTEST(int(rig.state.auto_), "autoAfter");
         if (rig.timer.ticking() && event == Event::PressButton1) {
-            QCOMPARE(rig.timer.runningInterval(), 3000u); // the new pause,
+            QCOMPARE(rig.timer.runningInterval(), 3000u);     // the new pause,
             QCOMPARE(rig.timer.nextTick(), pressedAt + 3000); // a full one after the press
         }
     }

@@ -57,7 +57,7 @@ private slots:
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        click(form.checkBox(2)); // table 2 alone
+        click(form.checkBox(2));  // table 2 alone
         click(form.checkBox(11)); // with its cue
         QCOMPARE(checkedTableBoxes(form), QList{2});
 
@@ -182,7 +182,8 @@ private slots:
     void failedCheckIsReportedAndTheWindowGoesOn()
     {
         QStringList reports;
-        const ErrorReporter previous = setErrorReporter([&](QWidget*, const QString& message) { reports.append(message); });
+        const ErrorReporter previous =
+            setErrorReporter([&](QWidget*, const QString& message) { reports.append(message); });
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -194,8 +195,7 @@ private slots:
         QVERIFY(!form.Timer1.isTicking());
 
         QPushButton failing(&form);
-        QObject::connect(&failing, &QPushButton::clicked, &form,
-                         reportingErrors(&form, [] { form1WorkListRow(0); }));
+        QObject::connect(&failing, &QPushButton::clicked, &form, reportingErrors(&form, [] { form1WorkListRow(0); }));
         failing.click();
         QCOMPARE(reports.size(), 1);
         QVERIFY(reports.first().contains("outside 1 to 101"));

@@ -122,7 +122,8 @@ private slots:
             QCOMPARE(label->font().pixelSize(), row.fontPx);
             QCOMPARE(label->focusPolicy(), Qt::NoFocus);
             QVERIFY(label->testAttribute(Qt::WA_TransparentForMouseEvents));
-            QCOMPARE(label->text(), control == "Label4" ? "はじめますか？" : ""); // the creation replaced the design text
+            QCOMPARE(label->text(),
+                     control == "Label4" ? "はじめますか？" : ""); // the creation replaced the design text
             break;
         }
         case ControlKind::CheckBox:
@@ -135,8 +136,10 @@ private slots:
             // The designed width, or wider to the right where the whole caption needs it.
             QCOMPARE(button->width(), std::max(designedWidth, button->width()));
             const auto [room, captionWidth] = captionRoomAndWidth(button, row.scaleX);
-            QVERIFY2(room >= captionWidth,
-                     qPrintable(QStringLiteral("%1 has %2 px for a caption %3 px wide").arg(control).arg(room).arg(captionWidth)));
+            QVERIFY2(
+                room >= captionWidth,
+                qPrintable(
+                    QStringLiteral("%1 has %2 px for a caption %3 px wide").arg(control).arg(room).arg(captionWidth)));
             QCOMPARE(button->isChecked(), row.checked);
             if (row.textColour != 0)
                 QCOMPARE(button->palette().color(QPalette::WindowText).rgba(), row.textColour);
@@ -290,10 +293,16 @@ private slots:
         QCOMPARE(list->selectedIndex(), 1);
 
         list->setFocus();
-        const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
-            {Qt::Key_Down, {}}, {Qt::Key_Down, {}}, {Qt::Key_Space, Qt::ControlModifier}, {Qt::Key_Home, {}},
-            {Qt::Key_Up, {}},   {Qt::Key_End, {}},  {Qt::Key_PageUp, {}},  {Qt::Key_PageDown, {}},
-            {Qt::Key_Up, Qt::ControlModifier}, {Qt::Key_Space, Qt::ControlModifier}};
+        const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Down, {}},
+                                                                  {Qt::Key_Down, {}},
+                                                                  {Qt::Key_Space, Qt::ControlModifier},
+                                                                  {Qt::Key_Home, {}},
+                                                                  {Qt::Key_Up, {}},
+                                                                  {Qt::Key_End, {}},
+                                                                  {Qt::Key_PageUp, {}},
+                                                                  {Qt::Key_PageDown, {}},
+                                                                  {Qt::Key_Up, Qt::ControlModifier},
+                                                                  {Qt::Key_Space, Qt::ControlModifier}};
         const int expected[] = {2, 3, 3, 0, 0, 3, 0, 3, 2, 2};
         for (std::size_t i = 0; i < std::size(keys); ++i) {
             QTest::keyClick(list, keys[i].first, keys[i].second);

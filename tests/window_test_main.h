@@ -8,15 +8,15 @@
 #include <QApplication>
 #include <QTest>
 
-#define TAMIRESO_WINDOW_TEST_MAIN(TestObject)                                                                        \
-    int main(int argc, char* argv[])                                                                                 \
-    {                                                                                                                \
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                          \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                                                                 \
-        qputenv("QT_FONT_DPI", "96");                                                                                \
-        qunsetenv("QT_SCALE_FACTOR");                                                                                \
-        QApplication app(argc, argv);                                                                                \
-        tamireso::preferJapaneseFont();                                                                              \
-        TestObject test;                                                                                             \
-        return QTest::qExec(&test, argc, argv);                                                                      \
+#define TAMIRESO_WINDOW_TEST_MAIN(TestObject)                                                                          \
+    int main(int argc, char* argv[])                                                                                   \
+    {                                                                                                                  \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                            \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                                                   \
+        qputenv("QT_FONT_DPI", "96");                                                                                  \
+        qunsetenv("QT_SCALE_FACTOR");                                                                                  \
+        QApplication app(argc, argv);                                                                                  \
+        tamireso::preferJapaneseFont();                                                                                \
+        TestObject test;                                                                                               \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

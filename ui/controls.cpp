@@ -136,7 +136,8 @@ void DrillLabel::paintEvent(QPaintEvent*)
     }
 }
 
-ScaledRadioButton::ScaledRadioButton(QWidget* parent) : QRadioButton(parent) {}
+ScaledRadioButton::ScaledRadioButton(QWidget* parent) : QRadioButton(parent)
+{}
 
 void ScaledRadioButton::setScaleX(double scaleX)
 {

@@ -21,8 +21,7 @@ QString describeException(std::exception_ptr error);
 
 // Wraps a handler so that no exception unwinds through Qt's event dispatch: every
 // handler and slot of the window is connected through this.
-template <typename Handler>
-auto reportingErrors(QWidget* window, Handler handler)
+template <typename Handler> auto reportingErrors(QWidget* window, Handler handler)
 {
     return [window, handler = std::move(handler)] {
         try {

@@ -15,6 +15,7 @@ constexpr QRgb kBrown = 0xFFA52A2A;
 constexpr QRgb kBlueViolet = 0xFF8A2BE2;
 
 // The base layout, in tab order.
+// clang-format off
 const FormLayout kBaseLayout{
     468, 677,
     {
@@ -58,6 +59,7 @@ constexpr std::array kWindowsOverrides{
 constexpr std::array kViews{
     LayoutView{.name = "TForm1_Windows", .clientHeight = 690, .overrides = kWindowsOverrides},
 };
+// clang-format on
 
 } // namespace
 

@@ -27,9 +27,9 @@ public:
     explicit TForm1(std::string_view device = kDesktopDevice, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    QCheckBox* checkBox(int number) const;          // CheckBox1 … CheckBox13
+    QCheckBox* checkBox(int number) const;            // CheckBox1 … CheckBox13
     ScaledRadioButton* radioButton(int number) const; // RadioButton1 … RadioButton3
-    DrillLabel* label(int number) const;             // Label1 … Label4
+    DrillLabel* label(int number) const;              // Label1 … Label4
 
     const DrillState& drillState() const { return m_state; }
     const WorkList& mondaiwork() const { return m_builder.mondaiwork(); }
