@@ -1,18 +1,10 @@
 #!/usr/bin/env bash
-# Starts the real program in a real X server (its own Xvfb), checks that its window
-# appears with the designed client size, presses "おわる" with the mouse and expects
+# Starts the real program in a real X server, checks that its window appears with the
+# designed client size, title and class, presses "おわる" with the mouse and expects
 # exit code 0.
-# Usage: under_x.sh PATH/TO/tamireso
+# Usage: scripts/with-xvfb tests/under_x.sh PATH/TO/tamireso
 set -euo pipefail
 program=$1
-tmp=$(mktemp -d)
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$tmp/display" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$tmp/display")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$tmp"
-unset QT_SCALE_FACTOR
-
 "$program" &
 pid=$!
 window=""
