@@ -52,6 +52,13 @@ void setTextColour(QWidget* widget, QRgb colour)
     widget->setPalette(palette);
 }
 
+// The designed rectangle, widened to the right where the caption needs more room.
+QRect widenedTo(QRect designed, int neededWidth)
+{
+    designed.setWidth(std::max(designed.width(), neededWidth));
+    return designed;
+}
+
 int scaled(int length, double scale)
 {
     return static_cast<int>(std::lround(length * scale));
@@ -132,13 +139,13 @@ void TForm1::applyControl(const ControlRow& row)
         setTextColour(box, row.textColour);
         box->setText(text);
         box->setChecked(row.checked);
-        box->setGeometry(designed.adjusted(0, 0, std::max(0, box->sizeHint().width() - designed.width()), 0));
+        box->setGeometry(widenedTo(designed, box->sizeHint().width()));
     } else if (auto* radio = qobject_cast<ScaledRadioButton*>(control)) {
         setPixelSize(radio, row.fontPx);
         radio->setScaleX(row.scaleX);
         radio->setText(text);
         radio->setChecked(row.checked);
-        radio->setGeometry(designed.adjusted(0, 0, std::max(0, radio->scaledWidthNeeded() - designed.width()), 0));
+        radio->setGeometry(widenedTo(designed, radio->scaledWidthNeeded()));
     } else if (auto* list = qobject_cast<PauseList*>(control)) {
         list->clear();
         list->addItems(text.split(QLatin1Char('\n')));
@@ -149,7 +156,7 @@ void TForm1::applyControl(const ControlRow& row)
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
         setPixelSize(button, row.fontPx);
         button->setText(text);
-        button->setGeometry(designed.adjusted(0, 0, std::max(0, button->sizeHint().width() - designed.width()), 0));
+        button->setGeometry(widenedTo(designed, button->sizeHint().width()));
     }
 }
 
