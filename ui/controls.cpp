@@ -26,10 +26,13 @@ DrillLabel::DrillLabel(QWidget* parent) : QLabel(parent)
 
 void DrillLabel::setText(const QString& text, Fit fit)
 {
+    // QLabel tells assistive technology of every text it is given; a text that is
+    // already shown is not news.
+    if (text == this->text() && fit == m_fit)
+        return;
     m_fit = fit;
     QLabel::setText(text);
     updateFittedSize();
-    setAccessibleName(text); // sends the name change on to assistive technology
     update();
 }
 

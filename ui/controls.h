@@ -6,8 +6,9 @@
 
 namespace tamireso {
 
-// A label of the drill display. It is not focusable and lets the mouse through, and
-// it publishes its text as its accessible name, so a screen reader follows the drill.
+// A label of the drill display. It is not focusable and lets the mouse through; its
+// text is its accessible name, and each new text is announced, so a screen reader
+// follows the drill.
 class DrillLabel : public QLabel {
     Q_OBJECT
 

@@ -1,0 +1,82 @@
+// What a screen reader hears during a drill: every change of a label's text reaches
+// the accessibility bridge as a name change carrying the new text. Runs under a live
+// AT-SPI bus (tests/with_atspi.sh); Qt sends these notices only to a live bridge.
+
+#include "ui/tform1.h"
+#include "window_test_main.h"
+
+#include <QAccessible>
+
+using namespace tamireso;
+
+namespace {
+
+struct Announcement {
+    QString label;
+    QString name;
+    bool operator==(const Announcement&) const = default;
+};
+
+QList<Announcement> announcements;
+
+void recordNameChange(QAccessibleEvent* event)
+{
+    if (event->type() != QAccessible::NameChanged)
+        return;
+    auto* label = qobject_cast<DrillLabel*>(event->object());
+    if (label != nullptr)
+        announcements.append({label->objectName(), event->accessibleInterface()->text(QAccessible::Name)});
+}
+
+} // namespace
+
+namespace QTest {
+template <>
+char* toString(const Announcement& announcement)
+{
+    return qstrdup(qPrintable(announcement.label + ": " + announcement.name));
+}
+} // namespace QTest
+
+class TestScreenReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != "xcb")
+            QSKIP("needs the xcb platform and a live AT-SPI bus: run it through tests/with_atspi.sh");
+        QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(), "the accessibility bridge did not come up", 5000);
+    }
+
+    void everyShownTextIsAnnounced()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        announcements.clear();
+        const auto previous = QAccessible::installUpdateHandler(recordNameChange);
+
+        form.Button3->click(); // question 1×1
+        form.Button3->click(); // its answer
+        form.Button3->click(); // question 1×2
+        QAccessible::installUpdateHandler(previous);
+
+        // Once each, and only what changed: the answer label is empty already when
+        // the first question comes.
+        const QList<Announcement> expected{
+            {"Label2", "＝"},
+            {"Label1", "１×１"},
+            {"Label4", ""},
+            {"Label3", "１"},
+            {"Label4", "いんいちが　いち"},
+            {"Label3", ""},
+            {"Label1", "１×２"},
+            {"Label4", ""},
+        };
+        QCOMPARE(announcements, expected);
+    }
+};
+
+TAMIRESO_WINDOW_TEST_MAIN(TestScreenReader)
+#include "tst_screen_reader.moc"
