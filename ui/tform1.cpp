@@ -4,6 +4,7 @@
 
 #include <QStringView>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -102,10 +103,10 @@ void TForm1::applyLayout(const FormLayout& layout)
             previous = control;
         }
     }
-    Label1 = label(1);
-    Label2 = label(2);
-    Label3 = label(3);
-    Label4 = label(4);
+    Label1 = findChild<DrillLabel*>(QStringLiteral("Label1"));
+    Label2 = findChild<DrillLabel*>(QStringLiteral("Label2"));
+    Label3 = findChild<DrillLabel*>(QStringLiteral("Label3"));
+    Label4 = findChild<DrillLabel*>(QStringLiteral("Label4"));
     ListBox1 = findChild<PauseList*>(QStringLiteral("ListBox1"));
     Button1 = findChild<QPushButton*>(QStringLiteral("Button1"));
     Button2 = findChild<QPushButton*>(QStringLiteral("Button2"));
@@ -235,7 +236,9 @@ ScaledRadioButton* TForm1::radioButton(int number) const
 
 DrillLabel* TForm1::label(int number) const
 {
-    return findChild<DrillLabel*>(QStringLiteral("Label%1").arg(number));
+    // The display asks for a label at every step of a drill: no search by name here.
+    const std::array labels{Label1, Label2, Label3, Label4};
+    return labels.at(number - 1);
 }
 
 void TForm1::setText(DisplayLabel which, std::u16string_view text)
