@@ -55,18 +55,18 @@ void DrillLabel::updateFittedSize()
     if (m_fit != Fit::ShrinkToOneLine)
         return;
     const int designSize = font().pixelSize();
+    const qreal designAdvance = QFontMetricsF(font()).horizontalAdvance(text());
+    if (designAdvance <= width()) {
+        m_fittedPixelSize = designSize;
+        return;
+    }
     QFont candidate = font();
     const auto fits = [&](int pixelSize) {
         candidate.setPixelSize(pixelSize);
         return QFontMetricsF(candidate).horizontalAdvance(text()) <= width();
     };
-    if (fits(designSize)) {
-        m_fittedPixelSize = designSize;
-        return;
-    }
     // The advance grows about in proportion to the size: start from that estimate and
     // correct it by single pixels, so that a step of the drill measures only a few sizes.
-    const qreal designAdvance = QFontMetricsF(candidate).horizontalAdvance(text());
     int pixelSize = std::clamp(static_cast<int>(designSize * width() / designAdvance), 1, designSize - 1);
     if (fits(pixelSize)) {
         while (pixelSize + 1 < designSize && fits(pixelSize + 1))
@@ -77,6 +77,12 @@ void DrillLabel::updateFittedSize()
         pixelSize = std::max(1, pixelSize - 1);
     }
     m_fittedPixelSize = pixelSize;
+}
+
+void DrillLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    updateFittedSize();
 }
 
 void DrillLabel::changeEvent(QEvent* event)

@@ -103,6 +103,11 @@ void TForm1::applyLayout(const FormLayout& layout)
             previous = control;
         }
     }
+    // The drill reads and writes these at every step: they are found by name once.
+    for (int number = 1; number <= 13; ++number)
+        m_checkBoxes[number] = findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(number));
+    for (int number = 1; number <= 3; ++number)
+        m_radioButtons[number] = findChild<ScaledRadioButton*>(QStringLiteral("RadioButton%1").arg(number));
     Label1 = findChild<DrillLabel*>(QStringLiteral("Label1"));
     Label2 = findChild<DrillLabel*>(QStringLiteral("Label2"));
     Label3 = findChild<DrillLabel*>(QStringLiteral("Label3"));
@@ -226,17 +231,16 @@ void TForm1::CheckBox13Change()
 
 QCheckBox* TForm1::checkBox(int number) const
 {
-    return findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(number));
+    return m_checkBoxes.at(number);
 }
 
 ScaledRadioButton* TForm1::radioButton(int number) const
 {
-    return findChild<ScaledRadioButton*>(QStringLiteral("RadioButton%1").arg(number));
+    return m_radioButtons.at(number);
 }
 
 DrillLabel* TForm1::label(int number) const
 {
-    // The display asks for a label at every step of a drill: no search by name here.
     const std::array labels{Label1, Label2, Label3, Label4};
     return labels.at(number - 1);
 }

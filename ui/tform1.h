@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <array>
 #include <string_view>
 
 namespace tamireso {
@@ -70,6 +71,8 @@ private:
     bool isChecked(int box) const override;
     void uncheck(int box) override;
 
+    std::array<QCheckBox*, 14> m_checkBoxes{};          // [1] … [13]
+    std::array<ScaledRadioButton*, 4> m_radioButtons{}; // [1] … [3]
     DrillState m_state;
     RecitationTable m_mondaibase;
     ClockSeededRandom m_random;
