@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/command_line.h"
 #include "ui/error_report.h"
 #include "ui/tform1.h"
 
@@ -52,13 +53,29 @@ int showAndRun(const std::function<std::unique_ptr<QWidget>()>& createWindow)
 
 int runTamireso(int& argc, char** argv)
 {
+    // Before the application object, which needs a display: --help and a mistyped
+    // option answer at once, also without one.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine commandLine = parseCommandLine(arguments);
+    std::fputs(commandLine.standardOutput.toLocal8Bit().constData(), stdout);
+    std::fputs(commandLine.standardError.toLocal8Bit().constData(), stderr);
+    if (!commandLine.startWindow)
+        return commandLine.exitCode;
+
     QApplication app(argc, argv);
     // The class of the window (WM_CLASS "tamireso", "Tamireso") and the desktop file
     // name tie the running window to its menu entry.
     QApplication::setApplicationName(QStringLiteral("Tamireso"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tamireso.Tamireso"));
     preferJapaneseFont();
-    return showAndRun([] { return std::make_unique<TForm1>(); });
+    return showAndRun([&options = commandLine.options] {
+        auto window = std::make_unique<TForm1>();
+        for (const QString& notDone : window->applyStartOptions(options))
+            std::fprintf(stderr, "tamireso: %s\n", notDone.toLocal8Bit().constData());
+        return window;
+    });
 }
 
 } // namespace tamireso

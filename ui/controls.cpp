@@ -15,6 +15,7 @@ namespace tamireso {
 namespace {
 
 constexpr int kDesignItemHeight = 19; // the style's item height for a 12 px text
+constexpr double kDesignItemFontPx = 12;
 
 } // namespace
 
@@ -212,12 +213,13 @@ PauseList::PauseList(QWidget* parent) : QListWidget(parent)
     setItemDelegate(new PauseItemDelegate(this, this));
 }
 
-void PauseList::setScale(double scale, int designFontPx)
+void PauseList::setScale(double scale, int fontPx)
 {
     QFont scaled = font();
-    scaled.setPixelSize(static_cast<int>(std::lround(designFontPx * scale)));
+    scaled.setPixelSize(static_cast<int>(std::lround(fontPx * scale)));
     setFont(scaled);
-    m_itemHeight = static_cast<int>(std::lround(kDesignItemHeight * scale));
+    // The items keep their designed height for their text, also when zoomed.
+    m_itemHeight = static_cast<int>(std::lround(kDesignItemHeight * scale * fontPx / kDesignItemFontPx));
     doItemsLayout();
 }
 

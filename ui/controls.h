@@ -74,7 +74,7 @@ public:
 
     // Text and items grow with the scale, so that a click or a key acts on the item
     // drawn under it.
-    void setScale(double scale, int designFontPx);
+    void setScale(double scale, int fontPx);
     int itemHeight() const { return m_itemHeight; }
     // 0 to 3, or -1 with nothing selected.
     int selectedIndex() const;

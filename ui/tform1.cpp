@@ -1,8 +1,11 @@
 #include "ui/tform1.h"
 
 #include "ui/error_report.h"
+#include "ui/zoom.h"
 
+#include <QScreen>
 #include <QStringView>
+#include <QStyle>
 
 #include <array>
 #include <cmath>
@@ -75,8 +78,16 @@ TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent)
                    Qt::WindowCloseButtonHint);
 
     applyLayout(baseLayout());
-    if (const LayoutView* view = findView("TForm1_" + std::string(device)))
+    m_designLayout = baseLayout();
+    if (const LayoutView* view = findView("TForm1_" + std::string(device))) {
         applyView(*view);
+        m_designLayout = withView(baseLayout(), *view);
+    }
+
+    m_shortcuts = addWindowShortcuts(this);
+    Button1->setToolTip(shortcutHint(m_shortcuts.timedDrill));
+    Button2->setToolTip(shortcutHint(m_shortcuts.quit));
+    Button3->setToolTip(shortcutHint(m_shortcuts.step));
 
     FormCreate();
     // CheckBox13 is already checked, so its handler does not run at start-up.
@@ -127,43 +138,150 @@ void TForm1::applyView(const LayoutView& view)
         applyControl(withOverride(base.control(change.name), change));
 }
 
-// Positions are the designer's; a caption wider than its control's designed width
-// widens the control to the right, so that it shows whole on one line at its
-// designed size.
 void TForm1::applyControl(const ControlRow& row)
 {
     QWidget* control = findChild<QWidget*>(controlName(row.name));
     const QString text = toQString(row.text);
-    const QRect designed(row.x, row.y, scaled(row.width, row.scaleX), scaled(row.height, row.scaleY));
-
     if (auto* label = qobject_cast<DrillLabel*>(control)) {
-        setPixelSize(label, row.fontPx);
-        label->setGeometry(designed);
         label->setText(text);
-    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
-        setPixelSize(box, row.fontPx);
-        setTextColour(box, row.textColour);
-        box->setText(text);
-        box->setChecked(row.checked);
-        box->setGeometry(widenedTo(designed, box->sizeHint().width()));
-    } else if (auto* radio = qobject_cast<ScaledRadioButton*>(control)) {
-        setPixelSize(radio, row.fontPx);
-        radio->setScaleX(row.scaleX);
-        radio->setText(text);
-        radio->setChecked(row.checked);
-        radio->setGeometry(widenedTo(designed, radio->scaledWidthNeeded()));
     } else if (auto* list = qobject_cast<PauseList*>(control)) {
         list->clear();
         list->addItems(text.split(QLatin1Char('\n')));
-        list->setScale(row.scaleX, row.fontPx);
         if (row.checked)
             list->setCurrentRow(0);
-        list->setGeometry(designed);
-    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
-        setPixelSize(button, row.fontPx);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        setTextColour(button, row.textColour);
         button->setText(text);
-        button->setGeometry(widenedTo(designed, button->sizeHint().width()));
+        button->setChecked(row.checked);
+        if (auto* radio = qobject_cast<ScaledRadioButton*>(button))
+            radio->setScaleX(row.scaleX);
     }
+    placeControl(control, row);
+}
+
+// Positions are the designer's; a caption wider than its control's designed width
+// widens the control to the right, so that it shows whole on one line at its
+// designed size.
+void TForm1::placeControl(QWidget* control, const ControlRow& row)
+{
+    const QRect designed(row.x, row.y, scaled(row.width, row.scaleX), scaled(row.height, row.scaleY));
+    if (auto* list = qobject_cast<PauseList*>(control)) {
+        list->setScale(row.scaleX, row.fontPx);
+        list->setGeometry(designed);
+        return;
+    }
+    setPixelSize(control, row.fontPx);
+    if (auto* radio = qobject_cast<ScaledRadioButton*>(control))
+        radio->setGeometry(widenedTo(designed, radio->scaledWidthNeeded()));
+    else if (qobject_cast<QAbstractButton*>(control))
+        control->setGeometry(widenedTo(designed, control->sizeHint().width()));
+    else
+        control->setGeometry(designed);
+}
+
+QStringList TForm1::applyStartOptions(const StartOptions& options)
+{
+    QStringList notDone;
+    if (options.zoomPercent != m_zoomPercent) {
+        setZoom(options.zoomPercent);
+        if (m_zoomPercent != options.zoomPercent)
+            notDone.append(QStringLiteral("--zoom %1: the screen has room for %2 % at most")
+                               .arg(options.zoomPercent)
+                               .arg(m_zoomPercent));
+    }
+    if (options.fullScreen)
+        setFullScreenDisplay(true);
+    if (options.startSpeaking)
+        notDone.append(QStringLiteral("--speak: this build has no voice; starting without it"));
+    return notDone;
+}
+
+// Before the window is first shown the window manager has not framed it yet; the
+// style's title bar stands in for the frame.
+QSize TForm1::frameAroundClient() const
+{
+    if (isVisible())
+        return frameGeometry().size() - geometry().size();
+    return {0, style()->pixelMetric(QStyle::PM_TitleBarHeight)};
+}
+
+void TForm1::setZoom(int percent)
+{
+    const QScreen* where = screen();
+    const QSize room = where ? where->availableGeometry().size() : QSize(INT_MAX, INT_MAX);
+    m_zoomPercent = largestZoomStepWithin(percent, QSize(m_designLayout.clientWidth, m_designLayout.clientHeight),
+                                          frameAroundClient(), room);
+    if (m_fullScreenDisplay)
+        return; // applies when the window comes back
+    const FormLayout zoomed = scaledLayout(m_designLayout, m_zoomPercent / 100.0);
+    for (const ControlRow& row : zoomed.controls)
+        placeControl(findChild<QWidget*>(controlName(row.name)), row);
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        resize(zoomed.clientWidth, zoomed.clientHeight);
+    // A window that grew past the screen's edge comes back onto it.
+    if (isVisible() && where) {
+        const QRect available = where->availableGeometry();
+        QRect frame = frameGeometry();
+        frame.moveRight(std::min(frame.right(), available.right()));
+        frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+        frame.moveLeft(std::max(frame.left(), available.left()));
+        frame.moveTop(std::max(frame.top(), available.top()));
+        if (frame.topLeft() != frameGeometry().topLeft())
+            move(frame.topLeft());
+    }
+}
+
+void TForm1::setFullScreenDisplay(bool on)
+{
+    if (on == m_fullScreenDisplay)
+        return;
+    m_fullScreenDisplay = on;
+    m_shortcuts.leaveFullScreen->setEnabled(on);
+    m_shortcuts.fullScreenStep->setEnabled(on);
+    for (QAction* zoom : {m_shortcuts.zoomIn, m_shortcuts.zoomOut, m_shortcuts.zoomReset})
+        zoom->setEnabled(!on);
+    QList<QWidget*> choices;
+    for (const ControlRow& row : m_designLayout.controls) {
+        if (row.kind != ControlKind::Label)
+            choices.append(findChild<QWidget*>(controlName(row.name)));
+    }
+    if (on) {
+        m_stateBeforeFullScreen = windowState();
+        m_focusBeforeFullScreen = focusWidget();
+        for (QWidget* control : choices)
+            control->hide();
+        m_geometryBeforeFullScreen = geometry();
+        setWindowState(m_stateBeforeFullScreen | Qt::WindowFullScreen);
+        // Without a window manager nobody else gives the window the screen.
+        if (const QScreen* where = screen())
+            setGeometry(where->geometry());
+        layOutFullScreenDisplay();
+    } else {
+        setWindowState(m_stateBeforeFullScreen);
+        if (!(m_stateBeforeFullScreen & Qt::WindowMaximized))
+            setGeometry(m_geometryBeforeFullScreen);
+        for (QWidget* control : choices)
+            control->show();
+        setZoom(m_zoomPercent);
+        if (m_focusBeforeFullScreen)
+            m_focusBeforeFullScreen->setFocus();
+    }
+}
+
+void TForm1::layOutFullScreenDisplay()
+{
+    const FormLayout display = fullScreenDisplay(m_designLayout, size());
+    for (const ControlRow& row : display.controls)
+        placeControl(findChild<QWidget*>(controlName(row.name)), row);
+}
+
+// Dragging the border moves and scales nothing; only the full-screen display follows
+// the window's size, which is the screen's.
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_fullScreenDisplay)
+        layOutFullScreenDisplay();
 }
 
 void TForm1::connectHandlers()
@@ -175,6 +293,16 @@ void TForm1::connectHandlers()
     handle(Button2, &QPushButton::clicked, [this] { Button2Click(); });
     handle(Button3, &QPushButton::clicked, [this] { Button3Click(); });
     handle(&Timer1, &QtDrillTimer::tick, [this] { Timer1Timer(); });
+    // The keys reach the same handlers as the clicks.
+    handle(m_shortcuts.step, &QAction::triggered, [this] { Button3Click(); });
+    handle(m_shortcuts.fullScreenStep, &QAction::triggered, [this] { Button3Click(); });
+    handle(m_shortcuts.timedDrill, &QAction::triggered, [this] { Button1Click(); });
+    handle(m_shortcuts.quit, &QAction::triggered, [this] { Button2Click(); });
+    handle(m_shortcuts.zoomIn, &QAction::triggered, [this] { setZoom(zoomStepAbove(m_zoomPercent)); });
+    handle(m_shortcuts.zoomOut, &QAction::triggered, [this] { setZoom(zoomStepBelow(m_zoomPercent)); });
+    handle(m_shortcuts.zoomReset, &QAction::triggered, [this] { setZoom(kZoomSteps.front()); });
+    handle(m_shortcuts.fullScreen, &QAction::triggered, [this] { setFullScreenDisplay(!m_fullScreenDisplay); });
+    handle(m_shortcuts.leaveFullScreen, &QAction::triggered, [this] { setFullScreenDisplay(false); });
     for (int box = 1; box <= 9; ++box)
         handle(checkBox(box), &QCheckBox::toggled, [this, box] { CheckBox1To9Change(box); });
     handle(checkBox(kAllTablesWithZeroBox), &QCheckBox::toggled, [this] { CheckBox10Change(); });

@@ -7,8 +7,11 @@
 #include "ui/controls.h"
 #include "ui/drill_timer.h"
 #include "ui/form_layout.h"
+#include "ui/start_options.h"
+#include "ui/window_shortcuts.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -36,6 +39,20 @@ public:
     const WorkList& mondaiwork() const { return m_builder.mondaiwork(); }
     const RecitationTable& mondaibase() const { return m_mondaibase; }
 
+    // Zoom, full screen and the voice as the command line asks; returns what could not
+    // be done, one line each.
+    QStringList applyStartOptions(const StartOptions& options);
+    const WindowShortcuts& shortcuts() const { return m_shortcuts; }
+
+    // The whole window at one of kZoomSteps: the largest step up to `percent` that
+    // fits the screen.
+    void setZoom(int percent);
+    int zoomPercent() const { return m_zoomPercent; }
+    // The drill's display alone, filling the screen; leaving it shows the window as it
+    // was.
+    void setFullScreenDisplay(bool on);
+    bool showsFullScreenDisplay() const { return m_fullScreenDisplay; }
+
     DrillLabel* Label1 = nullptr;
     DrillLabel* Label2 = nullptr;
     DrillLabel* Label3 = nullptr;
@@ -45,6 +62,9 @@ public:
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;
     QtDrillTimer Timer1;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FormCreate();
@@ -59,7 +79,10 @@ private:
     void applyLayout(const FormLayout& layout);
     void applyView(const LayoutView& view);
     void applyControl(const ControlRow& row);
+    void placeControl(QWidget* control, const ControlRow& row);
     void connectHandlers();
+    void layOutFullScreenDisplay();
+    QSize frameAroundClient() const;
 
     // DrillDisplay
     void setText(DisplayLabel which, std::u16string_view text) override;
@@ -78,6 +101,14 @@ private:
     ClockSeededRandom m_random;
     QuestionListBuilder m_builder{m_mondaibase, m_random};
     Sequencer m_sequencer{m_state, m_builder, *this, *this, Timer1};
+
+    FormLayout m_designLayout; // the base layout with the device's view, at 100 %
+    int m_zoomPercent = 100;
+    bool m_fullScreenDisplay = false;
+    Qt::WindowStates m_stateBeforeFullScreen;
+    QRect m_geometryBeforeFullScreen;
+    QPointer<QWidget> m_focusBeforeFullScreen;
+    WindowShortcuts m_shortcuts;
 };
 
 // The application's one window, set as soon as its construction starts.

@@ -1,0 +1,127 @@
+#include "app/command_line.h"
+
+#include "ui/zoom.h"
+
+#include <QCommandLineParser>
+
+namespace tamireso {
+
+namespace {
+
+const QString kUsageHint = QStringLiteral("Try 'tamireso --help'.");
+
+QString zoomStepList()
+{
+    QStringList steps;
+    for (int percent : kZoomSteps)
+        steps.append(QString::number(percent));
+    return steps.join(QStringLiteral(", "));
+}
+
+// The help is written out here rather than by QCommandLineParser, which needs the
+// application object and so a display, and could not list the keys.
+QString helpText()
+{
+    return QStringLiteral(
+               "Usage: tamireso [OPTION]...\n"
+               "A drill for the Japanese multiplication table and its recitation.\n"
+               "\n"
+               "Options:\n"
+               "  --zoom PERCENT   start at this size: %1\n"
+               "                   (at most what fits the screen)\n"
+               "  --full-screen    start with the question filling the screen, for a projector\n"
+               "  --speak          start with the voice on, where there is one\n"
+               "  -h, --help       show this help and exit\n"
+               "  -v, --version    show the version and exit\n"
+               "\n"
+               "Keys:\n"
+               "  Enter                    one step, as \"ひとつずつ\"\n"
+               "  F5                       a timed drill, as \"タイマーで\"\n"
+               "  Ctrl+Q                   quit, as \"おわる\"\n"
+               "  Ctrl+Plus, Ctrl+Minus    zoom in and out; Ctrl+0 back to 100 %\n"
+               "  F11                      full screen; Esc leaves it\n"
+               "  in full screen, Space, Page Down and Right also take one step\n")
+        .arg(zoomStepList());
+}
+
+// Options QApplication reads and removes itself; they are let through here so that
+// -platform, -style and the like keep working.
+QList<QCommandLineOption> qtOptions()
+{
+    QList<QCommandLineOption> options;
+    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "display", "style",
+                             "stylesheet", "qwindowgeometry", "qwindowtitle", "qwindowicon", "session", "name"}) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        options.append(option);
+    }
+    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        options.append(option);
+    }
+    return options;
+}
+
+CommandLine failure(const QString& problem)
+{
+    CommandLine result;
+    result.startWindow = false;
+    result.exitCode = 2;
+    result.standardError = QStringLiteral("tamireso: %1\n%2\n").arg(problem, kUsageHint);
+    return result;
+}
+
+CommandLine finished(const QString& output)
+{
+    CommandLine result;
+    result.startWindow = false;
+    result.standardOutput = output;
+    return result;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    // "-platform xcb" as Qt spells its own options, not "-p -l -a …".
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
+    const QCommandLineOption zoom(QStringLiteral("zoom"), QString(), QStringLiteral("PERCENT"));
+    const QCommandLineOption fullScreen(QStringLiteral("full-screen"), QString());
+    const QCommandLineOption speak(QStringLiteral("speak"), QString());
+    parser.addOptions({help, version, zoom, fullScreen, speak});
+    parser.addOptions(qtOptions());
+
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (unknown.isEmpty())
+            return failure(parser.errorText());
+        const QString& name = unknown.first();
+        return failure(QStringLiteral("unknown option '%1%2'").arg(name.size() == 1 ? "-" : "--", name));
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return failure(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    if (parser.isSet(help))
+        return finished(helpText());
+    if (parser.isSet(version))
+        return finished(QStringLiteral("tamireso %1\n").arg(QStringLiteral(TAMIRESO_VERSION)));
+
+    CommandLine result;
+    if (parser.isSet(zoom)) {
+        const QString value = parser.values(zoom).constLast();
+        bool isNumber = false;
+        // "150%" is read as 150.
+        const int percent = (value.endsWith(QLatin1Char('%')) ? value.chopped(1) : value).toInt(&isNumber);
+        if (!isNumber || !isZoomStep(percent))
+            return failure(QStringLiteral("--zoom: '%1' is not one of %2").arg(value, zoomStepList()));
+        result.options.zoomPercent = percent;
+    }
+    result.options.fullScreen = parser.isSet(fullScreen);
+    result.options.startSpeaking = parser.isSet(speak);
+    return result;
+}
+
+} // namespace tamireso

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/start_options.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tamireso {
+
+// What the command line asks for: either start the window with these options, or
+// print something and end with an exit code, without opening a window.
+struct CommandLine {
+    bool startWindow = true;
+    int exitCode = 0;
+    QString standardOutput;
+    QString standardError;
+    StartOptions options;
+};
+
+// `arguments` starts with the program's name. Qt's own options (-platform, -style, …)
+// are left for QApplication.
+CommandLine parseCommandLine(const QStringList& arguments);
+
+} // namespace tamireso
