@@ -251,10 +251,11 @@ void TForm1::setFullScreenDisplay(bool on)
         for (QWidget* control : choices)
             control->hide();
         m_geometryBeforeFullScreen = geometry();
-        setWindowState(m_stateBeforeFullScreen | Qt::WindowFullScreen);
-        // Without a window manager nobody else gives the window the screen.
+        // Without a window manager nobody else gives the window the screen. (After the
+        // state, a new geometry would end the full screen.)
         if (const QScreen* where = screen())
             setGeometry(where->geometry());
+        setWindowState(m_stateBeforeFullScreen | Qt::WindowFullScreen);
         layOutFullScreenDisplay();
     } else {
         setWindowState(m_stateBeforeFullScreen);

@@ -1,0 +1,252 @@
+#include "ui/tform1.h"
+#include "window_test_main.h"
+
+#include <QTimer>
+
+using namespace tamireso;
+
+namespace {
+
+QStringList labelTexts(const TForm1& form)
+{
+    return {form.Label1->text(), form.Label2->text(), form.Label3->text(), form.Label4->text()};
+}
+
+// What the drill did: the labels and whether the timer runs.
+struct DrillSeen {
+    QStringList labels;
+    bool ticking;
+    bool operator==(const DrillSeen&) const = default;
+};
+
+DrillSeen seen(const TForm1& form)
+{
+    return {labelTexts(form), form.Timer1.isTicking()};
+}
+
+const QStringList kStart{"", "", "", "はじめますか？"};
+const QStringList kFirstQuestion{"１×１", "＝", "", ""};
+
+QWidget* control(TForm1& form, const QString& name)
+{
+    return name.isEmpty() ? static_cast<QWidget*>(&form) : form.findChild<QWidget*>(name);
+}
+
+void showActive(TForm1& form)
+{
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+}
+
+char* toString(const DrillSeen& seen)
+{
+    return QTest::toString(seen.labels.join(" | ") + (seen.ticking ? " (ticking)" : " (stopped)"));
+}
+
+} // namespace
+
+class TestWindowKeys : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A key does what a click on its button does, wherever the focus is; the keys of
+    // the focused control keep their meaning.
+    void keysReachTheHandlersOfTheClicks_data()
+    {
+        QTest::addColumn<QString>("focus"); // a control's name, or empty for the window itself
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<bool>("ticking");
+
+        const int none = Qt::NoModifier;
+        const int keypad = Qt::KeypadModifier;
+        QTest::newRow("Return on the window: one step") << "" << int(Qt::Key_Return) << none << kFirstQuestion
+                                                         << false;
+        QTest::newRow("keypad Enter: one step") << "" << int(Qt::Key_Enter) << keypad << kFirstQuestion << false;
+        QTest::newRow("Return on a focused table box: one step, the box unchanged")
+            << "CheckBox5" << int(Qt::Key_Return) << none << kFirstQuestion << false;
+        QTest::newRow("Return on the focused タイマーで: a step, not a timed drill")
+            << "Button1" << int(Qt::Key_Return) << none << kFirstQuestion << false;
+        QTest::newRow("Return on the focused おわる: a step, not the end")
+            << "Button2" << int(Qt::Key_Return) << none << kFirstQuestion << false;
+        QTest::newRow("Return in the pause list: one step") << "ListBox1" << int(Qt::Key_Return) << none
+                                                            << kFirstQuestion << false;
+        QTest::newRow("Space on the focused ひとつずつ: exactly one step")
+            << "Button3" << int(Qt::Key_Space) << none << kFirstQuestion << false;
+        QTest::newRow("F5: a timed drill") << "" << int(Qt::Key_F5) << none << kFirstQuestion << true;
+        QTest::newRow("F5 on the focused ひとつずつ: a timed drill")
+            << "Button3" << int(Qt::Key_F5) << none << kFirstQuestion << true;
+        QTest::newRow("Space on a focused box ticks it, no step")
+            << "CheckBox5" << int(Qt::Key_Space) << none << kStart << false;
+        QTest::newRow("Right in the order group, no step") << "RadioButton1" << int(Qt::Key_Right) << none << kStart
+                                                           << false;
+        QTest::newRow("Page Down in the pause list, no step") << "ListBox1" << int(Qt::Key_PageDown) << none
+                                                              << kStart << false;
+        QTest::newRow("Space on the window outside full screen, no step") << "" << int(Qt::Key_Space) << none
+                                                                          << kStart << false;
+        QTest::newRow("Esc outside full screen does nothing") << "" << int(Qt::Key_Escape) << none << kStart
+                                                              << false;
+    }
+
+    void keysReachTheHandlersOfTheClicks()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QStringList, labels);
+        QFETCH(bool, ticking);
+        TForm1 form;
+        showActive(form);
+        QWidget* target = control(form, focus);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(seen(form), (DrillSeen{labels, ticking}));
+        QVERIFY(form.isVisible());
+    }
+
+    // The keys the focused control keeps: Space ticks a box (through the table rules),
+    // Tab moves on, the arrows and Page Down move the pause.
+    void focusedControlsKeepTheirKeys()
+    {
+        TForm1 form;
+        showActive(form);
+        form.checkBox(5)->setFocus();
+        QTest::keyClick(form.checkBox(5), Qt::Key_Space);
+        QVERIFY(form.checkBox(5)->isChecked());
+        QVERIFY(!form.checkBox(13)->isChecked());
+        QTest::keyClick(form.checkBox(5), Qt::Key_Return);
+        QVERIFY(form.checkBox(5)->isChecked());
+        QCOMPARE(labelTexts(form), (QStringList{"５×１", "＝", "", ""}));
+
+        QTest::keyClick(form.checkBox(5), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.checkBox(6));
+        QTest::keyClick(form.checkBox(6), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), form.checkBox(5));
+
+        form.ListBox1->setFocus();
+        QTest::keyClick(form.ListBox1, Qt::Key_Down);
+        QTest::keyClick(form.ListBox1, Qt::Key_PageDown);
+        QCOMPARE(form.ListBox1->selectedIndex(), 3);
+        QCOMPARE(labelTexts(form), (QStringList{"５×１", "＝", "", ""}));
+    }
+
+    void stepKeysRunAWholeStepDrill()
+    {
+        TForm1 form;
+        showActive(form);
+        form.checkBox(9)->setFocus();
+        QTest::keyClick(form.checkBox(9), Qt::Key_Space); // table 9 alone
+        for (int press = 1; press <= 17; ++press)
+            QTest::keyClick(&form, press % 2 == 0 ? Qt::Key_Return : Qt::Key_Enter,
+                            press % 2 == 0 ? Qt::NoModifier : Qt::KeypadModifier);
+        QCOMPARE(labelTexts(form), (QStringList{"９×９", "＝", "", ""}));
+        QTest::keyClick(&form, Qt::Key_Return);
+        QCOMPARE(labelTexts(form), (QStringList{"９×９", "＝", "８１", "くく　はちじゅういち"}));
+        QTest::keyClick(&form, Qt::Key_Return);
+        QCOMPARE(labelTexts(form), (QStringList{"", "", "", "おしまいです"}));
+    }
+
+    void ctrlQEndsTheProgramWithZero()
+    {
+        TForm1 form;
+        showActive(form);
+        QTest::keyClick(&form, Qt::Key_F5);
+        QVERIFY(form.Timer1.isTicking());
+        form.ListBox1->setFocus();
+        QTimer::singleShot(0, &form, [&] { QTest::keyClick(form.ListBox1, Qt::Key_Q, Qt::ControlModifier); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!form.isVisible());
+    }
+
+    void tooltipsNameTheKeys_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("ひとつずつ") << "Button3" << "Enter";
+        QTest::newRow("タイマーで") << "Button1" << "F5";
+        QTest::newRow("おわる") << "Button2" << "Ctrl+Q";
+    }
+
+    void tooltipsNameTheKeys()
+    {
+        QFETCH(QString, button);
+        TForm1 form;
+        QTEST(form.findChild<QWidget*>(button)->toolTip(), "tooltip");
+    }
+
+    void zoomKeysStepThroughTheZooms()
+    {
+        TForm1 form;
+        showActive(form);
+        const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+            QTest::keyClick(&form, key, modifiers);
+            return form.zoomPercent();
+        };
+        QCOMPARE(press(Qt::Key_Equal), 125);
+        QCOMPARE(press(Qt::Key_Plus), 150);
+        QCOMPARE(press(Qt::Key_Minus), 125);
+        QCOMPARE(press(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier), 150);
+        QCOMPARE(form.size(), QSize(702, 1035));
+        QCOMPARE(press(Qt::Key_0), 100);
+        QCOMPARE(form.size(), QSize(468, 690));
+        QCOMPARE(press(Qt::Key_Minus), 100);
+        for (int i = 0; i < 10; ++i)
+            press(Qt::Key_Equal);
+        QCOMPARE(form.zoomPercent(), 400);
+    }
+
+    void fullScreenKeys()
+    {
+        TForm1 form;
+        showActive(form);
+        form.checkBox(3)->setFocus();
+        QTest::keyClick(form.checkBox(3), Qt::Key_Space); // table 3 alone
+        QTest::keyClick(&form, Qt::Key_F11);
+        QVERIFY(form.showsFullScreenDisplay());
+        QVERIFY(form.isFullScreen());
+        QVERIFY(!form.checkBox(3)->isVisible());
+        QVERIFY(!form.Button3->isVisible());
+        QVERIFY(form.Label1->isVisible());
+
+        // A presentation clicker's keys each take one step.
+        const std::pair<Qt::Key, Qt::KeyboardModifiers> steps[] = {{Qt::Key_Space, Qt::NoModifier},
+                                                                   {Qt::Key_PageDown, Qt::NoModifier},
+                                                                   {Qt::Key_Right, Qt::NoModifier},
+                                                                   {Qt::Key_Return, Qt::NoModifier},
+                                                                   {Qt::Key_Enter, Qt::KeypadModifier}};
+        const QStringList after[] = {{"３×１", "＝", "", ""},
+                                     {"３×１", "＝", "３", "さんいちが　さん"},
+                                     {"３×２", "＝", "", ""},
+                                     {"３×２", "＝", "６", "さんにが　ろく"},
+                                     {"３×３", "＝", "", ""}};
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, steps[i].first,
+                            steps[i].second);
+            QCOMPARE(labelTexts(form), after[i]);
+        }
+        // Zoom waits for the window.
+        QTest::keyClick(&form, Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(form.zoomPercent(), 100);
+
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QVERIFY(!form.showsFullScreenDisplay());
+        QTRY_VERIFY(!form.isFullScreen());
+        QVERIFY(form.Button3->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form.checkBox(3));
+        QCOMPARE(labelTexts(form), after[4]); // the drill where it stands
+        QTest::keyClick(form.checkBox(3), Qt::Key_Space);
+        QVERIFY(!form.checkBox(3)->isChecked()); // Space is the box's again
+        QCOMPARE(labelTexts(form), after[4]);
+
+        QTest::keyClick(&form, Qt::Key_F11);
+        QVERIFY(form.showsFullScreenDisplay());
+        QTest::keyClick(&form, Qt::Key_F11);
+        QVERIFY(!form.showsFullScreenDisplay());
+    }
+};
+
+TAMIRESO_WINDOW_TEST_MAIN(TestWindowKeys)
+#include "tst_window_keys.moc"
