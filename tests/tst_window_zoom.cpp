@@ -1,0 +1,237 @@
+#include "ui/tform1.h"
+#include "ui/zoom.h"
+#include "window_test_main.h"
+
+#include <QStyleOptionButton>
+
+#include <cmath>
+
+using namespace tamireso;
+
+namespace {
+
+FormLayout designLayout(const QString& device)
+{
+    const LayoutView* view = findView(("TForm1_" + device).toStdString());
+    return view ? withView(baseLayout(), *view) : baseLayout();
+}
+
+void addDeviceAndStepRows()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<int>("percent");
+    for (const QString device : {"Windows", "Android"}) {
+        for (int percent : kZoomSteps)
+            QTest::newRow(qPrintable(QStringLiteral("%1 at %2 %").arg(device).arg(percent))) << device << percent;
+    }
+}
+
+// A length of the zoomed layout is the designed one times the zoom, rounded.
+bool isScaled(int zoomed, double designed, double factor)
+{
+    return std::abs(zoomed - designed * factor) <= 0.5;
+}
+
+// The room the style leaves for a caption, against the caption's width.
+std::pair<int, int> captionRoomAndWidth(QAbstractButton* control, double scaleX)
+{
+    QStyleOptionButton option;
+    option.initFrom(control);
+    option.text = control->text();
+    option.rect = QRect(0, 0, static_cast<int>(control->width() / scaleX), control->height());
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<QRadioButton*>(control))
+        contents = QStyle::SE_RadioButtonContents;
+    else if (qobject_cast<QCheckBox*>(control))
+        contents = QStyle::SE_CheckBoxContents;
+    const int room = control->style()->subElementRect(contents, &option, control).width();
+    return {room, QFontMetrics(control->font()).horizontalAdvance(control->text())};
+}
+
+} // namespace
+
+class TestWindowZoom : public QObject {
+    Q_OBJECT
+
+private slots:
+    void zoomedLayoutIsTheDesignTimesTheZoom_data() { addDeviceAndStepRows(); }
+
+    void zoomedLayoutIsTheDesignTimesTheZoom()
+    {
+        QFETCH(QString, device);
+        QFETCH(int, percent);
+        const double factor = percent / 100.0;
+        const FormLayout design = designLayout(device);
+        const FormLayout zoomed = scaledLayout(design, factor);
+        QVERIFY(isScaled(zoomed.clientWidth, design.clientWidth, factor));
+        QVERIFY(isScaled(zoomed.clientHeight, design.clientHeight, factor));
+        QCOMPARE(zoomed.controls.size(), design.controls.size());
+        for (std::size_t i = 0; i < design.controls.size(); ++i) {
+            const ControlRow& before = design.controls[i];
+            const ControlRow& after = zoomed.controls[i];
+            const QString what = QString::fromLatin1(before.name);
+            QCOMPARE(after.name, before.name);
+            QVERIFY2(isScaled(after.x, before.x, factor), qPrintable(what));
+            QVERIFY2(isScaled(after.y, before.y, factor), qPrintable(what));
+            QVERIFY2(isScaled(after.width, before.width, factor), qPrintable(what));
+            QVERIFY2(isScaled(after.height, before.height, factor), qPrintable(what));
+            QVERIFY2(isScaled(after.fontPx, before.fontPx, factor), qPrintable(what));
+            QCOMPARE(after.scaleX, before.scaleX);
+            QCOMPARE(after.scaleY, before.scaleY);
+            QVERIFY(after.text == before.text);
+            QCOMPARE(after.checked, before.checked);
+        }
+    }
+
+    // Each control where the zoomed layout puts it, its caption whole, and no two
+    // controls on top of each other.
+    void windowFollowsTheZoom_data() { addDeviceAndStepRows(); }
+
+    void windowFollowsTheZoom()
+    {
+        QFETCH(QString, device);
+        QFETCH(int, percent);
+        TForm1 form(device.toStdString());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.setZoom(percent);
+        QCOMPARE(form.zoomPercent(), percent);
+        const FormLayout zoomed = scaledLayout(designLayout(device), percent / 100.0);
+        QCOMPARE(form.size(), QSize(zoomed.clientWidth, zoomed.clientHeight));
+
+        QList<QWidget*> controls;
+        for (const ControlRow& row : zoomed.controls) {
+            const QString name = QString::fromLatin1(row.name);
+            QWidget* widget = form.findChild<QWidget*>(name);
+            controls.append(widget);
+            const int width = static_cast<int>(std::lround(row.width * row.scaleX));
+            QCOMPARE(widget->pos(), QPoint(row.x, row.y));
+            QCOMPARE(widget->height(), static_cast<int>(std::lround(row.height * row.scaleY)));
+            if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                QVERIFY2(button->width() >= width, qPrintable(name));
+                QCOMPARE(button->font().pixelSize(), row.fontPx);
+                const auto [room, captionWidth] = captionRoomAndWidth(button, row.scaleX);
+                QVERIFY2(room >= captionWidth, qPrintable(QStringLiteral("%1 has %2 px for a caption %3 px wide")
+                                                              .arg(name)
+                                                              .arg(room)
+                                                              .arg(captionWidth)));
+            } else if (auto* list = qobject_cast<PauseList*>(widget)) {
+                QCOMPARE(list->width(), width);
+                QCOMPARE(list->font().pixelSize(), static_cast<int>(std::lround(row.fontPx * row.scaleY)));
+                for (int i = 0; i < list->count(); ++i)
+                    QVERIFY(list->viewport()->rect().contains(list->visualItemRect(list->item(i))));
+            } else {
+                QCOMPARE(widget->width(), width);
+                QCOMPARE(widget->font().pixelSize(), row.fontPx);
+            }
+        }
+        // Controls that stand apart at the designed size stay apart when zoomed.
+        TForm1 designed(device.toStdString());
+        for (int i = 0; i < controls.size(); ++i) {
+            for (int j = i + 1; j < controls.size(); ++j) {
+                const auto apart = [](const TForm1& window, QWidget* a, QWidget* b) {
+                    return !window.findChild<QWidget*>(a->objectName())
+                                ->geometry()
+                                .intersects(window.findChild<QWidget*>(b->objectName())->geometry());
+                };
+                if (apart(designed, controls[i], controls[j])) {
+                    QVERIFY2(apart(form, controls[i], controls[j]),
+                             qPrintable(controls[i]->objectName() + " runs into " + controls[j]->objectName()));
+                }
+            }
+        }
+    }
+
+    // The longest recitation and the shortest answer show whole on one line at every
+    // zoom, the answer at the zoomed 42 px.
+    void drillTextsFitAtEveryZoom_data()
+    {
+        QTest::addColumn<int>("percent");
+        for (int percent : kZoomSteps)
+            QTest::newRow(qPrintable(QStringLiteral("%1 %").arg(percent))) << percent;
+    }
+
+    void drillTextsFitAtEveryZoom()
+    {
+        QFETCH(int, percent);
+        TForm1 form;
+        form.setZoom(percent);
+        const int zoomedSize = static_cast<int>(std::lround(42 * percent / 100.0));
+        for (const QString& text : {QStringLiteral("ろくろく　さんじゅうろく"), QStringLiteral("しちは　ごじゅうろく")}) {
+            form.Label4->setText(text, DrillLabel::Fit::ShrinkToOneLine);
+            QCOMPARE(form.Label4->drawnLines(), QStringList{text});
+            QFont font = form.Label4->font();
+            QCOMPARE(font.pixelSize(), zoomedSize);
+            font.setPixelSize(form.Label4->drawnPixelSize());
+            QVERIFY(QFontMetricsF(font).horizontalAdvance(text) <= form.Label4->width());
+        }
+        form.Label1->setText("９×９", DrillLabel::Fit::ShrinkToOneLine);
+        QCOMPARE(form.Label1->drawnLines(), QStringList{"９×９"});
+        form.Label3->setText("１", DrillLabel::Fit::ShrinkToOneLine);
+        QCOMPARE(form.Label3->drawnPixelSize(), zoomedSize);
+    }
+
+    void zoomKeepsTheChoicesAndTheDrill()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.checkBox(4)->click();
+        form.radioButton(2)->click();
+        form.ListBox1->setCurrentRow(2);
+        form.Button3->click();
+        form.setZoom(250);
+        form.setZoom(100);
+        QVERIFY(form.checkBox(4)->isChecked());
+        QVERIFY(!form.checkBox(13)->isChecked());
+        QVERIFY(form.radioButton(2)->isChecked());
+        QCOMPARE(form.ListBox1->selectedIndex(), 2);
+        QCOMPARE(form.Label1->text(), "４×９");
+        QCOMPARE(form.drillState().henko, 0); // a zoom is no change of the tables
+        form.Button3->click();
+        QCOMPARE(form.Label3->text(), "３６");
+    }
+
+    void resizingMovesNothingAtAnyZoom()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.setZoom(175);
+        QHash<QString, QRect> before;
+        for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            before.insert(child->objectName(), child->geometry());
+        form.resize(1500, 1700);
+        form.resize(300, 200);
+        for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QCOMPARE(child->geometry(), before.value(child->objectName()));
+        QCOMPARE(form.zoomPercent(), 175);
+    }
+
+    // A step never makes the window larger than the screen's free area.
+    void largestStepThatFits_data()
+    {
+        QTest::addColumn<int>("wanted");
+        QTest::addColumn<QSize>("room");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("1920×1080 without a panel, 400 % asked") << 400 << QSize(1920, 1080) << 150;
+        QTest::newRow("1920×1080 less a 40 px panel, 400 % asked") << 400 << QSize(1920, 1040) << 125;
+        QTest::newRow("1920×1080, 125 % asked") << 125 << QSize(1920, 1080) << 125;
+        QTest::newRow("1280×1024, 400 % asked") << 400 << QSize(1280, 1024) << 125;
+        QTest::newRow("1366×768: only the designed size") << 200 << QSize(1366, 768) << 100;
+        QTest::newRow("800×600: the designed size even so") << 150 << QSize(800, 600) << 100;
+        QTest::newRow("3840×2160, 400 % asked") << 400 << QSize(3840, 2160) << 300;
+        QTest::newRow("width decides: 900×4000") << 400 << QSize(900, 4000) << 175;
+    }
+
+    void largestStepThatFits()
+    {
+        QFETCH(int, wanted);
+        QFETCH(QSize, room);
+        const QSize frame(2, 30);
+        QTEST(largestZoomStepWithin(wanted, QSize(468, 690), frame, room), "expected");
+    }
+};
+
+TAMIRESO_WINDOW_TEST_MAIN(TestWindowZoom)
+#include "tst_window_zoom.moc"
