@@ -11,7 +11,7 @@ namespace {
 
 QStringList labelTexts(const TForm1& form)
 {
-    return {form.Label1->text(), form.Label2->text(), form.Label3->text(), form.Label4->text()};
+    return {form.label(1)->text(), form.label(2)->text(), form.label(3)->text(), form.label(4)->text()};
 }
 
 QSize screenUnderTest()
@@ -77,13 +77,13 @@ private slots:
 
         TForm1 form;
         showActive(form);
-        form.checkBox(6)->click(); // table 6 alone: its recitations are the longest
-        form.checkBox(11)->setFocus();
+        form.checkBox(TableBox::Table6)->click(); // table 6 alone: its recitations are the longest
+        form.checkBox(TableBox::ShowCue)->setFocus();
         const QRect windowed = form.geometry();
         // The sizes the texts are drawn at in the window, for the same texts full screen.
         QList<int> windowedSizes;
         for (int press = 0; press < 12; ++press)
-            form.Button3->click(); // the answer of 6×6: "ろくろく　さんじゅうろく"
+            form.button(3)->click(); // the answer of 6×6: "ろくろく　さんじゅうろく"
         for (int i = 1; i <= 4; ++i)
             windowedSizes.append(form.label(i)->drawnPixelSize());
         const QStringList shown = labelTexts(form);
@@ -113,24 +113,24 @@ private slots:
         QTest::keyClick(&form, Qt::Key_Escape);
         QVERIFY(!form.showsFullScreenDisplay());
         QTRY_COMPARE(form.geometry(), windowed);
-        QCOMPARE(form.Label1->geometry(), QRect(24, 8, 120, 57));
-        QCOMPARE(form.Label4->geometry(), QRect(24, 73, 436, 40));
-        QCOMPARE(form.Label1->font().pixelSize(), 42);
+        QCOMPARE(form.label(1)->geometry(), QRect(24, 8, 120, 57));
+        QCOMPARE(form.label(4)->geometry(), QRect(24, 73, 436, 40));
+        QCOMPARE(form.label(1)->font().pixelSize(), 42);
         for (QWidget* control : choices(form))
             QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
         QCOMPARE(labelTexts(form), shown);
-        QCOMPARE(QApplication::focusWidget(), form.checkBox(11));
-        form.Button3->click();
-        QCOMPARE(form.Label1->text(), "６×７");
+        QCOMPARE(QApplication::focusWidget(), form.checkBox(TableBox::ShowCue));
+        form.button(3)->click();
+        QCOMPARE(form.label(1)->text(), "６×７");
     }
 
     void drillRunsFromTheKeysInFullScreen()
     {
         TForm1 form;
         showActive(form);
-        form.checkBox(7)->click();
-        form.radioButton(2)->click(); // descending
-        form.ListBox1->setCurrentRow(1);
+        form.checkBox(TableBox::Table7)->click();
+        form.radioButton(OrderButton::Descending)->click(); // descending
+        form.listBox()->setCurrentRow(1);
         QTest::keyClick(&form, Qt::Key_F11);
         QTRY_COMPARE(form.geometry().size(), screenUnderTest());
 
@@ -140,14 +140,14 @@ private slots:
         QCOMPARE(labelTexts(form), (QStringList{"７×９", "＝", "６３", "しちく　ろくじゅうさん"}));
         // F5: a timed drill with the window's choices.
         QTest::keyClick(&form, Qt::Key_F5);
-        QVERIFY(form.Timer1.isTicking());
-        QCOMPARE(form.Timer1.interval(), 2000u);
+        QVERIFY(form.timer().isTicking());
+        QCOMPARE(form.timer().interval(), 2000u);
         QCOMPARE(labelTexts(form), (QStringList{"７×９", "＝", "", ""}));
-        emit form.Timer1.tick();
-        QCOMPARE(form.Label3->text(), "６３");
+        emit form.timer().tick();
+        QCOMPARE(form.label(3)->text(), "６３");
         QTest::keyClick(&form, Qt::Key_F11);
         QVERIFY(!form.showsFullScreenDisplay());
-        QVERIFY(form.Timer1.isTicking()); // the timed drill goes on in the window
+        QVERIFY(form.timer().isTicking()); // the timed drill goes on in the window
     }
 
     void startsInFullScreenWhenAsked()
@@ -159,8 +159,8 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTRY_COMPARE(form.geometry().size(), screenUnderTest());
-        QCOMPARE(form.Label4->text(), "はじめますか？");
-        QVERIFY(!form.Button3->isVisible());
+        QCOMPARE(form.label(4)->text(), "はじめますか？");
+        QVERIFY(!form.button(3)->isVisible());
     }
 
     // The largest zoom whose window fits the screen: 690 × 1.25 = 863 px fits a

@@ -9,7 +9,7 @@ namespace {
 
 QStringList labelTexts(const TForm1& form)
 {
-    return {form.Label1->text(), form.Label2->text(), form.Label3->text(), form.Label4->text()};
+    return {form.label(1)->text(), form.label(2)->text(), form.label(3)->text(), form.label(4)->text()};
 }
 
 // What the drill did: the labels and whether the timer runs.
@@ -21,7 +21,7 @@ struct DrillSeen {
 
 DrillSeen seen(const TForm1& form)
 {
-    return {labelTexts(form), form.Timer1.isTicking()};
+    return {labelTexts(form), form.timer().isTicking()};
 }
 
 const QStringList kStart{"", "", "", "はじめますか？"};
@@ -113,23 +113,23 @@ private slots:
     {
         TForm1 form;
         showActive(form);
-        form.checkBox(5)->setFocus();
-        QTest::keyClick(form.checkBox(5), Qt::Key_Space);
-        QVERIFY(form.checkBox(5)->isChecked());
-        QVERIFY(!form.checkBox(13)->isChecked());
-        QTest::keyClick(form.checkBox(5), Qt::Key_Return);
-        QVERIFY(form.checkBox(5)->isChecked());
+        form.checkBox(TableBox::Table5)->setFocus();
+        QTest::keyClick(form.checkBox(TableBox::Table5), Qt::Key_Space);
+        QVERIFY(form.checkBox(TableBox::Table5)->isChecked());
+        QVERIFY(!form.checkBox(TableBox::AllTables)->isChecked());
+        QTest::keyClick(form.checkBox(TableBox::Table5), Qt::Key_Return);
+        QVERIFY(form.checkBox(TableBox::Table5)->isChecked());
         QCOMPARE(labelTexts(form), (QStringList{"５×１", "＝", "", ""}));
 
-        QTest::keyClick(form.checkBox(5), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), form.checkBox(6));
-        QTest::keyClick(form.checkBox(6), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), form.checkBox(5));
+        QTest::keyClick(form.checkBox(TableBox::Table5), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.checkBox(TableBox::Table6));
+        QTest::keyClick(form.checkBox(TableBox::Table6), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), form.checkBox(TableBox::Table5));
 
-        form.ListBox1->setFocus();
-        QTest::keyClick(form.ListBox1, Qt::Key_Down);
-        QTest::keyClick(form.ListBox1, Qt::Key_PageDown);
-        QCOMPARE(form.ListBox1->selectedIndex(), 3);
+        form.listBox()->setFocus();
+        QTest::keyClick(form.listBox(), Qt::Key_Down);
+        QTest::keyClick(form.listBox(), Qt::Key_PageDown);
+        QCOMPARE(form.listBox()->selectedIndex(), 3);
         QCOMPARE(labelTexts(form), (QStringList{"５×１", "＝", "", ""}));
     }
 
@@ -137,8 +137,8 @@ private slots:
     {
         TForm1 form;
         showActive(form);
-        form.checkBox(9)->setFocus();
-        QTest::keyClick(form.checkBox(9), Qt::Key_Space); // table 9 alone
+        form.checkBox(TableBox::Table9)->setFocus();
+        QTest::keyClick(form.checkBox(TableBox::Table9), Qt::Key_Space); // table 9 alone
         for (int press = 1; press <= 17; ++press)
             QTest::keyClick(&form, press % 2 == 0 ? Qt::Key_Return : Qt::Key_Enter,
                             press % 2 == 0 ? Qt::NoModifier : Qt::KeypadModifier);
@@ -154,9 +154,9 @@ private slots:
         TForm1 form;
         showActive(form);
         QTest::keyClick(&form, Qt::Key_F5);
-        QVERIFY(form.Timer1.isTicking());
-        form.ListBox1->setFocus();
-        QTimer::singleShot(0, &form, [&] { QTest::keyClick(form.ListBox1, Qt::Key_Q, Qt::ControlModifier); });
+        QVERIFY(form.timer().isTicking());
+        form.listBox()->setFocus();
+        QTimer::singleShot(0, &form, [&] { QTest::keyClick(form.listBox(), Qt::Key_Q, Qt::ControlModifier); });
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(!form.isVisible());
     }
@@ -202,14 +202,14 @@ private slots:
     {
         TForm1 form;
         showActive(form);
-        form.checkBox(3)->setFocus();
-        QTest::keyClick(form.checkBox(3), Qt::Key_Space); // table 3 alone
+        form.checkBox(TableBox::Table3)->setFocus();
+        QTest::keyClick(form.checkBox(TableBox::Table3), Qt::Key_Space); // table 3 alone
         QTest::keyClick(&form, Qt::Key_F11);
         QVERIFY(form.showsFullScreenDisplay());
         QVERIFY(form.isFullScreen());
-        QVERIFY(!form.checkBox(3)->isVisible());
-        QVERIFY(!form.Button3->isVisible());
-        QVERIFY(form.Label1->isVisible());
+        QVERIFY(!form.checkBox(TableBox::Table3)->isVisible());
+        QVERIFY(!form.button(3)->isVisible());
+        QVERIFY(form.label(1)->isVisible());
 
         // A presentation clicker's keys each take one step.
         const std::pair<Qt::Key, Qt::KeyboardModifiers> steps[] = {{Qt::Key_Space, Qt::NoModifier},
@@ -234,11 +234,11 @@ private slots:
         QTest::keyClick(&form, Qt::Key_Escape);
         QVERIFY(!form.showsFullScreenDisplay());
         QTRY_VERIFY(!form.isFullScreen());
-        QVERIFY(form.Button3->isVisible());
-        QCOMPARE(QApplication::focusWidget(), form.checkBox(3));
+        QVERIFY(form.button(3)->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form.checkBox(TableBox::Table3));
         QCOMPARE(labelTexts(form), after[4]); // the drill where it stands
-        QTest::keyClick(form.checkBox(3), Qt::Key_Space);
-        QVERIFY(!form.checkBox(3)->isChecked()); // Space is the box's again
+        QTest::keyClick(form.checkBox(TableBox::Table3), Qt::Key_Space);
+        QVERIFY(!form.checkBox(TableBox::Table3)->isChecked()); // Space is the box's again
         QCOMPARE(labelTexts(form), after[4]);
 
         QTest::keyClick(&form, Qt::Key_F11);

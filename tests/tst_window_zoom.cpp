@@ -12,8 +12,7 @@ namespace {
 
 FormLayout designLayout(const QString& device)
 {
-    const LayoutView* view = findView(("TForm1_" + device).toStdString());
-    return view ? withView(baseLayout(), *view) : baseLayout();
+    return layoutForDevice(device.toStdString());
 }
 
 void addDeviceAndStepRows()
@@ -158,17 +157,17 @@ private slots:
         form.setZoom(percent);
         const int zoomedSize = static_cast<int>(std::lround(42 * percent / 100.0));
         for (const QString& text : {QStringLiteral("ろくろく　さんじゅうろく"), QStringLiteral("しちは　ごじゅうろく")}) {
-            form.Label4->setText(text, DrillLabel::Fit::ShrinkToOneLine);
-            QCOMPARE(form.Label4->drawnLines(), QStringList{text});
-            QFont font = form.Label4->font();
+            form.label(4)->setText(text, DrillLabel::Fit::ShrinkToOneLine);
+            QCOMPARE(form.label(4)->drawnLines(), QStringList{text});
+            QFont font = form.label(4)->font();
             QCOMPARE(font.pixelSize(), zoomedSize);
-            font.setPixelSize(form.Label4->drawnPixelSize());
-            QVERIFY(QFontMetricsF(font).horizontalAdvance(text) <= form.Label4->width());
+            font.setPixelSize(form.label(4)->drawnPixelSize());
+            QVERIFY(QFontMetricsF(font).horizontalAdvance(text) <= form.label(4)->width());
         }
-        form.Label1->setText("９×９", DrillLabel::Fit::ShrinkToOneLine);
-        QCOMPARE(form.Label1->drawnLines(), QStringList{"９×９"});
-        form.Label3->setText("１", DrillLabel::Fit::ShrinkToOneLine);
-        QCOMPARE(form.Label3->drawnPixelSize(), zoomedSize);
+        form.label(1)->setText("９×９", DrillLabel::Fit::ShrinkToOneLine);
+        QCOMPARE(form.label(1)->drawnLines(), QStringList{"９×９"});
+        form.label(3)->setText("１", DrillLabel::Fit::ShrinkToOneLine);
+        QCOMPARE(form.label(3)->drawnPixelSize(), zoomedSize);
     }
 
     void zoomKeepsTheChoicesAndTheDrill()
@@ -176,20 +175,20 @@ private slots:
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.checkBox(4)->click();
-        form.radioButton(2)->click();
-        form.ListBox1->setCurrentRow(2);
-        form.Button3->click();
+        form.checkBox(TableBox::Table4)->click();
+        form.radioButton(OrderButton::Descending)->click();
+        form.listBox()->setCurrentRow(2);
+        form.button(3)->click();
         form.setZoom(250);
         form.setZoom(100);
-        QVERIFY(form.checkBox(4)->isChecked());
-        QVERIFY(!form.checkBox(13)->isChecked());
-        QVERIFY(form.radioButton(2)->isChecked());
-        QCOMPARE(form.ListBox1->selectedIndex(), 2);
-        QCOMPARE(form.Label1->text(), "４×９");
-        QCOMPARE(form.drillState().henko, 0); // a zoom is no change of the tables
-        form.Button3->click();
-        QCOMPARE(form.Label3->text(), "３６");
+        QVERIFY(form.checkBox(TableBox::Table4)->isChecked());
+        QVERIFY(!form.checkBox(TableBox::AllTables)->isChecked());
+        QVERIFY(form.radioButton(OrderButton::Descending)->isChecked());
+        QCOMPARE(form.listBox()->selectedIndex(), 2);
+        QCOMPARE(form.label(1)->text(), "４×９");
+        QCOMPARE(form.drillState().selection, Selection::Unchanged); // a zoom is no change of the tables
+        form.button(3)->click();
+        QCOMPARE(form.label(3)->text(), "３６");
     }
 
     void resizingMovesNothingAtAnyZoom()

@@ -1,14 +1,17 @@
 #include "ui/tform1.h"
 
+#include "drill/selection_rules.h"
 #include "ui/error_report.h"
+#include "ui/qt_text.h"
 #include "ui/zoom.h"
 
 #include <QScreen>
-#include <QStringView>
 #include <QStyle>
 
-#include <array>
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 namespace tamireso {
@@ -17,26 +20,31 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-QString toQString(std::u16string_view text)
-{
-    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
-}
-
 QString controlName(std::string_view name)
 {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-QWidget* createControl(ControlKind kind, QWidget* parent)
+// The designer numbers the controls of a kind: the digits a name ends in, "CheckBox13"
+// is check box 13.
+int controlNumber(std::string_view name)
 {
-    switch (kind) {
-    case ControlKind::Label: return new DrillLabel(parent);
-    case ControlKind::CheckBox: return new QCheckBox(parent);
-    case ControlKind::RadioButton: return new ScaledRadioButton(parent);
-    case ControlKind::ListBox: return new PauseList(parent);
-    case ControlKind::PushButton: return new QPushButton(parent);
-    }
-    return nullptr;
+    const auto digits = std::ranges::find_if(name, [](char c) { return c >= '0' && c <= '9'; });
+    if (digits == name.end())
+        throw std::invalid_argument("the control " + std::string(name) + " has no number");
+    return std::stoi(std::string(digits, name.end()));
+}
+
+// The control of a given number, kept where it was created.
+template <typename Control, std::size_t N> Control*& slotOf(std::array<Control*, N>& controls, std::string_view name)
+{
+    return controls.at(static_cast<std::size_t>(controlNumber(name) - 1));
+}
+
+template <typename Control, std::size_t N>
+Control* slotOf(const std::array<Control*, N>& controls, std::string_view name)
+{
+    return controls.at(static_cast<std::size_t>(controlNumber(name) - 1));
 }
 
 void setPixelSize(QWidget* widget, int pixelSize)
@@ -77,18 +85,12 @@ TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
 
-    applyLayout(baseLayout());
-    m_designLayout = baseLayout();
-    if (const LayoutView* view = findView("TForm1_" + std::string(device))) {
-        applyView(*view);
-        m_designLayout = withView(baseLayout(), *view);
-    }
-
+    m_designLayout = layoutForDevice(device);
+    applyLayout(m_designLayout);
     m_shortcuts = addWindowShortcuts(this);
-    Button1->setToolTip(shortcutHint(m_shortcuts.timedDrill));
-    Button2->setToolTip(shortcutHint(m_shortcuts.quit));
-    Button3->setToolTip(shortcutHint(m_shortcuts.step));
-
+    button(1)->setToolTip(shortcutHint(m_shortcuts.timedDrill));
+    button(2)->setToolTip(shortcutHint(m_shortcuts.quit));
+    button(3)->setToolTip(shortcutHint(m_shortcuts.step));
     FormCreate();
     // CheckBox13 is already checked, so its handler does not run at start-up.
     connectHandlers();
@@ -105,63 +107,79 @@ void TForm1::applyLayout(const FormLayout& layout)
     resize(layout.clientWidth, layout.clientHeight);
     QWidget* previous = nullptr;
     for (const ControlRow& row : layout.controls) {
-        QWidget* control = createControl(row.kind, this);
+        QWidget* control = createControl(row);
         control->setObjectName(controlName(row.name));
-        applyControl(row);
         if (control->focusPolicy() != Qt::NoFocus) {
             if (previous)
                 setTabOrder(previous, control);
             previous = control;
         }
     }
-    // The drill reads and writes these at every step: they are found by name once.
-    for (int number = 1; number <= 13; ++number)
-        m_checkBoxes[number] = findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(number));
-    for (int number = 1; number <= 3; ++number)
-        m_radioButtons[number] = findChild<ScaledRadioButton*>(QStringLiteral("RadioButton%1").arg(number));
-    Label1 = findChild<DrillLabel*>(QStringLiteral("Label1"));
-    Label2 = findChild<DrillLabel*>(QStringLiteral("Label2"));
-    Label3 = findChild<DrillLabel*>(QStringLiteral("Label3"));
-    Label4 = findChild<DrillLabel*>(QStringLiteral("Label4"));
-    ListBox1 = findChild<PauseList*>(QStringLiteral("ListBox1"));
-    Button1 = findChild<QPushButton*>(QStringLiteral("Button1"));
-    Button2 = findChild<QPushButton*>(QStringLiteral("Button2"));
-    Button3 = findChild<QPushButton*>(QStringLiteral("Button3"));
 }
 
-void TForm1::applyView(const LayoutView& view)
+QWidget* TForm1::createControl(const ControlRow& row)
 {
-    const FormLayout& base = baseLayout();
-    if (view.clientHeight)
-        resize(base.clientWidth, *view.clientHeight);
-    for (const ControlOverride& change : view.overrides)
-        applyControl(withOverride(base.control(change.name), change));
-}
-
-void TForm1::applyControl(const ControlRow& row)
-{
-    QWidget* control = findChild<QWidget*>(controlName(row.name));
     const QString text = toQString(row.text);
-    if (auto* label = qobject_cast<DrillLabel*>(control)) {
+    QWidget* created = nullptr;
+    switch (row.kind) {
+    case ControlKind::Label: {
+        auto* label = new DrillLabel(this);
         label->setText(text);
-    } else if (auto* list = qobject_cast<PauseList*>(control)) {
-        list->clear();
+        created = slotOf(m_labels, row.name) = label;
+        break;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(this);
+        setTextColour(box, row.textColour);
+        box->setText(text);
+        box->setChecked(row.checked);
+        created = slotOf(m_checkBoxes, row.name) = box;
+        break;
+    }
+    case ControlKind::RadioButton: {
+        auto* radio = new ScaledRadioButton(this);
+        radio->setScaleX(row.scaleX);
+        radio->setText(text);
+        radio->setChecked(row.checked);
+        created = slotOf(m_radioButtons, row.name) = radio;
+        break;
+    }
+    case ControlKind::ListBox: {
+        auto* list = new PauseList(this);
         list->addItems(text.split(QLatin1Char('\n')));
         if (row.checked)
             list->setCurrentRow(0);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        setTextColour(button, row.textColour);
-        button->setText(text);
-        button->setChecked(row.checked);
-        if (auto* radio = qobject_cast<ScaledRadioButton*>(button))
-            radio->setScaleX(row.scaleX);
+        created = m_listBox = list;
+        break;
     }
-    placeControl(control, row);
+    case ControlKind::PushButton: {
+        auto* button = new QPushButton(this);
+        button->setText(text);
+        created = slotOf(m_buttons, row.name) = button;
+        break;
+    }
+    }
+    if (!created)
+        throw std::invalid_argument("the control " + std::string(row.name) + " is of no known kind");
+    placeControl(created, row);
+    return created;
+}
+
+QWidget* TForm1::control(const ControlRow& row) const
+{
+    switch (row.kind) {
+    case ControlKind::Label: return slotOf(m_labels, row.name);
+    case ControlKind::CheckBox: return slotOf(m_checkBoxes, row.name);
+    case ControlKind::RadioButton: return slotOf(m_radioButtons, row.name);
+    case ControlKind::ListBox: return m_listBox;
+    case ControlKind::PushButton: return slotOf(m_buttons, row.name);
+    }
+    throw std::invalid_argument("the control " + std::string(row.name) + " is of no known kind");
 }
 
 // Positions are the designer's; a caption wider than its control's designed width
 // widens the control to the right, so that it shows whole on one line at its
-// designed size.
+// designed size. The same for every zoom and for the full-screen display.
 void TForm1::placeControl(QWidget* control, const ControlRow& row)
 {
     const QRect designed(row.x, row.y, scaled(row.width, row.scaleX), scaled(row.height, row.scaleY));
@@ -215,7 +233,7 @@ void TForm1::setZoom(int percent)
         return; // applies when the window comes back
     const FormLayout zoomed = scaledLayout(m_designLayout, m_zoomPercent / 100.0);
     for (const ControlRow& row : zoomed.controls)
-        placeControl(findChild<QWidget*>(controlName(row.name)), row);
+        placeControl(control(row), row);
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         resize(zoomed.clientWidth, zoomed.clientHeight);
     // A window that grew past the screen's edge comes back onto it.
@@ -243,13 +261,13 @@ void TForm1::setFullScreenDisplay(bool on)
     QList<QWidget*> choices;
     for (const ControlRow& row : m_designLayout.controls) {
         if (row.kind != ControlKind::Label)
-            choices.append(findChild<QWidget*>(controlName(row.name)));
+            choices.append(control(row));
     }
     if (on) {
         m_stateBeforeFullScreen = windowState();
         m_focusBeforeFullScreen = focusWidget();
-        for (QWidget* control : choices)
-            control->hide();
+        for (QWidget* choice : choices)
+            choice->hide();
         m_geometryBeforeFullScreen = geometry();
         // Without a window manager nobody else gives the window the screen. (After the
         // state, a new geometry would end the full screen.)
@@ -261,8 +279,8 @@ void TForm1::setFullScreenDisplay(bool on)
         setWindowState(m_stateBeforeFullScreen);
         if (!(m_stateBeforeFullScreen & Qt::WindowMaximized))
             setGeometry(m_geometryBeforeFullScreen);
-        for (QWidget* control : choices)
-            control->show();
+        for (QWidget* choice : choices)
+            choice->show();
         setZoom(m_zoomPercent);
         if (m_focusBeforeFullScreen)
             m_focusBeforeFullScreen->setFocus();
@@ -273,7 +291,7 @@ void TForm1::layOutFullScreenDisplay()
 {
     const FormLayout display = fullScreenDisplay(m_designLayout, size());
     for (const ControlRow& row : display.controls)
-        placeControl(findChild<QWidget*>(controlName(row.name)), row);
+        placeControl(control(row), row);
 }
 
 // Dragging the border moves and scales nothing; only the full-screen display follows
@@ -290,10 +308,10 @@ void TForm1::connectHandlers()
     const auto handle = [this](auto* sender, auto signal, auto handler) {
         connect(sender, signal, this, reportingErrors(this, handler));
     };
-    handle(Button1, &QPushButton::clicked, [this] { Button1Click(); });
-    handle(Button2, &QPushButton::clicked, [this] { Button2Click(); });
-    handle(Button3, &QPushButton::clicked, [this] { Button3Click(); });
-    handle(&Timer1, &QtDrillTimer::tick, [this] { Timer1Timer(); });
+    handle(button(1), &QPushButton::clicked, [this] { Button1Click(); });
+    handle(button(2), &QPushButton::clicked, [this] { Button2Click(); });
+    handle(button(3), &QPushButton::clicked, [this] { Button3Click(); });
+    handle(&m_timer, &QtDrillTimer::tick, [this] { Timer1Timer(); });
     // The keys reach the same handlers as the clicks.
     handle(m_shortcuts.step, &QAction::triggered, [this] { Button3Click(); });
     handle(m_shortcuts.fullScreenStep, &QAction::triggered, [this] { Button3Click(); });
@@ -304,28 +322,23 @@ void TForm1::connectHandlers()
     handle(m_shortcuts.zoomReset, &QAction::triggered, [this] { setZoom(kZoomSteps.front()); });
     handle(m_shortcuts.fullScreen, &QAction::triggered, [this] { setFullScreenDisplay(!m_fullScreenDisplay); });
     handle(m_shortcuts.leaveFullScreen, &QAction::triggered, [this] { setFullScreenDisplay(false); });
-    for (int box = 1; box <= 9; ++box)
+    for (int table = 1; table <= 9; ++table) {
+        const TableBox box = singleTableBox(table);
         handle(checkBox(box), &QCheckBox::toggled, [this, box] { CheckBox1To9Change(box); });
-    handle(checkBox(kAllTablesWithZeroBox), &QCheckBox::toggled, [this] { CheckBox10Change(); });
-    handle(checkBox(kAllTablesBox), &QCheckBox::toggled, [this] { CheckBox13Change(); });
+    }
+    handle(checkBox(TableBox::AllTablesWithZero), &QCheckBox::toggled, [this] { CheckBox10Change(); });
+    handle(checkBox(TableBox::AllTables), &QCheckBox::toggled, [this] { CheckBox13Change(); });
 }
 
 void TForm1::FormCreate()
 {
-    m_state.start = kIdle;
-    m_state.auto_ = kTimedOrNothing;
-    m_state.henko = kUnchanged;
-    Timer1.stop();
-    Label1->setText(QString());
-    Label2->setText(QString());
-    Label3->setText(QString());
-    Label4->setText(QStringLiteral("はじめますか？"));
-    fillRecitationTable(m_mondaibase);
+    m_sequencer.startUp();
+    fillRecitationTable(m_recitationTable);
 }
 
 void TForm1::Button1Click()
 {
-    m_sequencer.Button1Click();
+    m_sequencer.startTimedDrill();
 }
 
 void TForm1::Button2Click()
@@ -335,80 +348,88 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    m_sequencer.Button3Click();
+    m_sequencer.step();
 }
 
 void TForm1::Timer1Timer()
 {
-    m_sequencer.Timer1Timer();
+    m_sequencer.tick();
 }
 
-void TForm1::CheckBox1To9Change(int box)
+void TForm1::CheckBox1To9Change(TableBox box)
 {
-    tamireso::CheckBox1To9Change(box, *this, m_state);
+    tableBoxChanged(box, *this, m_state);
 }
 
 void TForm1::CheckBox10Change()
 {
-    tamireso::CheckBox10Change(*this, m_state);
+    tableBoxChanged(TableBox::AllTablesWithZero, *this, m_state);
 }
 
 void TForm1::CheckBox13Change()
 {
-    tamireso::CheckBox13Change(*this, m_state);
-}
-
-QCheckBox* TForm1::checkBox(int number) const
-{
-    return m_checkBoxes.at(number);
-}
-
-ScaledRadioButton* TForm1::radioButton(int number) const
-{
-    return m_radioButtons.at(number);
+    tableBoxChanged(TableBox::AllTables, *this, m_state);
 }
 
 DrillLabel* TForm1::label(int number) const
 {
-    const std::array labels{Label1, Label2, Label3, Label4};
-    return labels.at(number - 1);
+    return m_labels.at(static_cast<std::size_t>(number - 1));
 }
 
+QCheckBox* TForm1::checkBox(TableBox box) const
+{
+    return m_checkBoxes.at(static_cast<std::size_t>(box) - 1);
+}
+
+ScaledRadioButton* TForm1::radioButton(OrderButton button) const
+{
+    return m_radioButtons.at(static_cast<std::size_t>(button) - 1);
+}
+
+QPushButton* TForm1::button(int number) const
+{
+    return m_buttons.at(static_cast<std::size_t>(number - 1));
+}
+
+// Label1 shows the question, Label2 the equals sign, Label3 the answer and Label4
+// the message line, as the display numbers them.
 void TForm1::setText(DisplayLabel which, std::u16string_view text)
 {
-    DrillLabel* target = label(static_cast<int>(which));
-    target->setText(toQString(text), DrillLabel::Fit::ShrinkToOneLine);
+    label(static_cast<int>(which))->setText(toQString(text), DrillLabel::Fit::ShrinkToOneLine);
+}
+
+OrderButton TForm1::selectedOrder() const
+{
+    // The three form one group, so exactly one is selected; with none, the builder
+    // would read the order as descending too.
+    for (const OrderButton order : {OrderButton::Ascending, OrderButton::Descending, OrderButton::Random}) {
+        if (radioButton(order)->isChecked())
+            return order;
+    }
+    return OrderButton::Descending;
 }
 
 TableChoices TForm1::tableChoices() const
 {
-    TableChoices choices;
-    for (int table = 1; table <= 9; ++table)
-        choices.singleTable[table] = checkBox(table)->isChecked();
-    choices.allTables = checkBox(kAllTablesBox)->isChecked();
-    choices.allTablesWithZero = checkBox(kAllTablesWithZeroBox)->isChecked();
-    choices.multiplierZero = checkBox(12)->isChecked();
-    choices.ascending = radioButton(1)->isChecked();
-    choices.random = radioButton(3)->isChecked();
-    return choices;
+    return readTableChoices(*this, selectedOrder());
 }
 
 bool TForm1::showCue() const
 {
-    return checkBox(11)->isChecked();
+    return isChecked(TableBox::ShowCue);
 }
 
 int TForm1::selectedPauseIndex() const
 {
-    return ListBox1->selectedIndex();
+    return m_listBox->selectedIndex();
 }
 
-bool TForm1::isChecked(int box) const
+bool TForm1::isChecked(TableBox box) const
 {
     return checkBox(box)->isChecked();
 }
 
-void TForm1::uncheck(int box)
+void TForm1::uncheck(TableBox box)
 {
     checkBox(box)->setChecked(false);
 }
