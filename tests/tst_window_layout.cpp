@@ -130,6 +130,13 @@ std::pair<int, int> captionRoomAndWidth(QAbstractButton* control, double scaleX)
 }
 
 // "Windows" has the desktop view; "Android" has no view and keeps the base layout.
+void addDevices()
+{
+    QTest::addColumn<QString>("device");
+    QTest::newRow("desktop") << "Windows";
+    QTest::newRow("device without a view: the base layout") << "Android";
+}
+
 void addDeviceRows()
 {
     QTest::addColumn<QString>("device");
@@ -167,12 +174,7 @@ private slots:
         QCOMPARE(row.scaleY, designed.scaleY);
     }
 
-    void layoutTableHoldsTheDesignedControlsInTabOrder_data()
-    {
-        QTest::addColumn<QString>("device");
-        QTest::newRow("desktop") << "Windows";
-        QTest::newRow("device without a view: the base layout") << "Android";
-    }
+    void layoutTableHoldsTheDesignedControlsInTabOrder_data() { addDevices(); }
 
     void layoutTableHoldsTheDesignedControlsInTabOrder()
     {
@@ -280,12 +282,7 @@ private slots:
         QCOMPARE(form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 24);
     }
 
-    void windowFrameAndTabOrder_data()
-    {
-        QTest::addColumn<QString>("device");
-        QTest::newRow("desktop") << "Windows";
-        QTest::newRow("device without a view: the base layout") << "Android";
-    }
+    void windowFrameAndTabOrder_data() { addDevices(); }
 
     void windowFrameAndTabOrder()
     {
