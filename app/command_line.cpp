@@ -22,25 +22,24 @@ QString zoomStepList()
 // application object and so a display, and could not list the keys.
 QString helpText()
 {
-    return QStringLiteral(
-               "Usage: tamireso [OPTION]...\n"
-               "A drill for the Japanese multiplication table and its recitation.\n"
-               "\n"
-               "Options:\n"
-               "  --zoom PERCENT   start at this size: %1\n"
-               "                   (at most what fits the screen)\n"
-               "  --full-screen    start with the question filling the screen, for a projector\n"
-               "  --speak          start with the voice on, where there is one\n"
-               "  -h, --help       show this help and exit\n"
-               "  -v, --version    show the version and exit\n"
-               "\n"
-               "Keys:\n"
-               "  Enter                    one step, as \"ひとつずつ\"\n"
-               "  F5                       a timed drill, as \"タイマーで\"\n"
-               "  Ctrl+Q                   quit, as \"おわる\"\n"
-               "  Ctrl+Plus, Ctrl+Minus    zoom in and out; Ctrl+0 back to 100 %\n"
-               "  F11                      full screen; Esc leaves it\n"
-               "  in full screen, Space, Page Down and Right also take one step\n")
+    return QStringLiteral("Usage: tamireso [OPTION]...\n"
+                          "A drill for the Japanese multiplication table and its recitation.\n"
+                          "\n"
+                          "Options:\n"
+                          "  --zoom PERCENT   start at this size: %1\n"
+                          "                   (at most what fits the screen)\n"
+                          "  --full-screen    start with the question filling the screen, for a projector\n"
+                          "  --speak          start with the voice on, where there is one\n"
+                          "  -h, --help       show this help and exit\n"
+                          "  -v, --version    show the version and exit\n"
+                          "\n"
+                          "Keys:\n"
+                          "  Enter                    one step, as \"ひとつずつ\"\n"
+                          "  F5                       a timed drill, as \"タイマーで\"\n"
+                          "  Ctrl+Q                   quit, as \"おわる\"\n"
+                          "  Ctrl+Plus, Ctrl+Minus    zoom in and out; Ctrl+0 back to 100 %\n"
+                          "  F11                      full screen; Esc leaves it\n"
+                          "  in full screen, Space, Page Down and Right also take one step\n")
         .arg(zoomStepList());
 }
 

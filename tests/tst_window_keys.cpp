@@ -63,8 +63,7 @@ private slots:
 
         const int none = Qt::NoModifier;
         const int keypad = Qt::KeypadModifier;
-        QTest::newRow("Return on the window: one step") << "" << int(Qt::Key_Return) << none << kFirstQuestion
-                                                         << false;
+        QTest::newRow("Return on the window: one step") << "" << int(Qt::Key_Return) << none << kFirstQuestion << false;
         QTest::newRow("keypad Enter: one step") << "" << int(Qt::Key_Enter) << keypad << kFirstQuestion << false;
         QTest::newRow("Return on a focused table box: one step, the box unchanged")
             << "CheckBox5" << int(Qt::Key_Return) << none << kFirstQuestion << false;
@@ -72,8 +71,8 @@ private slots:
             << "Button1" << int(Qt::Key_Return) << none << kFirstQuestion << false;
         QTest::newRow("Return on the focused おわる: a step, not the end")
             << "Button2" << int(Qt::Key_Return) << none << kFirstQuestion << false;
-        QTest::newRow("Return in the pause list: one step") << "ListBox1" << int(Qt::Key_Return) << none
-                                                            << kFirstQuestion << false;
+        QTest::newRow("Return in the pause list: one step")
+            << "ListBox1" << int(Qt::Key_Return) << none << kFirstQuestion << false;
         QTest::newRow("Space on the focused ひとつずつ: exactly one step")
             << "Button3" << int(Qt::Key_Space) << none << kFirstQuestion << false;
         QTest::newRow("F5: a timed drill") << "" << int(Qt::Key_F5) << none << kFirstQuestion << true;
@@ -81,14 +80,13 @@ private slots:
             << "Button3" << int(Qt::Key_F5) << none << kFirstQuestion << true;
         QTest::newRow("Space on a focused box ticks it, no step")
             << "CheckBox5" << int(Qt::Key_Space) << none << kStart << false;
-        QTest::newRow("Right in the order group, no step") << "RadioButton1" << int(Qt::Key_Right) << none << kStart
-                                                           << false;
-        QTest::newRow("Page Down in the pause list, no step") << "ListBox1" << int(Qt::Key_PageDown) << none
-                                                              << kStart << false;
-        QTest::newRow("Space on the window outside full screen, no step") << "" << int(Qt::Key_Space) << none
-                                                                          << kStart << false;
-        QTest::newRow("Esc outside full screen does nothing") << "" << int(Qt::Key_Escape) << none << kStart
-                                                              << false;
+        QTest::newRow("Right in the order group, no step")
+            << "RadioButton1" << int(Qt::Key_Right) << none << kStart << false;
+        QTest::newRow("Page Down in the pause list, no step")
+            << "ListBox1" << int(Qt::Key_PageDown) << none << kStart << false;
+        QTest::newRow("Space on the window outside full screen, no step")
+            << "" << int(Qt::Key_Space) << none << kStart << false;
+        QTest::newRow("Esc outside full screen does nothing") << "" << int(Qt::Key_Escape) << none << kStart << false;
     }
 
     void keysReachTheHandlersOfTheClicks()
@@ -165,9 +163,12 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("tooltip");
-        QTest::newRow("ひとつずつ") << "Button3" << "Enter";
-        QTest::newRow("タイマーで") << "Button1" << "F5";
-        QTest::newRow("おわる") << "Button2" << "Ctrl+Q";
+        QTest::newRow("ひとつずつ") << "Button3"
+                                    << "Enter";
+        QTest::newRow("タイマーで") << "Button1"
+                                    << "F5";
+        QTest::newRow("おわる") << "Button2"
+                                << "Ctrl+Q";
     }
 
     void tooltipsNameTheKeys()

@@ -110,10 +110,10 @@ private slots:
                 QVERIFY2(button->width() >= width, qPrintable(name));
                 QCOMPARE(button->font().pixelSize(), row.fontPx);
                 const auto [room, captionWidth] = captionRoomAndWidth(button, row.scaleX);
-                QVERIFY2(room >= captionWidth, qPrintable(QStringLiteral("%1 has %2 px for a caption %3 px wide")
-                                                              .arg(name)
-                                                              .arg(room)
-                                                              .arg(captionWidth)));
+                QVERIFY2(
+                    room >= captionWidth,
+                    qPrintable(
+                        QStringLiteral("%1 has %2 px for a caption %3 px wide").arg(name).arg(room).arg(captionWidth)));
             } else if (auto* list = qobject_cast<PauseList*>(widget)) {
                 QCOMPARE(list->width(), width);
                 QCOMPARE(list->font().pixelSize(), static_cast<int>(std::lround(row.fontPx * row.scaleY)));
@@ -156,7 +156,8 @@ private slots:
         TForm1 form;
         form.setZoom(percent);
         const int zoomedSize = static_cast<int>(std::lround(42 * percent / 100.0));
-        for (const QString& text : {QStringLiteral("ろくろく　さんじゅうろく"), QStringLiteral("しちは　ごじゅうろく")}) {
+        for (const QString& text :
+             {QStringLiteral("ろくろく　さんじゅうろく"), QStringLiteral("しちは　ごじゅうろく")}) {
             form.label(4)->setText(text, DrillLabel::Fit::ShrinkToOneLine);
             QCOMPARE(form.label(4)->drawnLines(), QStringList{text});
             QFont font = form.label(4)->font();
