@@ -109,6 +109,17 @@ private slots:
             if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
                 QVERIFY2(button->width() >= width, qPrintable(name));
                 QCOMPARE(button->font().pixelSize(), row.fontPx);
+                if (row.textColour != 0)
+                    QCOMPARE(button->palette().color(QPalette::WindowText).rgba(), row.textColour);
+                // The box or circle grows with its caption.
+                const QStyle::PixelMetric indicator = row.kind == ControlKind::RadioButton
+                                                          ? QStyle::PM_ExclusiveIndicatorWidth
+                                                          : QStyle::PM_IndicatorWidth;
+                if (row.kind != ControlKind::PushButton) {
+                    const int atDesign = QApplication::style()->pixelMetric(indicator, nullptr, button);
+                    QCOMPARE(button->style()->pixelMetric(indicator, nullptr, button),
+                             static_cast<int>(std::lround(atDesign * percent / 100.0)));
+                }
                 const auto [room, captionWidth] = captionRoomAndWidth(button, row.scaleX);
                 QVERIFY2(
                     room >= captionWidth,

@@ -231,9 +231,17 @@ void TForm1::setZoom(int percent)
                                           frameAroundClient(), room);
     if (m_fullScreenDisplay)
         return; // applies when the window comes back
-    const FormLayout zoomed = scaledLayout(m_designLayout, m_zoomPercent / 100.0);
-    for (const ControlRow& row : zoomed.controls)
-        placeControl(control(row), row);
+    const double factor = m_zoomPercent / 100.0;
+    std::unique_ptr<ZoomedIndicatorStyle> previousStyle = std::move(m_zoomedStyle);
+    if (m_zoomPercent != kZoomSteps.front())
+        m_zoomedStyle = std::make_unique<ZoomedIndicatorStyle>(style()->name(), factor);
+    const FormLayout zoomed = scaledLayout(m_designLayout, factor);
+    for (const ControlRow& row : zoomed.controls) {
+        QWidget* zoomedControl = control(row);
+        if (row.kind == ControlKind::CheckBox || row.kind == ControlKind::RadioButton)
+            zoomedControl->setStyle(m_zoomedStyle.get()); // nullptr: the window's own style again
+        placeControl(zoomedControl, row);
+    }
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         resize(zoomed.clientWidth, zoomed.clientHeight);
     // A window that grew past the screen's edge comes back onto it.

@@ -9,6 +9,7 @@
 #include "ui/form_layout.h"
 #include "ui/start_options.h"
 #include "ui/window_shortcuts.h"
+#include "ui/zoom_style.h"
 
 #include <QCheckBox>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 namespace tamireso {
@@ -105,6 +107,7 @@ private:
 
     FormLayout m_designLayout; // the base layout with the device's view, at 100 %
     int m_zoomPercent = 100;
+    std::unique_ptr<ZoomedIndicatorStyle> m_zoomedStyle; // none at 100 %
     bool m_fullScreenDisplay = false;
     Qt::WindowStates m_stateBeforeFullScreen;
     QRect m_geometryBeforeFullScreen;
