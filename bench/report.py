@@ -32,9 +32,10 @@ def centre(name):
     return f"{PLACES[name].centre_x},{PLACES[name].centre_y}"
 
 
-TIMED_BUTTON = centre("Button1")  # "タイマーで"
-TABLE_1 = centre("CheckBox1")     # "１のだん": it clears "ぜんぶのだん", so the drill has 9 questions
-MESSAGE_LINE = PLACES["Label4"]  # shows "はじめますか？" once painted
+TIMED_BUTTON = centre("Button1")     # "タイマーで"
+TABLE_1 = centre("CheckBox1")        # "１のだん": it clears "ぜんぶのだん", so the drill has 9 questions
+MULTIPLIER_0 = centre("CheckBox12")  # "×０もあり": with it, 10 questions, 20 steps
+MESSAGE_LINE = PLACES["Label4"]      # shows "はじめますか？" once painted
 MESSAGE = ["--message", f"{MESSAGE_LINE.x},{MESSAGE_LINE.y},{MESSAGE_LINE.width},{MESSAGE_LINE.height}"]
 DISPLAY_BOTTOM = max(PLACES[label].y + PLACES[label].height for label in ("Label1", "Label2", "Label3", "Label4"))
 
@@ -60,8 +61,9 @@ def median(results, key):
 
 
 def schedule(result, steps):
-    """Error of each display change after the press against k × 1000 ms, and the drift
-    per step (least-squares slope of the error over k)."""
+    """Error of each display change after the press against k × 1000 ms: the largest,
+    the median (the constant part: how far behind the press each step reaches the
+    screen), and the drift per step (least-squares slope of the error over k)."""
     changes = result["changes_ms"]
     if len(changes) != steps + 1:
         raise SystemExit(f"expected {steps + 1} display changes, saw {len(changes)}")
@@ -69,7 +71,7 @@ def schedule(result, steps):
     ks = range(1, steps + 1)
     mean_k, mean_e = statistics.mean(ks), statistics.mean(errors)
     slope = sum((k - mean_k) * (e - mean_e) for k, e in zip(ks, errors)) / sum((k - mean_k) ** 2 for k in ks)
-    return max(abs(e) for e in errors), slope
+    return max(abs(e) for e in errors), statistics.median(errors), slope
 
 
 def row(name, program, baseline, unit, digits=1):
@@ -81,7 +83,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--idle-runs", type=int, default=3)
-    parser.add_argument("--drill-runs", type=int, default=3)
+    parser.add_argument("--drill-runs", type=int, default=5)
     parser.add_argument("--full", action="store_true")
     args = parser.parse_args()
 
@@ -97,7 +99,7 @@ def main():
     lines.append(row("idle wake-ups over 10 s", median(program, "idle_wakeups"),
                      median(baseline, "idle_wakeups"), "", 0))
 
-    drills = [(9, ["--click", TABLE_1], ["--ticks", "9"])]
+    drills = [(10, ["--click", TABLE_1, "--click", MULTIPLIER_0], ["--ticks", "10"])]
     if args.full:
         drills.append((81, [], ["--ticks", "81"]))
     for questions, program_clicks, baseline_args in drills:
@@ -105,7 +107,7 @@ def main():
         options = ["--steps", str(steps), "--display-bottom", str(DISPLAY_BOTTOM)]
         press = ["--press", TIMED_BUTTON]
         program, baseline = [], []
-        for _ in range(args.drill_runs if questions == 9 else 1):
+        for _ in range(args.drill_runs if questions == 10 else 1):
             program.append(probe("drill", options + program_clicks + press, PROGRAM))
             baseline.append(probe("drill", options + press, BASELINE + baseline_args))
         p_err = [schedule(r, steps) for r in program]
@@ -113,10 +115,12 @@ def main():
         label = f"{questions}-question timed drill, 1 s pause"
         lines.append(row(f"{label}: CPU per step", statistics.median(r["cpu_ms"] for r in program) / steps,
                          statistics.median(r["cpu_ms"] for r in baseline) / steps, "ms", 2))
+        lines.append(row(f"{label}: median error of a step", statistics.median(e[1] for e in p_err),
+                         statistics.median(e[1] for e in b_err), "ms", 2))
         lines.append(row(f"{label}: max \\|error\\| of a step", statistics.median(e[0] for e in p_err),
                          statistics.median(e[0] for e in b_err), "ms", 2))
-        lines.append(row(f"{label}: drift per step", statistics.median(e[1] for e in p_err),
-                         statistics.median(e[1] for e in b_err), "ms", 3))
+        lines.append(row(f"{label}: drift per step", statistics.median(e[2] for e in p_err),
+                         statistics.median(e[2] for e in b_err), "ms", 3))
 
     print(f"machine: {os.cpu_count()} cores; medians of {args.runs} start-up, {args.idle_runs} idle and "
           f"{args.drill_runs} drill runs of each, interleaved after a warm-up")

@@ -18,7 +18,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,8 +43,7 @@ int scaled(int length, double scale)
 
 std::vector<Place> desktopPlaces()
 {
-    const LayoutView* view = findView("TForm1_" + std::string(kDesktopDevice));
-    const FormLayout layout = view != nullptr ? withView(baseLayout(), *view) : baseLayout();
+    const FormLayout layout = layoutForDevice(kDesktopDevice);
     std::vector<Place> places{{"window", 0, 0, layout.clientWidth, layout.clientHeight}};
     for (const ControlRow& row : layout.controls)
         places.push_back({row.name, row.x, row.y, scaled(row.width, row.scaleX), scaled(row.height, row.scaleY)});
