@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # The README's pictures can be taken in this environment: three PNGs of the window's
-# size (468 × 690) and one of the full screen (1920 × 1080), none empty.
+# size and one of the whole 1920 × 1080 screen, none empty.
+# Usage: screenshots_test.sh PATH/TO/tamireso PATH/TO/print_layout
 set -euo pipefail
-program=$1
+program=$1 layout=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-bash "$(dirname "$0")/../scripts/screenshots" --program "$program" --out "$out"
-for picture in start:468x690 question-with-cue:468x690 answer-with-recitation:468x690 full-screen:1920x1080; do
-  python3 - "$out/${picture%%:*}.png" "${picture#*:}" <<'PY'
+bash "$(dirname "$0")/../scripts/screenshots" --program "$program" --layout "$layout" --out "$out"
+read -r _ _ _ width height _ _ <<<"$("$layout" window)"
+for picture in start:"$width":"$height" question-with-cue:"$width":"$height" \
+  answer-with-recitation:"$width":"$height" full-screen:1920:1080; do
+  IFS=: read -r name width height <<<"$picture"
+  python3 - "$out/$name.png" "$width" "$height" <<'PY'
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
 width, height = struct.unpack(">II", data[16:24])
-assert f"{width}x{height}" == sys.argv[2], f"{sys.argv[1]} is {width} x {height}, not {sys.argv[2]}"
+expected = (int(sys.argv[2]), int(sys.argv[3]))
+assert (width, height) == expected, f"{sys.argv[1]} is {width} x {height}, not {expected[0]} x {expected[1]}"
 assert len(data) > 10_000, f"{sys.argv[1]} is nearly empty"
 print(sys.argv[1], width, height, len(data), "bytes")
 PY
