@@ -1,6 +1,8 @@
 #include "ui/tform1.h"
 
+#include "ui/caption_fit.h"
 #include "ui/error_report.h"
+#include "ui/keyboard_focus.h"
 
 #include <QStringView>
 
@@ -53,13 +55,6 @@ void setTextColour(QWidget* widget, QRgb colour)
     widget->setPalette(palette);
 }
 
-// The designed rectangle, widened to the right where the caption needs more room.
-QRect widenedTo(QRect designed, int neededWidth)
-{
-    designed.setWidth(std::max(designed.width(), neededWidth));
-    return designed;
-}
-
 int scaled(int length, double scale)
 {
     return static_cast<int>(std::lround(length * scale));
@@ -77,6 +72,8 @@ TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent)
     applyLayout(baseLayout());
     if (const LayoutView* view = findView("TForm1_" + std::string(device)))
         applyView(*view);
+    fitCaptions(*this);
+    showKeyboardFocusFromTheStart(*this);
 
     FormCreate();
     // CheckBox13 is already checked, so its handler does not run at start-up.
@@ -127,9 +124,7 @@ void TForm1::applyView(const LayoutView& view)
         applyControl(withOverride(base.control(change.name), change));
 }
 
-// Positions are the designer's; a caption wider than its control's designed width
-// widens the control to the right, so that it shows whole on one line at its
-// designed size.
+// Every control at its designed rectangle; fitCaptions then gives the captions room.
 void TForm1::applyControl(const ControlRow& row)
 {
     QWidget* control = findChild<QWidget*>(controlName(row.name));
@@ -145,13 +140,13 @@ void TForm1::applyControl(const ControlRow& row)
         setTextColour(box, row.textColour);
         box->setText(text);
         box->setChecked(row.checked);
-        box->setGeometry(widenedTo(designed, box->sizeHint().width()));
+        box->setGeometry(designed);
     } else if (auto* radio = qobject_cast<ScaledRadioButton*>(control)) {
         setPixelSize(radio, row.fontPx);
         radio->setScaleX(row.scaleX);
         radio->setText(text);
         radio->setChecked(row.checked);
-        radio->setGeometry(widenedTo(designed, radio->scaledWidthNeeded()));
+        radio->setGeometry(designed);
     } else if (auto* list = qobject_cast<PauseList*>(control)) {
         list->clear();
         list->addItems(text.split(QLatin1Char('\n')));
@@ -162,7 +157,7 @@ void TForm1::applyControl(const ControlRow& row)
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
         setPixelSize(button, row.fontPx);
         button->setText(text);
-        button->setGeometry(widenedTo(designed, button->sizeHint().width()));
+        button->setGeometry(designed);
     }
 }
 
