@@ -132,7 +132,12 @@ private slots:
             auto* button = qobject_cast<QAbstractButton*>(widget);
             QVERIFY(button);
             QCOMPARE(button->text(), text);
-            QCOMPARE(button->font().pixelSize(), row.fontPx);
+            // Two captions do not fit at their designed size: "×０もあり" would run into
+            // the cue box, and "バラ九九" is taller than its 25 px.
+            if (control == "CheckBox12" || control == "RadioButton3")
+                QVERIFY(button->font().pixelSize() < row.fontPx);
+            else
+                QCOMPARE(button->font().pixelSize(), row.fontPx);
             // The designed width, or wider to the right where the whole caption needs it.
             QCOMPARE(button->width(), std::max(designedWidth, button->width()));
             const auto [room, captionWidth] = captionRoomAndWidth(button, row.scaleX);
@@ -356,6 +361,7 @@ private slots:
             break;
         case ControlKind::ListBox: {
             QCOMPARE(accessible->role(), QAccessible::List);
+            QCOMPARE(accessible->text(QAccessible::Name), "まつじかん"); // what it chooses: the pause
             QCOMPARE(accessible->childCount(), 4);
             QAccessibleInterface* first = accessible->child(0);
             QCOMPARE(first->text(QAccessible::Name), "１びょうおき");

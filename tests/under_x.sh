@@ -26,6 +26,10 @@ wanted=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../packaging/org.tamire
 echo "WM_CLASS $class"
 [[ "$class" == *", \"$wanted\"" ]] || { echo "expected the class $wanted"; kill "$pid"; exit 1; }
 
+# The window carries the program's icon (drawn by Qt's SVG icon engine).
+xprop -id "$window" _NET_WM_ICON | grep -q "Icon (" || { echo "the window has no icon"; kill "$pid"; exit 1; }
+echo "window icon set"
+
 sleep 0.3
 # "おわる" sits at 336, 388, 96 × 44.
 xdotool mousemove --window "$window" 384 410 click 1
