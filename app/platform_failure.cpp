@@ -67,8 +67,7 @@ QString availablePlugins(const QString& fatalText)
 
 QString failureLine(const StartState& start, const QString& fatalText)
 {
-    const bool noDisplay =
-        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (needsADisplay(start.platform) && noDisplay)
         return QStringLiteral("tamireso: no display to show the window on: run it in a desktop session, "
                               "or set DISPLAY or WAYLAND_DISPLAY");
@@ -85,8 +84,8 @@ QString failureLine(const StartState& start, const QString& fatalText)
                        .arg(name);
     const QString available = availablePlugins(fatalText);
     if (!available.isEmpty())
-        line += QStringLiteral(" (installed: %1)").arg(available.endsWith(QLatin1Char('.')) ? available.chopped(1)
-                                                                                            : available);
+        line += QStringLiteral(" (installed: %1)")
+                    .arg(available.endsWith(QLatin1Char('.')) ? available.chopped(1) : available);
     return line;
 }
 

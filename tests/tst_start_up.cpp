@@ -23,9 +23,9 @@ private slots:
         const QStringList allDisplays{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
         QTest::newRow("no display and no platform chosen")
             << allDisplays << QStringList{} << QStringList{} << "DISPLAY or WAYLAND_DISPLAY";
-        QTest::newRow("X11 chosen, no display") << QStringList{"DISPLAY", "WAYLAND_DISPLAY"}
-                                                << QStringList{"QT_QPA_PLATFORM=xcb"} << QStringList{}
-                                                << "DISPLAY or WAYLAND_DISPLAY";
+        QTest::newRow("X11 chosen, no display")
+            << QStringList{"DISPLAY", "WAYLAND_DISPLAY"} << QStringList{"QT_QPA_PLATFORM=xcb"} << QStringList{}
+            << "DISPLAY or WAYLAND_DISPLAY";
         QTest::newRow("a platform plugin that does not exist")
             << QStringList{} << QStringList{"QT_QPA_PLATFORM=nonexistent"} << QStringList{} << "\"nonexistent\"";
         QTest::newRow("a -platform argument that does not exist")

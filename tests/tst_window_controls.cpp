@@ -121,7 +121,7 @@ QRect captionInkUnclipped(const QAbstractButton* control, double pixelRatio)
     QPainter painter(&drawn);
     painter.setFont(control->font());
     painter.setPen(control->palette().color(qobject_cast<const QPushButton*>(control) ? QPalette::ButtonText
-                                                                                         : QPalette::WindowText));
+                                                                                      : QPalette::WindowText));
     painter.drawText(QPointF(20, metrics.height() * 1.5), control->text());
     painter.end();
     return differingPixels(drawn, blank);
@@ -150,17 +150,18 @@ private slots:
             for (qsizetype j = i + 1; j < pressable.size(); ++j) {
                 const QRect a = pressable[i]->geometry();
                 const QRect b = pressable[j]->geometry();
-                QVERIFY2(!a.intersects(b), qPrintable(QStringLiteral("%1 (%2, %3, %4 × %5) overlaps %6 (%7, %8, %9 × %10)")
-                                                          .arg(pressable[i]->objectName())
-                                                          .arg(a.x())
-                                                          .arg(a.y())
-                                                          .arg(a.width())
-                                                          .arg(a.height())
-                                                          .arg(pressable[j]->objectName())
-                                                          .arg(b.x())
-                                                          .arg(b.y())
-                                                          .arg(b.width())
-                                                          .arg(b.height())));
+                QVERIFY2(!a.intersects(b),
+                         qPrintable(QStringLiteral("%1 (%2, %3, %4 × %5) overlaps %6 (%7, %8, %9 × %10)")
+                                        .arg(pressable[i]->objectName())
+                                        .arg(a.x())
+                                        .arg(a.y())
+                                        .arg(a.width())
+                                        .arg(a.height())
+                                        .arg(pressable[j]->objectName())
+                                        .arg(b.x())
+                                        .arg(b.y())
+                                        .arg(b.width())
+                                        .arg(b.height())));
             }
         }
     }
@@ -198,7 +199,8 @@ private slots:
                     continue;
                 for (const double ratio : {1.0, 1.5, 2.0}) {
                     const QString name = QString::fromLatin1(row.name);
-                    QTest::newRow(qPrintable(QStringLiteral("%1: %2 at scale %3").arg(layoutName(device), name).arg(ratio)))
+                    QTest::newRow(
+                        qPrintable(QStringLiteral("%1: %2 at scale %3").arg(layoutName(device), name).arg(ratio)))
                         << device << name << ratio;
                 }
             }
@@ -278,14 +280,15 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form.checkBox(1));
         QStyleOptionButton option;
         option.initFrom(form.checkBox(1));
-        QVERIFY(option.state & QStyle::State_HasFocus);
-        QVERIFY(option.state & QStyle::State_KeyboardFocusChange); // what styles wait for to draw focus
+        QVERIFY(option.state.testFlag(QStyle::State_HasFocus));
+        QVERIFY(option.state.testFlag(QStyle::State_KeyboardFocusChange)); // what styles wait for to draw focus
     }
 
     // With the keyboard focus, every control looks clearly different from without it.
     void focusIsVisibleOnEveryControl_data()
     {
-        addControlRows({ControlKind::CheckBox, ControlKind::RadioButton, ControlKind::PushButton, ControlKind::ListBox});
+        addControlRows(
+            {ControlKind::CheckBox, ControlKind::RadioButton, ControlKind::PushButton, ControlKind::ListBox});
     }
 
     void focusIsVisibleOnEveryControl()

@@ -185,7 +185,7 @@ void ScaledRadioButton::paintEvent(QPaintEvent*)
     caption.rect = textRoom.translated(0, shift);
     painter.drawControl(QStyle::CE_RadioButtonLabel, caption);
 
-    if (option.state & QStyle::State_HasFocus) {
+    if (option.state.testFlag(QStyle::State_HasFocus)) {
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(option);
         focus.rect = style()->subElementRect(QStyle::SE_RadioButtonFocusRect, &option, this).translated(0, shift);
