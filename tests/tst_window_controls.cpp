@@ -178,7 +178,8 @@ private slots:
         QFETCH(QString, device);
         QFETCH(QString, control);
         TForm1 form(device.toStdString());
-        const ControlRow& row = expectedLayout(device).control(control.toStdString());
+        const FormLayout layout = expectedLayout(device);
+        const ControlRow& row = layout.control(control.toStdString());
         auto* button = form.findChild<QAbstractButton*>(control);
         QCOMPARE(button->pos(), QPoint(row.x, row.y));
         QCOMPARE(button->height(), row.height);
