@@ -30,8 +30,7 @@ QString layoutName(const QString& device)
 
 FormLayout expectedLayout(const QString& device)
 {
-    const LayoutView* view = findView(("TForm1_" + device).toStdString());
-    return view ? withView(baseLayout(), *view) : baseLayout();
+    return layoutForDevice(device.toStdString());
 }
 
 // What a press can reach: the buttons of every kind and the list.
@@ -242,8 +241,8 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         auto* target = form.findChild<QAbstractButton*>(control);
-        if (target == form.radioButton(1))
-            form.radioButton(2)->setChecked(true); // so that the press has something to change
+        if (target == form.radioButton(OrderButton::Ascending))
+            form.radioButton(OrderButton::Descending)->setChecked(true); // so that the press has something to change
         const bool wasChecked = target->isChecked();
 
         QStyleOptionButton option;
@@ -278,9 +277,9 @@ private slots:
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QCOMPARE(QApplication::focusWidget(), form.checkBox(1));
+        QCOMPARE(QApplication::focusWidget(), form.checkBox(TableBox::Table1));
         QStyleOptionButton option;
-        option.initFrom(form.checkBox(1));
+        option.initFrom(form.checkBox(TableBox::Table1));
         QVERIFY(option.state.testFlag(QStyle::State_HasFocus));
         QVERIFY(option.state.testFlag(QStyle::State_KeyboardFocusChange)); // what styles wait for to draw focus
     }
@@ -300,7 +299,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QWidget* target = form.findChild<QWidget*>(control);
-        QWidget* elsewhere = target == form.Button2 ? form.Button3 : form.Button2;
+        QWidget* elsewhere = target == form.button(2) ? form.button(3) : form.button(2);
 
         elsewhere->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(!target->hasFocus());
