@@ -70,6 +70,7 @@ int runTamireso(int& argc, char** argv)
     // name tie the running window to its menu entry.
     QApplication::setApplicationName(QStringLiteral("Tamireso"));
     QGuiApplication::setDesktopFileName(QStringLiteral(TAMIRESO_APP_ID));
+    QApplication::setApplicationVersion(QStringLiteral(TAMIRESO_VERSION));
     QApplication::setWindowIcon(applicationIcon());
     preferJapaneseFont();
     return showAndRun([] { return std::make_unique<TForm1>(); });
