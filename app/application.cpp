@@ -1,14 +1,17 @@
 #include "app/application.h"
 
 #include "app/command_line.h"
+#include "app/platform_failure.h"
 #include "ui/error_report.h"
 #include "ui/tform1.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QIcon>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace tamireso {
 
@@ -34,6 +37,13 @@ void preferJapaneseFont()
         font.setFamilies({japanese.first()});
     }
     QApplication::setFont(font);
+}
+
+QIcon applicationIcon()
+{
+    // A desktop theme may draw the program in its own manner; the icon built in is
+    // the same picture the package installs, for where no theme has one.
+    return QIcon::fromTheme(QStringLiteral(TAMIRESO_APP_ID), QIcon(QStringLiteral(":/icons/" TAMIRESO_APP_ID ".svg")));
 }
 
 int showAndRun(const std::function<std::unique_ptr<QWidget>()>& createWindow)
@@ -64,12 +74,16 @@ int runTamireso(int& argc, char** argv)
     if (!commandLine.startWindow)
         return commandLine.exitCode;
 
+    std::optional<PlatformFailureGuard> startGuard;
+    startGuard.emplace(argc, argv);
     QApplication app(argc, argv);
+    startGuard.reset();
     // The class of the window (WM_CLASS "tamireso", "Tamireso") and the desktop file
     // name tie the running window to its menu entry.
     QApplication::setApplicationName(QStringLiteral("Tamireso"));
     QGuiApplication::setDesktopFileName(QStringLiteral(TAMIRESO_APP_ID));
     QApplication::setApplicationVersion(QStringLiteral(TAMIRESO_VERSION));
+    QApplication::setWindowIcon(applicationIcon());
     preferJapaneseFont();
     return showAndRun([&options = commandLine.options] {
         auto window = std::make_unique<TForm1>();

@@ -98,6 +98,7 @@ private slots:
         const FormLayout zoomed = scaledLayout(designLayout(device), percent / 100.0);
         QCOMPARE(form.size(), QSize(zoomed.clientWidth, zoomed.clientHeight));
 
+        TForm1 designed(device.toStdString());
         QList<QWidget*> controls;
         for (const ControlRow& row : zoomed.controls) {
             const QString name = QString::fromLatin1(row.name);
@@ -108,7 +109,15 @@ private slots:
             QCOMPARE(widget->height(), static_cast<int>(std::lround(row.height * row.scaleY)));
             if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
                 QVERIFY2(button->width() >= width, qPrintable(name));
-                QCOMPARE(button->font().pixelSize(), row.fontPx);
+                // At the zoomed size, or smaller where the caption would run into its
+                // neighbour, but not much smaller than at 100 % times the zoom.
+                const int atDesign = designed.findChild<QWidget*>(name)->font().pixelSize();
+                QVERIFY2(button->font().pixelSize() <= row.fontPx, qPrintable(name));
+                QVERIFY2(button->font().pixelSize() >= std::floor(atDesign * percent / 100.0 * 0.8),
+                         qPrintable(QStringLiteral("%1 at %2 px, %3 px at 100 %")
+                                        .arg(name)
+                                        .arg(button->font().pixelSize())
+                                        .arg(atDesign)));
                 if (row.textColour != 0)
                     QCOMPARE(button->palette().color(QPalette::WindowText).rgba(), row.textColour);
                 // The box or circle grows with its caption.
@@ -116,9 +125,9 @@ private slots:
                                                           ? QStyle::PM_ExclusiveIndicatorWidth
                                                           : QStyle::PM_IndicatorWidth;
                 if (row.kind != ControlKind::PushButton) {
-                    const int atDesign = QApplication::style()->pixelMetric(indicator, nullptr, button);
+                    const int indicatorAtDesign = QApplication::style()->pixelMetric(indicator, nullptr, button);
                     QCOMPARE(button->style()->pixelMetric(indicator, nullptr, button),
-                             static_cast<int>(std::lround(atDesign * percent / 100.0)));
+                             static_cast<int>(std::lround(indicatorAtDesign * percent / 100.0)));
                 }
                 const auto [room, captionWidth] = captionRoomAndWidth(button, row.scaleX);
                 QVERIFY2(
@@ -136,7 +145,6 @@ private slots:
             }
         }
         // Controls that stand apart at the designed size stay apart when zoomed.
-        TForm1 designed(device.toStdString());
         for (int i = 0; i < controls.size(); ++i) {
             for (int j = i + 1; j < controls.size(); ++j) {
                 const auto apart = [](const TForm1& window, QWidget* a, QWidget* b) {

@@ -1,7 +1,9 @@
 #include "ui/tform1.h"
 
 #include "drill/selection_rules.h"
+#include "ui/caption_fit.h"
 #include "ui/error_report.h"
+#include "ui/keyboard_focus.h"
 #include "ui/qt_text.h"
 #include "ui/zoom.h"
 
@@ -64,13 +66,6 @@ void setTextColour(QWidget* widget, QRgb colour)
     widget->setPalette(palette);
 }
 
-// The designed rectangle, widened to the right where the caption needs more room.
-QRect widenedTo(QRect designed, int neededWidth)
-{
-    designed.setWidth(std::max(designed.width(), neededWidth));
-    return designed;
-}
-
 int scaled(int length, double scale)
 {
     return static_cast<int>(std::lround(length * scale));
@@ -87,10 +82,12 @@ TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent)
 
     m_designLayout = layoutForDevice(device);
     applyLayout(m_designLayout);
+    fitCaptions(*this);
     m_shortcuts = addWindowShortcuts(this);
     button(1)->setToolTip(shortcutHint(m_shortcuts.timedDrill));
     button(2)->setToolTip(shortcutHint(m_shortcuts.quit));
     button(3)->setToolTip(shortcutHint(m_shortcuts.step));
+    showKeyboardFocusFromTheStart(*this);
     FormCreate();
     // CheckBox13 is already checked, so its handler does not run at start-up.
     connectHandlers();
@@ -177,24 +174,16 @@ QWidget* TForm1::control(const ControlRow& row) const
     throw std::invalid_argument("the control " + std::string(row.name) + " is of no known kind");
 }
 
-// Positions are the designer's; a caption wider than its control's designed width
-// widens the control to the right, so that it shows whole on one line at its
-// designed size. The same for every zoom and for the full-screen display.
+// Every control at its rectangle, at the design's size or zoomed; fitCaptions then
+// gives the captions room.
 void TForm1::placeControl(QWidget* control, const ControlRow& row)
 {
     const QRect designed(row.x, row.y, scaled(row.width, row.scaleX), scaled(row.height, row.scaleY));
-    if (auto* list = qobject_cast<PauseList*>(control)) {
+    if (auto* list = qobject_cast<PauseList*>(control))
         list->setScale(row.scaleX, row.fontPx);
-        list->setGeometry(designed);
-        return;
-    }
-    setPixelSize(control, row.fontPx);
-    if (auto* radio = qobject_cast<ScaledRadioButton*>(control))
-        radio->setGeometry(widenedTo(designed, radio->scaledWidthNeeded()));
-    else if (qobject_cast<QAbstractButton*>(control))
-        control->setGeometry(widenedTo(designed, control->sizeHint().width()));
     else
-        control->setGeometry(designed);
+        setPixelSize(control, row.fontPx);
+    control->setGeometry(designed);
 }
 
 QStringList TForm1::applyStartOptions(const StartOptions& options)
@@ -242,6 +231,7 @@ void TForm1::setZoom(int percent)
             zoomedControl->setStyle(m_zoomedStyle.get()); // nullptr: the window's own style again
         placeControl(zoomedControl, row);
     }
+    fitCaptions(*this);
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         resize(zoomed.clientWidth, zoomed.clientHeight);
     // A window that grew past the screen's edge comes back onto it.
