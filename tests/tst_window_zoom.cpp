@@ -137,8 +137,12 @@ private slots:
             } else if (auto* list = qobject_cast<PauseList*>(widget)) {
                 QCOMPARE(list->width(), width);
                 QCOMPARE(list->font().pixelSize(), static_cast<int>(std::lround(row.fontPx * row.scaleY)));
-                for (int i = 0; i < list->count(); ++i)
-                    QVERIFY(list->viewport()->rect().contains(list->visualItemRect(list->item(i))));
+                // Each item as high as designed times the zoom, all four whole.
+                for (int i = 0; i < list->count(); ++i) {
+                    const QRect item = list->visualItemRect(list->item(i));
+                    QVERIFY(std::abs(item.height() - 19 * row.scaleY * percent / 100.0) <= 0.5);
+                    QVERIFY(list->viewport()->rect().contains(item));
+                }
             } else {
                 QCOMPARE(widget->width(), width);
                 QCOMPARE(widget->font().pixelSize(), row.fontPx);

@@ -250,10 +250,10 @@ void PauseList::setScale(double scale, int fontPx)
     QFont scaled = font();
     scaled.setPixelSize(static_cast<int>(std::lround(fontPx * scale)));
     setFont(scaled);
-    // The items keep their designed height for their text, also when zoomed.
-    m_itemHeight = static_cast<int>(std::lround(kDesignItemHeight * scale * fontPx / kDesignItemFontPx));
-    m_itemHeight = static_cast<int>(std::lround(kDesignItemHeight * scale));
-    m_scale = scale;
+    // The items keep their designed height for their text, also when zoomed, and the
+    // focus frame grows with them.
+    m_scale = scale * fontPx / kDesignItemFontPx;
+    m_itemHeight = static_cast<int>(std::lround(kDesignItemHeight * m_scale));
     doItemsLayout();
 }
 
