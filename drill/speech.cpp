@@ -1,0 +1,107 @@
+#include "drill/speech.h"
+
+#include <algorithm>
+
+namespace tamireso {
+
+namespace {
+
+constexpr char16_t kIdeographicSpace = u'　';
+
+bool isKana(char16_t c)
+{
+    return (c >= u'ぁ' && c <= u'ゟ') || (c >= u'ァ' && c <= u'ヿ');
+}
+
+// The small kana that join the one before into a single mora (しゃ, ちゅ).
+bool joinsPrevious(char16_t c)
+{
+    constexpr std::u16string_view kSmall = u"ぁぃぅぇぉゃゅょゎァィゥェォャュョヮ";
+    return kSmall.find(c) != std::u16string_view::npos;
+}
+
+} // namespace
+
+int SpeechTiming::morae(std::u16string_view text)
+{
+    return static_cast<int>(std::ranges::count_if(text, [](char16_t c) { return isKana(c) && !joinsPrevious(c); }));
+}
+
+int SpeechTiming::breaths(std::u16string_view text)
+{
+    return static_cast<int>(std::ranges::count(text, kIdeographicSpace));
+}
+
+double SpeechTiming::speed(double rate) const
+{
+    rate = std::clamp(rate, -1.0, 1.0);
+    return rate >= 0 ? 1.0 + rate * (m_voice.fastest - 1.0) : 1.0 + rate * (1.0 - m_voice.slowest);
+}
+
+// The part of the sound that the rate speeds up, at the normal rate.
+double SpeechTiming::normalDurationMs(std::u16string_view text) const
+{
+    return morae(text) * m_voice.msPerMora + breaths(text) * m_voice.msPerBreath;
+}
+
+double SpeechTiming::durationMs(std::u16string_view text, double rate) const
+{
+    return m_correction * (m_voice.msFixed + normalDurationMs(text) / speed(rate));
+}
+
+double SpeechTiming::rateToFit(std::u16string_view text, double pauseMs) const
+{
+    if (pauseMs <= 0)
+        return 0.0;
+    const double budget = pauseMs - kQuietBeforeNextMs - kOnsetAllowanceMs;
+    if (durationMs(text, 0.0) <= budget)
+        return 0.0;
+    const double scalable = budget / m_correction - m_voice.msFixed;
+    if (scalable <= 0)
+        return 1.0;
+    const double neededSpeed = normalDurationMs(text) / scalable;
+    return std::clamp((neededSpeed - 1.0) / (m_voice.fastest - 1.0), 0.0, 1.0);
+}
+
+void SpeechTiming::observe(std::u16string_view text, double rate, double elapsedMs)
+{
+    const double expected = durationMs(text, rate) / m_correction;
+    if (expected <= 0)
+        return;
+    const double heard = (elapsedMs - m_voice.msReportLag) / expected;
+    // A slow start of the daemon or a loaded machine shows in one report, a voice
+    // that speaks at another pace in all of them: follow slowly, within bounds.
+    m_correction = std::clamp(0.7 * m_correction + 0.3 * heard, 0.5, 2.0);
+}
+
+SpokenDisplay::SpokenDisplay(DrillDisplay& screen, const DrillState& state) : m_screen(screen), m_state(state) {}
+
+void SpokenDisplay::setText(DisplayLabel label, std::u16string_view text)
+{
+    m_screen.setText(label, text);
+    if (label != DisplayLabel::Label4 || !m_speaker)
+        return;
+    // A cleared message line has nothing to say, and what it said is gone from the
+    // screen, so it is not heard any longer either.
+    if (text.empty()) {
+        m_speaker->stop();
+        return;
+    }
+    m_speaker->say(text, m_timing.rateToFit(text, pauseAfterCurrentTextMs(text)));
+}
+
+double SpokenDisplay::pauseAfterCurrentTextMs(std::u16string_view text) const
+{
+    // auto_ is -1 in a timed drill (and when nothing runs, when no text comes); the
+    // finish leaves it -1 too, but nothing follows "おしまいです".
+    if (m_state.auto_ != kTimedOrNothing || text == kFinished)
+        return 0.0;
+    return m_state.jikan * 1000.0;
+}
+
+void SpokenDisplay::setSpeaker(Speaker* speaker)
+{
+    m_speaker = speaker;
+}
+
+} // namespace tamireso
