@@ -79,6 +79,9 @@ TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent)
         applyView(*view);
 
     FormCreate();
+    // An addition to the designed window: it comes last in the tab order and takes
+    // a corner that no designed control uses.
+    m_voiceToggle = new VoiceToggle(m_spokenDisplay, this);
     // CheckBox13 is already checked, so its handler does not run at start-up.
     connectHandlers();
 }
@@ -227,6 +230,12 @@ void TForm1::CheckBox10Change()
 void TForm1::CheckBox13Change()
 {
     tamireso::CheckBox13Change(*this, m_state);
+}
+
+void TForm1::setSpeaking(bool on)
+{
+    if (m_voiceToggle->isEnabled())
+        m_voiceToggle->setChecked(on);
 }
 
 QCheckBox* TForm1::checkBox(int number) const

@@ -4,9 +4,11 @@
 #include "drill/recitation_table.h"
 #include "drill/selection_rules.h"
 #include "drill/sequencer.h"
+#include "drill/speech.h"
 #include "ui/controls.h"
 #include "ui/drill_timer.h"
 #include "ui/form_layout.h"
+#include "ui/voice_toggle.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -35,6 +37,12 @@ public:
     const DrillState& drillState() const { return m_state; }
     const WorkList& mondaiwork() const { return m_builder.mondaiwork(); }
     const RecitationTable& mondaibase() const { return m_mondaibase; }
+
+    // "こえでよむ", off at start-up.
+    VoiceToggle* voiceToggle() const { return m_voiceToggle; }
+    // Turns the voice on or off as the toggle does; where no voice can be had it
+    // stays off.
+    void setSpeaking(bool on);
 
     DrillLabel* Label1 = nullptr;
     DrillLabel* Label2 = nullptr;
@@ -77,7 +85,10 @@ private:
     RecitationTable m_mondaibase;
     ClockSeededRandom m_random;
     QuestionListBuilder m_builder{m_mondaibase, m_random};
-    Sequencer m_sequencer{m_state, m_builder, *this, *this, Timer1};
+    // The message line is also heard while the voice is on.
+    SpokenDisplay m_spokenDisplay{*this, m_state};
+    Sequencer m_sequencer{m_state, m_builder, *this, m_spokenDisplay, Timer1};
+    VoiceToggle* m_voiceToggle = nullptr;
 };
 
 // The application's one window, set as soon as its construction starts.
