@@ -11,8 +11,12 @@ id=org.tamireso.Tamireso
 
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
 actual=$(cd "$tmp/prefix" && find . -type f | sort)
-expected=$(printf '%s\n' ./bin/tamireso "./share/applications/$id.desktop" \
-  "./share/icons/hicolor/scalable/apps/$id.svg" "./share/metainfo/$id.metainfo.xml" | sort)
+files=(./bin/tamireso "./share/applications/$id.desktop" "./share/icons/hicolor/scalable/apps/$id.svg"
+  "./share/metainfo/$id.metainfo.xml")
+# The voice's plug-in, where the build has Qt's speech module.
+voice=0
+[ -e "$build/libtamireso_speech.so" ] && { voice=1; files+=(./lib/tamireso/libtamireso_speech.so); }
+expected=$(printf '%s\n' "${files[@]}" | sort)
 if [ "$actual" != "$expected" ]; then
   echo "installed files differ:"; diff <(echo "$expected") <(echo "$actual"); exit 1
 fi
@@ -33,3 +37,11 @@ echo "Depends: $depends"
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins "fonts-noto-cjk |"; do
   grep -qF "$needed" <<<"$depends" || { echo "Depends lacks $needed"; exit 1; }
 done
+if [ $voice = 1 ]; then
+  grep -qx ./usr/lib/tamireso/libtamireso_speech.so <<<"$contents" || { echo "the package lacks the voice"; exit 1; }
+  recommends=$(dpkg-deb -f "$deb" Recommends)
+  echo "Recommends: $recommends"
+  for wanted in speech-dispatcher speech-dispatcher-espeak-ng qt6-speech-speechd-plugin; do
+    grep -qw "$wanted" <<<"$recommends" || { echo "Recommends lacks $wanted"; exit 1; }
+  done
+fi
