@@ -38,14 +38,20 @@ def least_squares(rows, y):
     return [a[i][n] / a[i][i] for i in range(n)]
 
 
-def drill_texts():
+def recitation_table():
+    """(a, b) → (cue, recitation), read from the program's own table."""
     source = open(os.path.join(os.path.dirname(__file__), "..", "drill", "recitation_table.cpp"),
                   encoding="utf-8").read()
     cues_block = source[source.index("kCues"):source.index("struct ProductReading")]
     cues = re.findall(r'u"([^"]+)"', cues_block)
     readings = dict((int(p), r) for p, r in re.findall(r'\{(\d+), u"([^"]+)"\}', source))
-    recitations = sorted({cues[a * 10 + b] + "\u3000" + readings[a * b] for a in range(10) for b in range(10)})
-    return sorted(set(cues)), recitations
+    return {(a, b): (cues[a * 10 + b], cues[a * 10 + b] + "\u3000" + readings[a * b])
+            for a in range(10) for b in range(10)}
+
+
+def drill_texts():
+    table = recitation_table().values()
+    return sorted({cue for cue, _ in table}), sorted({recitation for _, recitation in table})
 
 
 def measure(text, rate, tmp):

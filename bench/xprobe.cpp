@@ -2,8 +2,14 @@
 // window is mapped and first painted, its memory and idle cost once shown, and the
 // times at which its display changes after a press, as X Damage reports them.
 //
-//   xprobe startup [--idle S] -- PROGRAM ARGS...
-//   xprobe drill --steps K [--click X,Y]... --press X,Y -- PROGRAM ARGS...
+//   xprobe startup [--idle S] [--click X,Y]... [--wait S] -- PROGRAM ARGS...
+//   xprobe drill --steps K [--click X,Y]... [--wait S] --press X,Y -- PROGRAM ARGS...
+//   xprobe clicks --count N --every MS [--click X,Y]... [--wait S] --press X,Y -- PROGRAM ARGS...
+//
+// --click presses a point once shown (the voice's toggle, a table box), --wait then
+// lets the program settle (the voice warm up); "clicks" presses a point N times and
+// reports, on CLOCK_MONOTONIC, when each press was made and when the display first
+// changed after it, for matching with a sound recording.
 //
 // Prints one JSON object. Needs DISPLAY with the DAMAGE and XTEST extensions and no
 // window manager (the program's window is the only top-level window mapped).
@@ -14,6 +20,7 @@
 #include <X11/extensions/Xdamage.h>
 
 #include <chrono>
+#include <ctime>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +74,25 @@ Cost costOf(pid_t pid)
         }
     }
     return cost;
+}
+
+// Whether anything of Qt's speech module or the voice's plug-in is mapped.
+bool speechMapped(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("TextToSpeech") != std::string::npos || line.find("tamireso_speech") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+double monotonicMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 long smapsField(pid_t pid, const char* name)
@@ -209,7 +235,10 @@ int main(int argc, char** argv)
         fail("usage: xprobe startup|drill [options] -- PROGRAM ARGS...");
     const std::string mode = argv[1];
     double idleSeconds = 10;
+    double waitSeconds = 0;
     int steps = 0;
+    int count = 0;
+    double everyMs = 0;
     std::vector<std::pair<int, int>> clicks;
     std::optional<std::pair<int, int>> press;
     int i = 2;
@@ -219,8 +248,14 @@ int main(int argc, char** argv)
             fail("missing value for " + option);
         if (option == "--idle")
             idleSeconds = std::atof(argv[++i]);
+        else if (option == "--wait")
+            waitSeconds = std::atof(argv[++i]);
         else if (option == "--steps")
             steps = std::atoi(argv[++i]);
+        else if (option == "--count")
+            count = std::atoi(argv[++i]);
+        else if (option == "--every")
+            everyMs = std::atof(argv[++i]);
         else if (option == "--click")
             clicks.push_back(point(argv[++i]));
         else if (option == "--press")
@@ -233,28 +268,28 @@ int main(int argc, char** argv)
 
     Probe probe;
     probe.launch(argv + i + 1);
+    probe.settle(1000);
+    for (const auto& [x, y] : clicks) {
+        probe.click(x, y);
+        probe.settle(300);
+    }
+    probe.settle(waitSeconds * 1000);
+    // The labels fill the top 113 px of the window; only their changes count.
+    constexpr int kDisplayBottom = 113;
 
     if (mode == "startup") {
-        probe.settle(1000);
         const long rss = smapsField(probe.pid, "Rss:");
         const long pss = smapsField(probe.pid, "Pss:");
         const Cost before = costOf(probe.pid);
         probe.settle(idleSeconds * 1000);
         const Cost after = costOf(probe.pid);
         std::printf("{\"mapped_ms\": %.2f, \"first_paint_ms\": %.2f, \"rss_kb\": %ld, \"pss_kb\": %ld, "
-                    "\"idle_cpu_ms\": %.3f, \"idle_wakeups\": %ld}\n",
+                    "\"idle_cpu_ms\": %.3f, \"idle_wakeups\": %ld, \"speech_mapped\": %s}\n",
                     probe.mappedMs, probe.firstPaintMs, rss, pss, after.cpuMs - before.cpuMs,
-                    after.wakeups - before.wakeups);
+                    after.wakeups - before.wakeups, speechMapped(probe.pid) ? "true" : "false");
     } else if (mode == "drill") {
         if (!press || steps <= 0)
             fail("drill needs --steps and --press");
-        probe.settle(1000);
-        for (const auto& [x, y] : clicks) {
-            probe.click(x, y);
-            probe.settle(300);
-        }
-        // The labels fill the top 113 px of the window; only their changes count.
-        constexpr int kDisplayBottom = 113;
         const Cost before = costOf(probe.pid);
         probe.click(press->first, press->second, true);
         probe.settle(50);
@@ -282,6 +317,25 @@ int main(int argc, char** argv)
             std::printf("%s%.3f", k > 0 ? ", " : "", changes[k]);
         std::printf("], \"cpu_ms\": %.3f, \"wakeups\": %ld}\n", after.cpuMs - before.cpuMs,
                     after.wakeups - before.wakeups);
+    } else if (mode == "clicks") {
+        if (!press || count <= 0 || everyMs <= 0)
+            fail("clicks needs --count, --every and --press");
+        std::printf("{\"clicks\": [");
+        for (int k = 0; k < count; ++k) {
+            const double clicked = monotonicMs();
+            probe.click(press->first, press->second);
+            double damaged = -1;
+            XEvent event;
+            const auto deadline = Clock::now() + std::chrono::microseconds(static_cast<long>(everyMs * 1000));
+            while (probe.nextEvent(event, deadline)) {
+                if (event.type != probe.damageEvent + XDamageNotify || damaged >= 0)
+                    continue;
+                if (reinterpret_cast<XDamageNotifyEvent*>(&event)->area.y < kDisplayBottom)
+                    damaged = monotonicMs();
+            }
+            std::printf("%s[%.3f, %.3f]", k > 0 ? ", " : "", clicked, damaged);
+        }
+        std::printf("]}\n");
     } else {
         fail("unknown mode " + mode);
     }
