@@ -65,25 +65,27 @@ def measure(text, rate, tmp):
 
 
 def main():
-    rates = [int(r) for r in sys.argv[1:]] or [0, 25, 50, 75, 100]
+    rates = [int(r) for r in sys.argv[1:]] or [25, 50, 75, 100]
     cues, recitations = drill_texts()
     subprocess.run(["spd-say", "-w", "-l", "ja", "\u3042"], check=True)  # load the voice module
     with tempfile.TemporaryDirectory() as tmp:
+        texts = recitations + cues[::5] + ["おしまいです"]
+        normal = {t: measure(t, 0, tmp) for t in texts}
+        rows = [(morae(t), t.count("\u3000"), ms) for t, ms in normal.items()]
+        # least squares for ms = a × morae + b × breaths + c
+        coef = least_squares([[m, b, 1.0] for m, b, _ in rows], [ms for _, _, ms in rows])
+        err = sorted(abs(ms - (coef[0] * m + coef[1] * b + coef[2])) for m, b, ms in rows)
+        for t, ms in sorted(normal.items(), key=lambda item: -item[1]):
+            print(f"    {ms:5.0f} ms  {morae(t):2} morae  {t}")
+        print(f"rate 0: {len(rows)} texts: {coef[0]:.1f} ms a mora, {coef[1]:.1f} ms a breath, {coef[2]:.1f} ms "
+              f"fixed; model error median {err[len(err) // 2]:.0f} ms, 90th percentile "
+              f"{err[len(err) * 9 // 10]:.0f} ms; longest {max(normal.values()):.0f} ms", flush=True)
         for rate in rates:
-            texts = recitations if rate == 0 else recitations[::4]
-            rows = [(t, morae(t), t.count("\u3000"), measure(t, rate, tmp)) for t in texts]
-            if rate == 0:
-                rows += [(t, morae(t), 0, measure(t, rate, tmp)) for t in cues[::5] + ["おしまいです"]]
-            # least squares for ms = a × morae + b × pauses + c
-            coef = least_squares([[r[1], r[2], 1.0] for r in rows], [r[3] for r in rows])
-            worst = max(rows, key=lambda r: r[3])
-            err = [abs(r[3] - (coef[0] * r[1] + coef[1] * r[2] + coef[2])) for r in rows]
-            print(f"rate {rate:4}: {len(rows)} texts, {coef[0]:.1f} ms/mora, {coef[1]:.1f} ms/pause, "
-                  f"{coef[2]:.1f} ms fixed; model error max {max(err):.0f} ms; "
-                  f"longest {worst[0]} {worst[3]:.0f} ms", flush=True)
-            if rate == 0:
-                for r in rows:
-                    print(f"    {r[3]:5.0f} ms  {r[1]:2} morae  {r[0]}")
+            sample = recitations[::5]
+            speeds = sorted(normal[t] / max(1, measure(t, rate, tmp)) for t in sample)
+            model = 1 + rate / 100 * (449 / 170 - 1)
+            print(f"rate {rate / 100:.2f} (spd-say {rate}): speed against rate 0, median of {len(sample)}: "
+                  f"{speeds[len(speeds) // 2]:.2f} (min {speeds[0]:.2f}); model {model:.2f}", flush=True)
 
 
 if __name__ == "__main__":

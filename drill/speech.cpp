@@ -69,9 +69,13 @@ void SpeechTiming::observe(std::u16string_view text, double rate, double elapsed
     if (expected <= 0)
         return;
     const double heard = (elapsedMs - m_voice.msReportLag) / expected;
-    // A slow start of the daemon or a loaded machine shows in one report, a voice
-    // that speaks at another pace in all of them: follow slowly, within bounds.
-    m_correction = std::clamp(0.7 * m_correction + 0.3 * heard, 0.5, 2.0);
+    // A text cut off early or a daemon that stalled says nothing about the voice's
+    // pace; a voice of another pace shows in every report, so follow it slowly.
+    if (heard < 0.5 || heard > 2.0)
+        return;
+    // Reading the voice as faster than measured could let a recitation run into the
+    // next question, so the estimate never drops far below the measurement.
+    m_correction = std::clamp(0.7 * m_correction + 0.3 * heard, 0.85, 2.0);
 }
 
 SpokenDisplay::SpokenDisplay(DrillDisplay& screen, const DrillState& state) : m_screen(screen), m_state(state) {}

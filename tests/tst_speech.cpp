@@ -261,9 +261,17 @@ private slots:
         QVERIFY(slow.durationMs(text, rate) <= 1000 - 100 - SpeechTiming::kOnsetAllowanceMs + 10);
         QVERIFY(qAbs(timing.correction() - 1.25) < 0.05);
 
-        // One report from a stalled daemon moves the estimate, but within bounds.
+        // A report from a stalled daemon, or of a text cut off, is no measure.
+        const double before = timing.correction();
         timing.observe(text, rate, 60'000);
-        QCOMPARE(timing.correction(), 2.0);
+        timing.observe(text, rate, 50);
+        QCOMPARE(timing.correction(), before);
+
+        // A faster voice lowers the estimate only a little: better a little too fast
+        // than running into the next question.
+        for (int said = 0; said < 20; ++said)
+            timing.observe(text, 0, 0.6 * SpeechTiming().durationMs(text, 0));
+        QCOMPARE(timing.correction(), 0.85);
     }
 };
 
