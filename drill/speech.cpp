@@ -78,7 +78,8 @@ void SpeechTiming::observe(std::u16string_view text, double rate, double elapsed
     m_correction = std::clamp(0.7 * m_correction + 0.3 * heard, 0.85, 2.0);
 }
 
-SpokenDisplay::SpokenDisplay(DrillDisplay& screen, const DrillState& state) : m_screen(screen), m_state(state) {}
+SpokenDisplay::SpokenDisplay(DrillDisplay& screen, const DrillState& state) : m_screen(screen), m_state(state)
+{}
 
 void SpokenDisplay::setText(DisplayLabel label, std::u16string_view text)
 {

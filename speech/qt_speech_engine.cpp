@@ -45,9 +45,8 @@ public:
             return fail(QStringLiteral("こえがありません：日本語の声がありません。%1 をインストールしてください。")
                             .arg(kInstallVoice),
                         true);
-        QObject::connect(m_speech, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
-            stateChanged(state);
-        });
+        QObject::connect(m_speech, &QTextToSpeech::stateChanged, this,
+                         [this](QTextToSpeech::State state) { stateChanged(state); });
         QObject::connect(m_speech, &QTextToSpeech::errorOccurred, this,
                          [this](QTextToSpeech::ErrorReason, const QString& message) {
                              fail(QStringLiteral("こえがとまりました（%1）。").arg(message), false);
@@ -149,8 +148,7 @@ private:
         report([events = m_events, reason, lasting] { events.failed(reason, lasting); });
     }
 
-    template <typename Report>
-    void report(Report&& call)
+    template <typename Report> void report(Report&& call)
     {
         QMetaObject::invokeMethod(m_uiContext, std::forward<Report>(call), Qt::QueuedConnection);
     }
@@ -179,7 +177,8 @@ public:
         QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
         m_thread.setObjectName(QStringLiteral("voice"));
         m_thread.start();
-        QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->start(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_worker, [worker = m_worker] { worker->start(); }, Qt::QueuedConnection);
     }
 
     ~QtSpeechEngine() override
@@ -200,7 +199,8 @@ public:
 
     void stop() override
     {
-        QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->stop(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_worker, [worker = m_worker] { worker->stop(); }, Qt::QueuedConnection);
     }
 
 private:

@@ -103,11 +103,10 @@ private slots:
             << true << 4 << QStringList{"にいちが", "にいちが　に", "ににんが", "ににんが　し"};
         QTest::newRow("whole drill ends with the finish")
             << false << 19
-            << QStringList{"(stop)",         "にいちが　に", "(stop)",         "ににんが　し",   "(stop)",
-                           "にさんが　ろく", "(stop)",       "にしが　はち",   "(stop)",         "にご　じゅう",
-                           "(stop)",         "にろく　じゅうに", "(stop)",     "にしち　じゅうし", "(stop)",
-                           "にはち　じゅうろく", "(stop)",   "にく　じゅうはち", "(stop)",
-                           "おしまいです"};
+            << QStringList{"(stop)", "にいちが　に",     "(stop)", "ににんが　し",       "(stop)", "にさんが　ろく",
+                           "(stop)", "にしが　はち",     "(stop)", "にご　じゅう",       "(stop)", "にろく　じゅうに",
+                           "(stop)", "にしち　じゅうし", "(stop)", "にはち　じゅうろく", "(stop)", "にく　じゅうはち",
+                           "(stop)", "おしまいです"};
     }
     void whatIsSaid()
     {
@@ -182,12 +181,13 @@ private slots:
         rig.choices.setChecked(12, true); // all 100 rows
         rig.choices.setChecked(11, cue);
         rig.choices.pauseIndex = pauseIndex;
-        const std::int64_t pause = (pauseIndex + 1) * 1000;
+        const std::int64_t pause = (pauseIndex + 1) * std::int64_t{1000};
+        const auto pauseMs = static_cast<double>(pause);
         const SpeechTiming voice;
         constexpr double kOnset = 40;
 
         rig.sequencer.Button1Click();
-        rig.timer.advanceBy(2 * 100 * pause);
+        rig.timer.advanceBy(pause * 2 * 100);
         QCOMPARE(rig.display.text(4), "おしまいです");
 
         int raised = 0;
@@ -200,16 +200,14 @@ private slots:
                 QCOMPARE(s.rate, 0.0);
                 continue;
             }
-            const double ends = s.at + kOnset + voice.durationMs(text, s.rate);
-            if (ends > s.at + pause - 100)
-                QFAIL(qPrintable(QStringLiteral("%1 at rate %2 ends %3 ms after it appeared")
-                                     .arg(s.text)
-                                     .arg(s.rate)
-                                     .arg(ends - s.at)));
+            const double ends = kOnset + voice.durationMs(text, s.rate); // after the text appeared
+            if (ends > pauseMs - 100)
+                QFAIL(qPrintable(
+                    QStringLiteral("%1 at rate %2 ends %3 ms after it appeared").arg(s.text).arg(s.rate).arg(ends)));
             // Only as fast as needed: a little slower would no longer fit.
             if (s.rate > 0) {
                 ++raised;
-                QVERIFY2(kOnset + voice.durationMs(text, s.rate - 0.02) > pause - 100 - 30, qPrintable(s.text));
+                QVERIFY2(kOnset + voice.durationMs(text, s.rate - 0.02) > pauseMs - 100 - 30, qPrintable(s.text));
             } else {
                 QCOMPARE(s.rate, 0.0);
             }

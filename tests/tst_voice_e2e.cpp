@@ -17,10 +17,10 @@ using namespace tamireso;
 
 namespace {
 
-constexpr int kRate = 16000;           // samples a second, mono
+constexpr int kRate = 16000; // samples a second, mono
 constexpr int kPerMs = kRate / 1000;
-constexpr int kThreshold = 300;        // of 32767: quieter is silence
-constexpr int kEndingGapMs = 250;      // a pause this long ends a text
+constexpr int kThreshold = 300;   // of 32767: quieter is silence
+constexpr int kEndingGapMs = 250; // a pause this long ends a text
 
 struct Sound {
     double onsetMs;  // from the mark to the first sound
@@ -61,7 +61,8 @@ public:
         const qsizetype count = m_samples.size() / 2;
         qsizetype first = -1;
         qsizetype last = -1;
-        for (qsizetype ms = mark / kPerMs; (ms + 1) * kPerMs <= count; ++ms) {
+        const qsizetype markMs = mark / kPerMs;
+        for (qsizetype ms = markMs; (ms + 1) * kPerMs <= count; ++ms) {
             int peak = 0;
             for (qsizetype i = ms * kPerMs; i < (ms + 1) * kPerMs; ++i)
                 peak = std::max(peak, std::abs(static_cast<int>(data[i])));
@@ -75,7 +76,7 @@ public:
         }
         if (first < 0)
             return std::nullopt;
-        return Sound{static_cast<double>(first - mark / kPerMs), static_cast<double>(last + 1 - first)};
+        return Sound{static_cast<double>(first - markMs), static_cast<double>(last + 1 - first)};
     }
 
 private:
@@ -90,7 +91,8 @@ void click(QWidget* control)
 
 pid_t daemonPid()
 {
-    QFile file(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/speech-dispatcher/pid/speech-dispatcher.pid"));
+    QFile file(qEnvironmentVariable("XDG_RUNTIME_DIR") +
+               QStringLiteral("/speech-dispatcher/pid/speech-dispatcher.pid"));
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toInt() : 0;
 }
 
@@ -111,8 +113,8 @@ private slots:
         // also starts the daemon and its voice module.
         for (const QString& text : kRecitations) {
             const qsizetype mark = m_recorder.mark();
-            QProcess::execute(QStringLiteral("spd-say"), {QStringLiteral("-w"), QStringLiteral("-l"),
-                                                          QStringLiteral("ja"), text});
+            QProcess::execute(QStringLiteral("spd-say"),
+                              {QStringLiteral("-w"), QStringLiteral("-l"), QStringLiteral("ja"), text});
             const std::optional<Sound> sound = m_recorder.soundAfter(mark, 300);
             QVERIFY2(sound, qPrintable(text));
             m_reference << sound->lengthMs;
@@ -148,8 +150,7 @@ private slots:
             QCOMPARE(form.Label4->text(), kRecitations[answer]);
             const std::optional<Sound> sound = m_recorder.soundAfter(mark, 2500);
             QVERIFY2(sound, qPrintable(kRecitations[answer]));
-            qInfo("%s: onset %.0f ms, %.0f ms long", qPrintable(kRecitations[answer]), sound->onsetMs,
-                  sound->lengthMs);
+            qInfo("%s: onset %.0f ms, %.0f ms long", qPrintable(kRecitations[answer]), sound->onsetMs, sound->lengthMs);
             // The bench measures the onset closely; here it only must not lag.
             QVERIFY2(sound->onsetMs < 250, qPrintable(QString::number(sound->onsetMs)));
             QVERIFY(sound->lengthMs > 0.75 * m_reference[answer]);

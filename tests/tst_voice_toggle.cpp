@@ -100,7 +100,7 @@ private slots:
         QVERIFY(toggle->toolTip().contains(toggle->shortcut().toString(QKeySequence::NativeText)));
 
         click(form.Button3);
-        click(form.Button3); // "いんいちが　いち" on screen
+        click(form.Button3);        // "いんいちが　いち" on screen
         QCOMPARE(source->loads, 0); // nothing loaded while off
 
         QTest::keySequence(&form, toggle->shortcut());
@@ -148,10 +148,12 @@ private slots:
         QTest::addColumn<QString>("loadFailure");
         QTest::addColumn<QString>("reportedFailure");
         QTest::newRow("speech-dispatcher not installed")
-            << "speech-dispatcher がありません。speech-dispatcher をインストールしてください。" << QString() << QString();
+            << "speech-dispatcher がありません。speech-dispatcher をインストールしてください。" << QString()
+            << QString();
         QTest::newRow("plug-in fails to load") << QString() << "音声部分を読み込めません" << QString();
         QTest::newRow("no Japanese voice, found when turned on")
-            << QString() << QString() << "日本語の声がありません。speech-dispatcher-espeak-ng をインストールしてください。";
+            << QString() << QString()
+            << "日本語の声がありません。speech-dispatcher-espeak-ng をインストールしてください。";
     }
     void noVoice()
     {
