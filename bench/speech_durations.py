@@ -1,10 +1,16 @@
 """How long each drill text sounds with the system's voice, at several rates.
 
-Says every distinct recitation, every cue and "おしまいです" with spd-say into the
-private null sink (run it under scripts/with-private-audio) and prints, per rate, the
-sound's length and the fit of a mora model: length ≈ (ms per mora × morae + ms per
-pause × pauses) / speed(rate). Usage: python3 bench/speech_durations.py [rates...]
-(rates as for spd-say, -100 … 100; Qt's rate r is spd-say's 100 r).
+speech-dispatcher's espeak-ng module speaks with the espeak-ng library at 170 words a
+minute for Qt's rate 0, rising linearly to 449 at rate 1 (its espeak-ng.conf). The
+espeak-ng program synthesises the same voice to a file, which gives each text's
+length exactly, however busy the machine is; a few texts are then said by spd-say
+into the private null sink (run this under scripts/with-private-audio) to check that
+the spoken length is the synthesised one. Prints the lengths and the fit of
+length ≈ ms a mora × morae + ms a breath × breaths (at the ideographic space), and
+the speed at each rate against rate 0.
+
+Usage: python3 bench/speech_durations.py [--cpp]
+(--cpp prints the lengths at rate 0 as the table in drill/voice_lengths.cpp)
 """
 import os
 import re
@@ -12,6 +18,8 @@ import subprocess
 import sys
 import tempfile
 import time
+import wave
+import array
 
 sys.path.insert(0, os.path.dirname(__file__))
 import audio  # noqa: E402
@@ -54,7 +62,8 @@ def drill_texts():
     return sorted({cue for cue, _ in table}), sorted({recitation for _, recitation in table})
 
 
-def measure(text, rate, tmp):
+def spoken_length(text, rate, tmp):
+    """Sound length of spd-say at a rate (-100 … 100), recorded from the null sink."""
     rec = audio.start_recording(os.path.join(tmp, "say.raw"))
     time.sleep(0.15)
     subprocess.run(["spd-say", "-w", "-l", "ja", "-r", str(rate), text], check=True)
@@ -64,28 +73,51 @@ def measure(text, rate, tmp):
     return segments[-1][1] - segments[0][0] if segments else 0
 
 
+def words_per_minute(rate):
+    return 170 + (449 - 170) * rate if rate >= 0 else 170 + (170 - 80) * rate
+
+
+def synthesised_length(text, rate, tmp):
+    """Sound length of espeak-ng's Japanese voice at Qt's rate, from a file."""
+    path = os.path.join(tmp, "say.wav")
+    subprocess.run(["espeak-ng", "-v", "ja", "-s", str(round(words_per_minute(rate))), "-w", path, text], check=True)
+    with wave.open(path) as w:
+        data = array.array("h", w.readframes(w.getnframes()))
+        per_ms = w.getframerate() // 1000
+    loud = [k for k in range(len(data) // per_ms)
+            if max(abs(x) for x in data[k * per_ms:(k + 1) * per_ms]) > audio.THRESHOLD]
+    return loud[-1] + 1 - loud[0] if loud else 0
+
+
 def main():
-    rates = [int(r) for r in sys.argv[1:]] or [25, 50, 75, 100]
     cues, recitations = drill_texts()
-    subprocess.run(["spd-say", "-w", "-l", "ja", "\u3042"], check=True)  # load the voice module
+    texts = recitations + cues + ["おしまいです"]
     with tempfile.TemporaryDirectory() as tmp:
-        texts = recitations + cues[::5] + ["おしまいです"]
-        normal = {t: measure(t, 0, tmp) for t in texts}
+        normal = {t: synthesised_length(t, 0, tmp) for t in texts}
+        if "--cpp" in sys.argv:
+            for t in sorted(normal):
+                print(f'    {{u"{t}", {normal[t]}}},')
+            return
         rows = [(morae(t), t.count("\u3000"), ms) for t, ms in normal.items()]
-        # least squares for ms = a × morae + b × breaths + c
-        coef = least_squares([[m, b, 1.0] for m, b, _ in rows], [ms for _, _, ms in rows])
-        err = sorted(abs(ms - (coef[0] * m + coef[1] * b + coef[2])) for m, b, ms in rows)
-        for t, ms in sorted(normal.items(), key=lambda item: -item[1]):
+        coef = least_squares([[m, b] for m, b, _ in rows], [ms for _, _, ms in rows])
+        err = sorted(ms - (coef[0] * m + coef[1] * b) for m, b, ms in rows)
+        print("rate 0, the longest texts:")
+        for t, ms in sorted(normal.items(), key=lambda item: -item[1])[:5]:
             print(f"    {ms:5.0f} ms  {morae(t):2} morae  {t}")
-        print(f"rate 0: {len(rows)} texts: {coef[0]:.1f} ms a mora, {coef[1]:.1f} ms a breath, {coef[2]:.1f} ms "
-              f"fixed; model error median {err[len(err) // 2]:.0f} ms, 90th percentile "
-              f"{err[len(err) * 9 // 10]:.0f} ms; longest {max(normal.values()):.0f} ms", flush=True)
-        for rate in rates:
-            sample = recitations[::5]
-            speeds = sorted(normal[t] / max(1, measure(t, rate, tmp)) for t in sample)
-            model = 1 + rate / 100 * (449 / 170 - 1)
-            print(f"rate {rate / 100:.2f} (spd-say {rate}): speed against rate 0, median of {len(sample)}: "
-                  f"{speeds[len(speeds) // 2]:.2f} (min {speeds[0]:.2f}); model {model:.2f}", flush=True)
+        print(f"rate 0: {len(rows)} texts: {coef[0]:.1f} ms a mora, {coef[1]:.1f} ms a breath; the model is off by "
+              f"{err[0]:+.0f} … {err[-1]:+.0f} ms (median {err[len(err) // 2]:+.0f} ms)")
+        for rate in (0.25, 0.5, 0.75, 1.0):
+            speeds = sorted(normal[t] / synthesised_length(t, rate, tmp) for t in recitations)
+            print(f"rate {rate:.2f}: speed against rate 0 {speeds[0]:.2f} … {speeds[-1]:.2f} "
+                  f"(median {speeds[len(speeds) // 2]:.2f}); words a minute {words_per_minute(rate) / 170:.2f}")
+        if os.environ.get("TAMIRESO_AUDIO_DIR"):
+            subprocess.run(["spd-say", "-w", "-l", "ja", "\u3042"], check=True)  # start the daemon and module
+            print("spoken by spd-say (shortest of 3) against synthesised:")
+            for t in ["ろくろく\u3000さんじゅうろく", "いんいちが\u3000いち", "おしまいです"]:
+                for rate in (0, 0.5, 1.0):
+                    said = min(spoken_length(t, round(rate * 100), tmp) for _ in range(3))
+                    print(f"    {t} at rate {rate:.1f}: {said:.0f} ms spoken, {synthesised_length(t, rate, tmp)} ms "
+                          f"synthesised")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 #include "drill/speech.h"
 
+#include "drill/voice_lengths.h"
+
 #include <algorithm>
 
 namespace tamireso {
@@ -41,12 +43,16 @@ double SpeechTiming::speed(double rate) const
 // The part of the sound that the rate speeds up, at the normal rate.
 double SpeechTiming::normalDurationMs(std::u16string_view text) const
 {
+    if (m_voice.measured) {
+        if (const std::optional<double> measured = systemVoiceLengthMs(text))
+            return *measured;
+    }
     return morae(text) * m_voice.msPerMora + breaths(text) * m_voice.msPerBreath;
 }
 
 double SpeechTiming::durationMs(std::u16string_view text, double rate) const
 {
-    return m_correction * (m_voice.msFixed + normalDurationMs(text) / speed(rate));
+    return m_correction * normalDurationMs(text) / speed(rate);
 }
 
 double SpeechTiming::rateToFit(std::u16string_view text, double pauseMs) const
@@ -56,17 +62,16 @@ double SpeechTiming::rateToFit(std::u16string_view text, double pauseMs) const
     const double budget = pauseMs - kQuietBeforeNextMs - kOnsetAllowanceMs;
     if (durationMs(text, 0.0) <= budget)
         return 0.0;
-    const double scalable = budget / m_correction - m_voice.msFixed;
-    if (scalable <= 0)
+    if (budget <= 0)
         return 1.0;
-    const double neededSpeed = normalDurationMs(text) / scalable;
+    const double neededSpeed = m_correction * normalDurationMs(text) / budget;
     return std::clamp((neededSpeed - 1.0) / (m_voice.fastest - 1.0), 0.0, 1.0);
 }
 
 void SpeechTiming::observe(std::u16string_view text, double rate, double elapsedMs)
 {
     const double expected = durationMs(text, rate) / m_correction;
-    if (expected <= 0)
+    if (rate != 0.0 || expected <= 0)
         return;
     const double heard = (elapsedMs - m_voice.msReportLag) / expected;
     // A text cut off early or a daemon that stalled says nothing about the voice's
@@ -74,8 +79,8 @@ void SpeechTiming::observe(std::u16string_view text, double rate, double elapsed
     if (heard < 0.5 || heard > 2.0)
         return;
     // Reading the voice as faster than measured could let a recitation run into the
-    // next question, so the estimate never drops far below the measurement.
-    m_correction = std::clamp(0.7 * m_correction + 0.3 * heard, 0.85, 2.0);
+    // next question, so the estimate never drops below the measurement.
+    m_correction = std::clamp(0.7 * m_correction + 0.3 * heard, 1.0, 2.0);
 }
 
 SpokenDisplay::SpokenDisplay(DrillDisplay& screen, const DrillState& state) : m_screen(screen), m_state(state)

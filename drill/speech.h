@@ -17,26 +17,28 @@ public:
     virtual void stop() = 0;
 };
 
-// How long a text sounds, from a mora count: a recited line is a run of kana, each
-// mora taking about the same time, with a breath at the ideographic space. The
-// figures are the system voice's (espeak-ng through speech-dispatcher), measured with
-// bench/speech_durations.py; a voice that speaks at another pace corrects them as it
-// is heard (observe).
+// How long a text sounds. The system voice's length of every drill text at the
+// normal rate is measured (drill/voice_lengths.cpp); any other text is estimated from
+// its morae, as a recited line is a run of kana each taking about the same time. A
+// voice that speaks at another pace (another module, another system) corrects the
+// figures as it is heard (observe).
 class SpeechTiming {
 public:
     struct Voice {
-        double msPerMora;
+        double msPerMora;   // for a text not measured
         double msPerBreath; // at the ideographic space
-        double msFixed;
-        // The speeds at rate 1 and -1 against rate 0: espeak-ng's 449 and 80 words a
-        // minute against its normal 170; speech-dispatcher maps the rate linearly
-        // between them.
+        // The speed at rate 1 and -1 against rate 0. speech-dispatcher maps Qt's rate
+        // linearly onto espeak-ng's 80, 170 and 449 words a minute; measured, the
+        // drill's texts speed up at least that much up to rate 0.75 and at least
+        // 2.4 times at rate 1, so 2.4 keeps every estimate on the long side.
         double fastest;
         double slowest;
-        // From say() to the voice's report that it finished, besides the sound.
+        // From say() to the voice's report that it finished, besides the sound: its
+        // start and the quiet espeak-ng leaves at the end.
         double msReportLag;
+        bool measured; // the drill's texts have measured lengths
     };
-    static constexpr Voice kSystemVoice{133.0, 100.0, 0.0, 449.0 / 170.0, 80.0 / 170.0, 100.0};
+    static constexpr Voice kSystemVoice{151.0, 0.0, 2.4, 80.0 / 170.0, 400.0, true};
 
     // Time left between the end of the sound and the next question.
     static constexpr double kQuietBeforeNextMs = 100.0;
@@ -55,7 +57,8 @@ public:
     double rateToFit(std::u16string_view text, double pauseMs) const;
 
     // A text said whole in elapsedMs, from the call to say() to the voice's report
-    // that it finished: the estimates follow the voice actually heard.
+    // that it finished: the estimates follow the voice actually heard. Only reports
+    // at the normal rate count, as the quiet at the end changes with the rate.
     void observe(std::u16string_view text, double rate, double elapsedMs);
     double correction() const { return m_correction; }
 

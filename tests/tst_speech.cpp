@@ -1,4 +1,5 @@
 #include "drill/speech.h"
+#include "drill/voice_lengths.h"
 #include "drill_fakes.h"
 
 #include <QTest>
@@ -237,39 +238,60 @@ private slots:
         QCOMPARE(rig.speaker.said.back().rate, 0.0);
     }
 
-    // A voice slower than the estimate is heard so in its reports, and the rates
-    // follow: after a few recitations the slow voice fits the 1 s pause too.
+    // A voice slower than the one measured (another module) is heard so in its
+    // reports at the normal rate, and the rates follow: after a few recitations of
+    // the step drill, the slow voice fits the 1 s pause too.
     void reportsOfASlowerVoiceRaiseTheRate()
     {
         SpeechTiming timing;
-        SpeechTiming::Voice slowVoice = SpeechTiming::kSystemVoice;
-        slowVoice.msPerMora *= 1.25;
-        slowVoice.msPerBreath *= 1.25;
-        const SpeechTiming slow(slowVoice);
+        const SpeechTiming measured;
+        const auto slow = [&](std::u16string_view text, double rate) { return 1.25 * measured.durationMs(text, rate); };
         const std::u16string_view text = u"ろくろく　さんじゅうろく";
+        constexpr double kBudget = 1000 - SpeechTiming::kQuietBeforeNextMs - SpeechTiming::kOnsetAllowanceMs;
 
         const double firstRate = timing.rateToFit(text, 1000);
-        QVERIFY(slow.durationMs(text, firstRate) > 1000 - 100 - SpeechTiming::kOnsetAllowanceMs);
-        for (int said = 0; said < 8; ++said) {
-            const double rate = timing.rateToFit(text, 1000);
-            timing.observe(text, rate, slow.durationMs(text, rate) + SpeechTiming::kSystemVoice.msReportLag);
-        }
+        QVERIFY(measured.durationMs(text, firstRate) <= kBudget);
+        QVERIFY(slow(text, firstRate) > kBudget);
+        // Reports at a raised rate are not used: the quiet at the end varies with it.
+        timing.observe(text, firstRate, slow(text, firstRate) + SpeechTiming::kSystemVoice.msReportLag);
+        QCOMPARE(timing.correction(), 1.0);
+        for (const std::u16string_view said :
+             {u"いんいちが　いち", u"しちく　ろくじゅうさん", u"くく　はちじゅういち", u"にさんが　ろく",
+              u"はっぱ　ろくじゅうし", u"ごご　にじゅうご", u"さんく　にじゅうしち", u"しし　じゅうろく"})
+            timing.observe(said, 0, slow(said, 0) + SpeechTiming::kSystemVoice.msReportLag);
+        QVERIFY(qAbs(timing.correction() - 1.25) < 0.05);
         const double rate = timing.rateToFit(text, 1000);
         QVERIFY(rate > firstRate);
-        QVERIFY(slow.durationMs(text, rate) <= 1000 - 100 - SpeechTiming::kOnsetAllowanceMs + 10);
-        QVERIFY(qAbs(timing.correction() - 1.25) < 0.05);
+        QVERIFY(slow(text, rate) <= kBudget + 10);
 
         // A report from a stalled daemon, or of a text cut off, is no measure.
         const double before = timing.correction();
-        timing.observe(text, rate, 60'000);
-        timing.observe(text, rate, 50);
+        timing.observe(text, 0, 60'000);
+        timing.observe(text, 0, 50);
         QCOMPARE(timing.correction(), before);
 
-        // A faster voice lowers the estimate only a little: better a little too fast
-        // than running into the next question.
+        // A faster voice never brings the estimate below the measured lengths:
+        // better a little too fast than running into the next question.
         for (int said = 0; said < 20; ++said)
-            timing.observe(text, 0, 0.6 * SpeechTiming().durationMs(text, 0));
-        QCOMPARE(timing.correction(), 0.85);
+            timing.observe(text, 0, 0.7 * measured.durationMs(text, 0) + SpeechTiming::kSystemVoice.msReportLag);
+        QCOMPARE(timing.correction(), 1.0);
+    }
+
+    // The measured lengths cover every text the drill says.
+    void everyDrillTextHasAMeasuredLength()
+    {
+        RecitationTable table;
+        fillRecitationTable(table);
+        for (int a = 0; a <= 9; ++a) {
+            for (int b = 0; b <= 9; ++b) {
+                QVERIFY2(systemVoiceLengthMs(table[a][b].cue), qPrintable(qs(table[a][b].cue)));
+                QVERIFY2(systemVoiceLengthMs(table[a][b].recitation), qPrintable(qs(table[a][b].recitation)));
+            }
+        }
+        QVERIFY(systemVoiceLengthMs(kFinished));
+        QVERIFY(!systemVoiceLengthMs(u"はじめますか？"));
+        const double longest = *systemVoiceLengthMs(u"しちしち　しじゅうく");
+        QVERIFY(longest > 1000 && longest < 2000);
     }
 };
 
