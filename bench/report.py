@@ -13,6 +13,7 @@ BASELINE = ["build/bench/bench_baseline"]
 PROBE = "build/bench/xprobe"
 TIMED_BUTTON = "390,533"  # "タイマーで", 336, 495, 96 × 76
 TABLE_1 = "84,156"        # "１のだん": it clears "ぜんぶのだん", so the drill has 9 questions
+MULTIPLIER_0 = "84,456"   # "×０もあり": with it, 10 questions, 20 steps
 
 
 def probe(mode, options, command):
@@ -36,8 +37,9 @@ def median(results, key):
 
 
 def schedule(result, steps):
-    """Error of each display change after the press against k × 1000 ms, and the drift
-    per step (least-squares slope of the error over k)."""
+    """Error of each display change after the press against k × 1000 ms: the largest,
+    the median (the constant part: how far behind the press each step reaches the
+    screen), and the drift per step (least-squares slope of the error over k)."""
     changes = result["changes_ms"]
     if len(changes) != steps + 1:
         raise SystemExit(f"expected {steps + 1} display changes, saw {len(changes)}")
@@ -45,7 +47,7 @@ def schedule(result, steps):
     ks = range(1, steps + 1)
     mean_k, mean_e = statistics.mean(ks), statistics.mean(errors)
     slope = sum((k - mean_k) * (e - mean_e) for k, e in zip(ks, errors)) / sum((k - mean_k) ** 2 for k in ks)
-    return max(abs(e) for e in errors), slope
+    return max(abs(e) for e in errors), statistics.median(errors), slope
 
 
 def row(name, program, baseline, unit, digits=1):
@@ -57,7 +59,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--idle-runs", type=int, default=3)
-    parser.add_argument("--drill-runs", type=int, default=3)
+    parser.add_argument("--drill-runs", type=int, default=5)
     parser.add_argument("--full", action="store_true")
     args = parser.parse_args()
 
@@ -73,14 +75,14 @@ def main():
     lines.append(row("idle wake-ups over 10 s", median(program, "idle_wakeups"),
                      median(baseline, "idle_wakeups"), "", 0))
 
-    drills = [(9, ["--click", TABLE_1], ["--ticks", "9"])]
+    drills = [(10, ["--click", TABLE_1, "--click", MULTIPLIER_0], ["--ticks", "10"])]
     if args.full:
         drills.append((81, [], ["--ticks", "81"]))
     for questions, program_clicks, baseline_args in drills:
         steps = 2 * questions
         options = ["--steps", str(steps), "--press", TIMED_BUTTON]
         program, baseline = [], []
-        for _ in range(args.drill_runs if questions == 9 else 1):
+        for _ in range(args.drill_runs if questions == 10 else 1):
             program.append(probe("drill", options[:2] + program_clicks + options[2:], PROGRAM))
             baseline.append(probe("drill", options, BASELINE + baseline_args))
         p_err = [schedule(r, steps) for r in program]
@@ -88,10 +90,12 @@ def main():
         label = f"{questions}-question timed drill, 1 s pause"
         lines.append(row(f"{label}: CPU per step", statistics.median(r["cpu_ms"] for r in program) / steps,
                          statistics.median(r["cpu_ms"] for r in baseline) / steps, "ms", 2))
+        lines.append(row(f"{label}: median error of a step", statistics.median(e[1] for e in p_err),
+                         statistics.median(e[1] for e in b_err), "ms", 2))
         lines.append(row(f"{label}: max \\|error\\| of a step", statistics.median(e[0] for e in p_err),
                          statistics.median(e[0] for e in b_err), "ms", 2))
-        lines.append(row(f"{label}: drift per step", statistics.median(e[1] for e in p_err),
-                         statistics.median(e[1] for e in b_err), "ms", 3))
+        lines.append(row(f"{label}: drift per step", statistics.median(e[2] for e in p_err),
+                         statistics.median(e[2] for e in b_err), "ms", 3))
 
     print(f"machine: {os.cpu_count()} cores; medians of {args.runs} start-up, {args.idle_runs} idle and "
           f"{args.drill_runs} drill runs of each, interleaved after a warm-up")

@@ -2,34 +2,54 @@
 
 #include <cstdint>
 
+// The window keeps the form's own names (TForm1, Button3Click, CheckBox13, Label4);
+// below it the drill core names things by what they do. The form's words and ours:
+//
+//   jikan       the pause in seconds          DrillState::pauseSeconds
+//   start       the timed drill's phase       DrillState::timedPhase (TimedPhase)
+//   mondaisu    the current question's row    DrillState::currentRow
+//   mondaimax   the number of questions       DrillState::questionCount
+//   auto        drill mode, step-drill phase  DrillState::stepPhase (StepPhase)
+//   henko       the selection changed         DrillState::selection (Selection)
+//   mondaibase  the recitation table          RecitationTable
+//   mondaiwork  the work list                 WorkList, QuestionListBuilder::workList()
+//   mondaiswap  the shuffle's swap row        QuestionListBuilder::m_swapRow
+//   sakumon     make the questions            QuestionListBuilder::build()
+//   hyoji       show the first question       Sequencer::showFirstQuestion()
+
 namespace tamireso {
 
-// The integers every handler of the window shares. All start at 0; the window's
-// creation gives start, auto_ and henko their starting values.
-struct DrillState {
-    std::int32_t jikan = 0;     // pause between steps in seconds, 1 to 4
-    std::int32_t start = 0;     // timed-drill phase: 0 idle, -2 question shown, -1 answer shown, -3 within a tick
-    std::int32_t mondaisu = 0;  // 1-based work-list row of the current question
-    std::int32_t mondaimax = 0; // number of questions in the work list, 0 to 100
-    std::int32_t auto_ = 0;     // -1 timed or nothing running, 0 step drill being set up, 1 next press shows
-                                // the next question, 2 next press shows the answer
-    std::int32_t henko = 0;     // -1 a table check box changed since the flag was last cleared
+// The designed values are kept, so that a reader can hold them beside the form's.
+enum class TimedPhase : std::int32_t {
+    Idle = 0,
+    AnswerShown = -1,   // the next tick shows the next question
+    QuestionShown = -2, // the next tick shows its answer
+    // A question was shown during the current tick; it becomes QuestionShown before
+    // the tick ends, so that the same tick does not also show the answer.
+    QuestionShownThisTick = -3,
 };
 
-// Values of DrillState::start.
-inline constexpr std::int32_t kIdle = 0;
-inline constexpr std::int32_t kAnswerShown = -1;
-inline constexpr std::int32_t kQuestionShown = -2;
-inline constexpr std::int32_t kQuestionShownThisTick = -3;
+enum class StepPhase : std::int32_t {
+    TimedOrNothing = -1, // a timed drill or nothing runs: the step button starts a new step drill
+    SettingUp = 0,       // never seen outside the step button's handler
+    NextShowsQuestion = 1,
+    NextShowsAnswer = 2,
+};
 
-// Values of DrillState::auto_.
-inline constexpr std::int32_t kTimedOrNothing = -1;
-inline constexpr std::int32_t kStepSettingUp = 0;
-inline constexpr std::int32_t kStepNextIsQuestion = 1;
-inline constexpr std::int32_t kStepNextIsAnswer = 2;
+enum class Selection : std::int32_t {
+    Unchanged = 0,
+    Changed = -1, // a table check box changed since the sequencer last cleared the flag
+};
 
-// Values of DrillState::henko.
-inline constexpr std::int32_t kUnchanged = 0;
-inline constexpr std::int32_t kChanged = -1;
+// What every handler of the window shares. Everything starts at zero; the window's
+// creation gives the phases and the flag their starting values (Sequencer::startUp).
+struct DrillState {
+    std::int32_t pauseSeconds = 0; // 1 to 4; read only right after it is set
+    TimedPhase timedPhase = TimedPhase::Idle;
+    std::int32_t currentRow = 0;    // work-list row of the current question, 1 to questionCount + 1
+    std::int32_t questionCount = 0; // rows in the work list, 0 to 100
+    StepPhase stepPhase = StepPhase::SettingUp;
+    Selection selection = Selection::Unchanged;
+};
 
 } // namespace tamireso

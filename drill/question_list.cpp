@@ -28,15 +28,15 @@ int ClockSeededRandom::uniformBelow(int n)
     return std::uniform_int_distribution<int>(0, n - 1)(m_engine);
 }
 
-QuestionListBuilder::QuestionListBuilder(const RecitationTable& mondaibase, RandomSource& random)
-    : m_mondaibase(mondaibase), m_random(random)
+QuestionListBuilder::QuestionListBuilder(const RecitationTable& table, RandomSource& random)
+    : m_table(table), m_random(random)
 {}
 
-void QuestionListBuilder::sakumon(const TableChoices& choices, DrillState& state)
+void QuestionListBuilder::build(const TableChoices& choices, DrillState& state)
 {
     m_random.reseedFromClock();
     for (int i = 1; i <= WorkList::kRows; ++i)
-        m_mondaiwork.row(i).clear();
+        m_workList.row(i).clear();
 
     int n = 1;
     const int bmin = choices.multiplierZero ? 0 : 1;
@@ -53,31 +53,31 @@ void QuestionListBuilder::sakumon(const TableChoices& choices, DrillState& state
         }
     }
 
-    state.mondaimax = n - 1;
-    state.mondaisu = 1;
+    state.questionCount = n - 1;
+    state.currentRow = 1;
     if (choices.random)
-        shuffle(state.mondaimax);
+        shuffle(state.questionCount);
 }
 
 void QuestionListBuilder::appendTable(int a, int lowestMultiplier, bool ascending, int& n)
 {
     for (int step = 0; step <= 9 - lowestMultiplier; ++step) {
         const int b = ascending ? lowestMultiplier + step : 9 - step;
-        m_mondaiwork.row(n) = m_mondaibase[a][b];
+        m_workList.row(n) = m_table[a][b];
         n = checkedAdd(n, 1);
     }
 }
 
 // Every position is swapped with one drawn from the whole list, not only from the
-// positions still to visit, and exactly mondaimax numbers are drawn.
-void QuestionListBuilder::shuffle(int mondaimax)
+// positions still to visit, and exactly one number per question is drawn.
+void QuestionListBuilder::shuffle(int questionCount)
 {
-    for (int i = 1; i <= mondaimax; ++i) {
-        const int r = checkedAdd(m_random.uniformBelow(mondaimax), 1);
+    for (int i = 1; i <= questionCount; ++i) {
+        const int r = checkedAdd(m_random.uniformBelow(questionCount), 1);
         for (int column = 1; column <= 4; ++column) {
-            m_mondaiswap.column(column) = m_mondaiwork.row(r).column(column);
-            m_mondaiwork.row(r).column(column) = m_mondaiwork.row(i).column(column);
-            m_mondaiwork.row(i).column(column) = m_mondaiswap.column(column);
+            m_swapRow.column(column) = m_workList.row(r).column(column);
+            m_workList.row(r).column(column) = m_workList.row(i).column(column);
+            m_workList.row(i).column(column) = m_swapRow.column(column);
         }
     }
 }

@@ -2,24 +2,15 @@
 
 #include "drill/drill_state.h"
 #include "drill/recitation_table.h"
+#include "drill/table_choices.h"
 
 #include <array>
 #include <random>
 
 namespace tamireso {
 
-// The window's choices as they stand when a list is built.
-struct TableChoices {
-    std::array<bool, 10> singleTable{}; // [1] … [9]: CheckBox1 … CheckBox9; [0] is unused
-    bool allTables = false;             // CheckBox13, tables 1 to 9
-    bool allTablesWithZero = false;     // CheckBox10, tables 0 to 9
-    bool multiplierZero = false;        // CheckBox12
-    bool ascending = true;              // RadioButton1; otherwise the multipliers descend
-    bool random = false;                // RadioButton3
-};
-
-// mondaiwork: rows 1 to 101. The largest drill has 100 rows, so the row after the
-// last question always exists and is always empty.
+// The drill's questions in the order they are asked, rows 1 to 101. The largest drill
+// has 100 rows, so the row after the last question always exists and is always empty.
 class WorkList {
 public:
     static constexpr int kRows = 101;
@@ -51,21 +42,22 @@ private:
 
 class QuestionListBuilder {
 public:
-    QuestionListBuilder(const RecitationTable& mondaibase, RandomSource& random);
+    QuestionListBuilder(const RecitationTable& table, RandomSource& random);
 
-    // Rebuilds the whole work list from the choices; sets mondaimax and mondaisu = 1.
-    void sakumon(const TableChoices& choices, DrillState& state);
+    // Rebuilds the whole work list from the choices; sets the question count and puts
+    // the current row at 1.
+    void build(const TableChoices& choices, DrillState& state);
 
-    const WorkList& mondaiwork() const { return m_mondaiwork; }
+    const WorkList& workList() const { return m_workList; }
 
 private:
     void appendTable(int a, int lowestMultiplier, bool ascending, int& n);
-    void shuffle(int mondaimax);
+    void shuffle(int questionCount);
 
-    const RecitationTable& m_mondaibase;
+    const RecitationTable& m_table;
     RandomSource& m_random;
-    WorkList m_mondaiwork;
-    QuestionRow m_mondaiswap;
+    WorkList m_workList;
+    QuestionRow m_swapRow;
 };
 
 } // namespace tamireso

@@ -90,11 +90,11 @@ std::u16string fullWidthNumber(int value)
     return digits;
 }
 
-void fillRecitationTable(RecitationTable& mondaibase)
+void fillRecitationTable(RecitationTable& table)
 {
     for (int a = 0; a <= 9; ++a) {
         for (int b = 0; b <= 9; ++b) {
-            QuestionRow& row = mondaibase[a][b];
+            QuestionRow& row = table[a][b];
             row.question = fullWidthNumber(a) + kTimes + fullWidthNumber(b);
             row.answer = fullWidthNumber(a * b);
             row.cue = kCues[a][b];

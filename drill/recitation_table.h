@@ -20,10 +20,10 @@ struct QuestionRow {
     bool operator==(const QuestionRow&) const = default;
 };
 
-// mondaibase[a][b] asks a×b, for a and b from 0 to 9.
+// table[a][b] asks a×b, for a and b from 0 to 9.
 using RecitationTable = std::array<std::array<QuestionRow, 10>, 10>;
 
-void fillRecitationTable(RecitationTable& mondaibase);
+void fillRecitationTable(RecitationTable& table);
 
 // A number in full-width digits, without leading zeros: 56 → "５６".
 std::u16string fullWidthNumber(int value);

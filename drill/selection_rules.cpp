@@ -6,37 +6,33 @@ namespace {
 
 void uncheckSingleTables(TableBoxes& boxes)
 {
-    for (int box = 1; box <= 9; ++box)
-        boxes.uncheck(box);
+    for (int table = 1; table <= 9; ++table)
+        boxes.uncheck(singleTableBox(table));
 }
 
 } // namespace
 
-void CheckBox1To9Change(int box, TableBoxes& boxes, DrillState& state)
+void tableBoxChanged(TableBox box, TableBoxes& boxes, DrillState& state)
 {
-    state.henko = kChanged;
+    if (!choosesTables(box))
+        return;
+    state.selection = Selection::Changed;
     if (!boxes.isChecked(box))
         return;
-    boxes.uncheck(kAllTablesBox);
-    boxes.uncheck(kAllTablesWithZeroBox);
-}
-
-void CheckBox10Change(TableBoxes& boxes, DrillState& state)
-{
-    state.henko = kChanged;
-    if (!boxes.isChecked(kAllTablesWithZeroBox))
-        return;
-    uncheckSingleTables(boxes);
-    boxes.uncheck(kAllTablesBox);
-}
-
-void CheckBox13Change(TableBoxes& boxes, DrillState& state)
-{
-    state.henko = kChanged;
-    if (!boxes.isChecked(kAllTablesBox))
-        return;
-    uncheckSingleTables(boxes);
-    boxes.uncheck(kAllTablesWithZeroBox);
+    switch (box) {
+    case TableBox::AllTablesWithZero:
+        uncheckSingleTables(boxes);
+        boxes.uncheck(TableBox::AllTables);
+        break;
+    case TableBox::AllTables:
+        uncheckSingleTables(boxes);
+        boxes.uncheck(TableBox::AllTablesWithZero);
+        break;
+    default: // a single table
+        boxes.uncheck(TableBox::AllTables);
+        boxes.uncheck(TableBox::AllTablesWithZero);
+        break;
+    }
 }
 
 } // namespace tamireso

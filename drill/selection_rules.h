@@ -1,28 +1,15 @@
 #pragma once
 
 #include "drill/drill_state.h"
+#include "drill/table_choices.h"
 
 namespace tamireso {
 
-// The eleven table check boxes by their number: 1 to 9 the single tables,
-// 10 all tables 0 to 9, 13 all tables 1 to 9.
-inline constexpr int kAllTablesWithZeroBox = 10;
-inline constexpr int kAllTablesBox = 13;
-
-// The check boxes as the rules see them. Unchecking a checked box fires that box's
-// own change handler before uncheck() returns, as the window's boxes do.
-class TableBoxes {
-public:
-    virtual ~TableBoxes() = default;
-    virtual bool isChecked(int box) const = 0;
-    virtual void uncheck(int box) = 0;
-};
-
-// The change handlers of the table boxes. Each runs after its box has taken its new
-// state, marks the choice as changed, and, when its box is now checked, unchecks
-// the boxes that contradict it. No rule ever checks a box.
-void CheckBox1To9Change(int box, TableBoxes& boxes, DrillState& state);
-void CheckBox10Change(TableBoxes& boxes, DrillState& state);
-void CheckBox13Change(TableBoxes& boxes, DrillState& state);
+// The change rule of a check box, run after the box has taken its new state. A box
+// that chooses tables marks the selection as changed and, when it is now checked,
+// unchecks the boxes that contradict it, so that the choice stays some single tables,
+// or all tables 1 to 9, or all tables 0 to 9. No rule ever checks a box; the two
+// options (the cue and ×0) have no rule.
+void tableBoxChanged(TableBox box, TableBoxes& boxes, DrillState& state);
 
 } // namespace tamireso

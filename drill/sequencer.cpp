@@ -9,106 +9,121 @@ Sequencer::Sequencer(DrillState& state, QuestionListBuilder& builder, const Dril
     : m_state(state), m_builder(builder), m_choices(choices), m_display(display), m_timer(timer)
 {}
 
-void Sequencer::Button1Click()
+void Sequencer::startUp()
 {
-    m_state.auto_ = kTimedOrNothing;
-    m_display.setText(DisplayLabel::Label2, kEqualsSign);
-    m_builder.sakumon(m_choices.tableChoices(), m_state);
+    m_state.timedPhase = TimedPhase::Idle;
+    m_state.stepPhase = StepPhase::TimedOrNothing;
+    m_state.selection = Selection::Unchanged;
+    // Whatever state the timer was made in, no tick comes before the first timed drill.
+    m_timer.stop();
+    m_display.setText(DisplayLabel::Question, u"");
+    m_display.setText(DisplayLabel::Equals, u"");
+    m_display.setText(DisplayLabel::Answer, u"");
+    m_display.setText(DisplayLabel::Message, kGreeting);
+}
+
+void Sequencer::startTimedDrill()
+{
+    m_state.stepPhase = StepPhase::TimedOrNothing;
+    m_display.setText(DisplayLabel::Equals, kEqualsSign);
+    m_builder.build(m_choices.tableChoices(), m_state);
     m_timer.stop();
     setPauseFromList();
-    hyoji();
+    showFirstQuestion();
 }
 
-void Sequencer::Button3Click()
+void Sequencer::step()
 {
-    if (m_state.auto_ == kTimedOrNothing || m_state.henko == kChanged) {
-        m_state.auto_ = kStepSettingUp;
-        m_display.setText(DisplayLabel::Label2, kEqualsSign);
-        m_builder.sakumon(m_choices.tableChoices(), m_state);
+    if (m_state.stepPhase == StepPhase::TimedOrNothing || m_state.selection == Selection::Changed) {
+        m_state.stepPhase = StepPhase::SettingUp;
+        m_display.setText(DisplayLabel::Equals, kEqualsSign);
+        m_builder.build(m_choices.tableChoices(), m_state);
         setPauseFromList();
         m_timer.stop();
-        hyoji(); // auto_ is not -1, so the timer stays stopped
-        m_state.auto_ = kStepNextIsAnswer;
-        m_state.henko = kUnchanged;
-    } else if (m_state.auto_ == kStepNextIsQuestion) {
+        showFirstQuestion(); // not TimedOrNothing, so the timer stays stopped
+        m_state.stepPhase = StepPhase::NextShowsAnswer;
+        m_state.selection = Selection::Unchanged;
+    } else if (m_state.stepPhase == StepPhase::NextShowsQuestion) {
         if (!nextQuestionStep(Drill::Step))
-            m_state.auto_ = kStepNextIsAnswer;
-    } else if (m_state.auto_ == kStepNextIsAnswer) {
+            m_state.stepPhase = StepPhase::NextShowsAnswer;
+    } else if (m_state.stepPhase == StepPhase::NextShowsAnswer) {
         answerStep();
-        m_state.auto_ = kStepNextIsQuestion;
-        m_state.henko = kUnchanged;
+        m_state.stepPhase = StepPhase::NextShowsQuestion;
+        m_state.selection = Selection::Unchanged;
     }
 }
 
-// Each tick does exactly one thing: in phase -1 it shows the next question and
-// leaves phase -2 for the next tick (through -3, so that this tick does not also show
-// the answer); in phase -2 it shows the answer; in phase 0 nothing.
-void Sequencer::Timer1Timer()
+// Each tick does exactly one thing: with an answer shown it shows the next question
+// and leaves QuestionShown for the next tick (through QuestionShownThisTick, so that
+// this tick does not also show the answer); with a question shown it shows the
+// answer; idle, nothing.
+void Sequencer::tick()
 {
-    if (m_state.start == kAnswerShown) {
+    if (m_state.timedPhase == TimedPhase::AnswerShown) {
         if (nextQuestionStep(Drill::Timed))
             return;
-        m_state.start = kQuestionShownThisTick;
+        m_state.timedPhase = TimedPhase::QuestionShownThisTick;
     }
-    if (m_state.start == kQuestionShown) {
+    if (m_state.timedPhase == TimedPhase::QuestionShown) {
         answerStep();
-        m_state.start = kAnswerShown;
-        m_state.henko = kUnchanged;
+        m_state.timedPhase = TimedPhase::AnswerShown;
+        m_state.selection = Selection::Unchanged;
     }
-    if (m_state.start == kQuestionShownThisTick)
-        m_state.start = kQuestionShown;
+    if (m_state.timedPhase == TimedPhase::QuestionShownThisTick)
+        m_state.timedPhase = TimedPhase::QuestionShown;
 }
 
-void Sequencer::hyoji()
+void Sequencer::showFirstQuestion()
 {
     showQuestionOfCurrentRow();
-    if (m_state.auto_ == kTimedOrNothing)
+    if (m_state.stepPhase == StepPhase::TimedOrNothing)
         m_timer.start();
-    m_state.start = kQuestionShown;
+    m_state.timedPhase = TimedPhase::QuestionShown;
 }
 
 void Sequencer::answerStep()
 {
     const QuestionRow& row = currentRow();
-    m_display.setText(DisplayLabel::Label3, row.answer);
-    m_display.setText(DisplayLabel::Label4, row.recitation);
-    m_state.mondaisu = checkedAdd(m_state.mondaisu, 1);
+    m_display.setText(DisplayLabel::Answer, row.answer);
+    m_display.setText(DisplayLabel::Message, row.recitation);
+    m_state.currentRow = checkedAdd(m_state.currentRow, 1);
 }
 
 bool Sequencer::nextQuestionStep(Drill drill)
 {
     showQuestionOfCurrentRow();
-    if (m_state.mondaisu <= m_state.mondaimax)
+    if (m_state.currentRow <= m_state.questionCount)
         return false;
 
-    // Row mondaimax + 1 is always empty, so the question label is empty now too.
-    m_state.start = kIdle;
-    m_state.auto_ = kTimedOrNothing;
-    m_state.henko = kUnchanged;
+    // The row after the last question is always empty, so the question label is
+    // empty now too.
+    m_state.timedPhase = TimedPhase::Idle;
+    m_state.stepPhase = StepPhase::TimedOrNothing;
+    m_state.selection = Selection::Unchanged;
     if (drill == Drill::Timed)
         m_timer.stop();
-    m_display.setText(DisplayLabel::Label2, u"");
-    m_display.setText(DisplayLabel::Label4, kFinished);
+    m_display.setText(DisplayLabel::Equals, u"");
+    m_display.setText(DisplayLabel::Message, kFinished);
     return true;
 }
 
 void Sequencer::showQuestionOfCurrentRow()
 {
     const QuestionRow& row = currentRow();
-    m_display.setText(DisplayLabel::Label3, u"");
-    m_display.setText(DisplayLabel::Label1, row.question);
-    m_display.setText(DisplayLabel::Label4, m_choices.showCue() ? std::u16string_view(row.cue) : u"");
+    m_display.setText(DisplayLabel::Answer, u"");
+    m_display.setText(DisplayLabel::Question, row.question);
+    m_display.setText(DisplayLabel::Message, m_choices.showCue() ? std::u16string_view(row.cue) : u"");
 }
 
 void Sequencer::setPauseFromList()
 {
-    m_state.jikan = checkedAdd(m_choices.selectedPauseIndex(), 1);
-    m_timer.setInterval(checkedUnsigned(checkedMultiply(m_state.jikan, 1000)));
+    m_state.pauseSeconds = checkedAdd(m_choices.selectedPauseIndex(), 1);
+    m_timer.setInterval(checkedUnsigned(checkedMultiply(m_state.pauseSeconds, 1000)));
 }
 
 const QuestionRow& Sequencer::currentRow() const
 {
-    return m_builder.mondaiwork().row(m_state.mondaisu);
+    return m_builder.workList().row(m_state.currentRow);
 }
 
 } // namespace tamireso

@@ -8,9 +8,9 @@
 
 namespace tamireso {
 
-// The four labels of the display: the question, the equals sign, the answer and the
-// message line.
-enum class DisplayLabel { Label1 = 1, Label2, Label3, Label4 };
+// The four labels of the display, numbered like the window's Label1 … Label4 that
+// show them.
+enum class DisplayLabel { Question = 1, Equals, Answer, Message };
 
 class DrillDisplay {
 public:
@@ -35,33 +35,37 @@ class DrillChoices {
 public:
     virtual ~DrillChoices() = default;
     virtual TableChoices tableChoices() const = 0;
-    virtual bool showCue() const = 0;           // CheckBox11
-    virtual int selectedPauseIndex() const = 0; // ListBox1: 0 to 3, or -1 with nothing selected
+    virtual bool showCue() const = 0;           // the ShowCue box
+    virtual int selectedPauseIndex() const = 0; // the pause list: 0 to 3, or -1 with nothing selected
 };
 
+inline constexpr std::u16string_view kGreeting = u"はじめますか？";
 inline constexpr std::u16string_view kEqualsSign = u"＝";
 inline constexpr std::u16string_view kFinished = u"おしまいです";
 
-// Runs the timed drill (Button1 and the timer's ticks) and the step drill (Button3)
-// over the work list.
+// Runs the timed drill (a button and the timer's ticks) and the step drill (a button
+// pressed for every step) over the work list.
 class Sequencer {
 public:
     Sequencer(DrillState& state, QuestionListBuilder& builder, const DrillChoices& choices, DrillDisplay& display,
               DrillTimer& timer);
 
-    void Button1Click();
-    void Button3Click();
-    void Timer1Timer();
-
-    // The question step: shows the first question of every drill.
-    void hyoji();
+    // What the window's creation leaves: nothing running, the timer stopped, the
+    // display empty but for the greeting.
+    void startUp();
+    void startTimedDrill();
+    // Starts a new step drill when nothing, or a timed drill, runs or the table
+    // choice changed since the last step; otherwise shows the next step.
+    void step();
+    void tick();
 
 private:
     enum class Drill { Timed, Step };
 
+    void showFirstQuestion();
     void answerStep();
-    // Shows row mondaisu; returns true when that was past the last question and the
-    // drill has finished.
+    // Shows the current row's question; returns true when that was past the last
+    // question and the drill has finished.
     bool nextQuestionStep(Drill drill);
     void showQuestionOfCurrentRow();
     void setPauseFromList();

@@ -89,7 +89,7 @@ SpokenDisplay::SpokenDisplay(DrillDisplay& screen, const DrillState& state) : m_
 void SpokenDisplay::setText(DisplayLabel label, std::u16string_view text)
 {
     m_screen.setText(label, text);
-    if (label != DisplayLabel::Label4 || !m_speaker)
+    if (label != DisplayLabel::Message || !m_speaker)
         return;
     // A cleared message line has nothing to say, and what it said is gone from the
     // screen, so it is not heard any longer either.
@@ -102,11 +102,12 @@ void SpokenDisplay::setText(DisplayLabel label, std::u16string_view text)
 
 double SpokenDisplay::pauseAfterCurrentTextMs(std::u16string_view text) const
 {
-    // auto_ is -1 in a timed drill (and when nothing runs, when no text comes); the
-    // finish leaves it -1 too, but nothing follows "おしまいです".
-    if (m_state.auto_ != kTimedOrNothing || text == kFinished)
+    // The step phase reads TimedOrNothing in a timed drill (and when nothing runs,
+    // when no text comes); the finish leaves it so too, but nothing follows
+    // "おしまいです".
+    if (m_state.stepPhase != StepPhase::TimedOrNothing || text == kFinished)
         return 0.0;
-    return m_state.jikan * 1000.0;
+    return m_state.pauseSeconds * 1000.0;
 }
 
 void SpokenDisplay::setSpeaker(Speaker* speaker)

@@ -7,9 +7,10 @@
 #include "drill/question_list.h"
 #include "drill/selection_rules.h"
 #include "drill/sequencer.h"
+#include "drill/table_choices.h"
+#include "ui/qt_text.h"
 
 #include <QString>
-#include <QStringView>
 
 #include <array>
 #include <cstdint>
@@ -18,17 +19,13 @@
 
 namespace tamireso::testing {
 
-inline QString qs(std::u16string_view text)
-{
-    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
-}
-
 class FakeDisplay : public DrillDisplay {
 public:
     void setText(DisplayLabel label, std::u16string_view text) override
     {
-        texts[static_cast<int>(label) - 1] = qs(text);
+        texts[static_cast<int>(label) - 1] = toQString(text);
     }
+    // The text of Label1 … Label4.
     const QString& text(int label) const { return texts[label - 1]; }
 
     std::array<QString, 4> texts;
@@ -73,50 +70,37 @@ private:
     bool m_started = false;
 };
 
-// The window's choices. Boxes are numbered like the check boxes, 1 to 13.
+// The window's choices, read through the same mapping as the window's.
 class FakeChoices : public DrillChoices, public TableBoxes {
 public:
-    explicit FakeChoices(DrillState& state) : m_state(state) { boxes[kAllTablesBox] = true; }
+    explicit FakeChoices(DrillState& state) : m_state(state) { box(TableBox::AllTables) = true; }
 
-    TableChoices tableChoices() const override
-    {
-        TableChoices choices;
-        for (int table = 1; table <= 9; ++table)
-            choices.singleTable[table] = boxes[table];
-        choices.allTables = boxes[kAllTablesBox];
-        choices.allTablesWithZero = boxes[kAllTablesWithZeroBox];
-        choices.multiplierZero = boxes[12];
-        choices.ascending = order == 1;
-        choices.random = order == 3;
-        return choices;
-    }
-    bool showCue() const override { return boxes[11]; }
+    TableChoices tableChoices() const override { return readTableChoices(*this, order); }
+    bool showCue() const override { return isChecked(TableBox::ShowCue); }
     int selectedPauseIndex() const override { return pauseIndex; }
 
-    bool isChecked(int box) const override { return boxes[box]; }
-    void uncheck(int box) override { setChecked(box, false); }
+    bool isChecked(TableBox which) const override { return m_boxes.at(static_cast<std::size_t>(which)); }
+    void uncheck(TableBox which) override { setChecked(which, false); }
 
-    // Like a check box: the change handler runs only on a real change, after the box
-    // has its new state. Boxes 11 and 12 have no handler.
-    void setChecked(int box, bool checked)
+    // Sets a box without its change rule, as an option box (the cue, ×0) has none.
+    bool& box(TableBox which) { return m_boxes.at(static_cast<std::size_t>(which)); }
+
+    // Like a check box: the change rule runs only on a real change, after the box has
+    // its new state.
+    void setChecked(TableBox which, bool checked)
     {
-        if (boxes[box] == checked)
+        if (isChecked(which) == checked)
             return;
-        boxes[box] = checked;
-        if (box >= 1 && box <= 9)
-            CheckBox1To9Change(box, *this, m_state);
-        else if (box == kAllTablesWithZeroBox)
-            CheckBox10Change(*this, m_state);
-        else if (box == kAllTablesBox)
-            CheckBox13Change(*this, m_state);
+        box(which) = checked;
+        tableBoxChanged(which, *this, m_state);
     }
-    void click(int box) { setChecked(box, !boxes[box]); }
+    void click(TableBox which) { setChecked(which, !isChecked(which)); }
 
-    std::array<bool, 14> boxes{}; // [0] unused
-    int order = 1;                // the selected radio button, 1 to 3
+    OrderButton order = OrderButton::Ascending;
     int pauseIndex = 0;
 
 private:
+    std::array<bool, 14> m_boxes{}; // by box number; [0] unused
     DrillState& m_state;
 };
 
@@ -142,20 +126,17 @@ public:
 struct DrillRig {
     DrillRig()
     {
-        fillRecitationTable(mondaibase);
-        state.start = kIdle;
-        state.auto_ = kTimedOrNothing;
-        state.henko = kUnchanged;
-        display.texts = {QString(), QString(), QString(), QStringLiteral("はじめますか？")};
-        timer.onTick = [this] { sequencer.Timer1Timer(); };
+        fillRecitationTable(table);
+        sequencer.startUp();
+        timer.onTick = [this] { sequencer.tick(); };
     }
 
-    const QuestionRow& row(int index) const { return builder.mondaiwork().row(index); }
+    const QuestionRow& row(int index) const { return builder.workList().row(index); }
 
     DrillState state;
-    RecitationTable mondaibase;
+    RecitationTable table;
     ScriptedRandom random;
-    QuestionListBuilder builder{mondaibase, random};
+    QuestionListBuilder builder{table, random};
     FakeChoices choices{state};
     FakeDisplay display;
     FakeTimer timer;

@@ -22,15 +22,16 @@ Condition displayCondition(const DrillRig& rig, bool drilled)
         return t == std::array<QString, 4>{"", "", "", "はじめますか？"} ? Condition::StartUp : Condition::None;
     if (t == std::array<QString, 4>{"", "", "", "おしまいです"})
         return Condition::Finished;
-    const int current = rig.state.mondaisu;
+    const int current = rig.state.currentRow;
     if (t[1] != "＝")
         return Condition::None;
     const QuestionRow& row = rig.row(current);
-    if (t[0] == qs(row.question) && t[2].isEmpty() && (t[3].isEmpty() || t[3] == qs(row.cue)))
+    if (t[0] == toQString(row.question) && t[2].isEmpty() && (t[3].isEmpty() || t[3] == toQString(row.cue)))
         return Condition::QuestionShown;
     if (current >= 2) {
         const QuestionRow& answered = rig.row(current - 1);
-        if (t[0] == qs(answered.question) && t[2] == qs(answered.answer) && t[3] == qs(answered.recitation))
+        if (t[0] == toQString(answered.question) && t[2] == toQString(answered.answer) &&
+            t[3] == toQString(answered.recitation))
             return Condition::AnswerShown;
     }
     return Condition::None;
@@ -40,9 +41,9 @@ bool selectionHasAShape(const FakeChoices& choices)
 {
     int singles = 0;
     for (int table = 1; table <= 9; ++table)
-        singles += choices.boxes[table] ? 1 : 0;
-    const bool all = choices.boxes[kAllTablesBox];
-    const bool allWithZero = choices.boxes[kAllTablesWithZeroBox];
+        singles += choices.isChecked(singleTableBox(table)) ? 1 : 0;
+    const bool all = choices.isChecked(TableBox::AllTables);
+    const bool allWithZero = choices.isChecked(TableBox::AllTablesWithZero);
     return (!all && !allWithZero) || (all && !allWithZero && singles == 0) || (!all && allWithZero && singles == 0);
 }
 
@@ -72,16 +73,16 @@ private slots:
             const QString where = QStringLiteral("seed %1, step %2").arg(seed).arg(step);
             try {
                 switch (below(8)) {
-                case 0: rig.choices.click(1 + below(13)); break;
-                case 1: rig.choices.order = 1 + below(3); break;
+                case 0: rig.choices.click(static_cast<TableBox>(1 + below(13))); break;
+                case 1: rig.choices.order = static_cast<OrderButton>(1 + below(3)); break;
                 case 2: rig.choices.pauseIndex = below(5) - 1; break; // -1: nothing selected
                 case 3:
-                    rig.sequencer.Button1Click();
+                    rig.sequencer.startTimedDrill();
                     drilled = true;
                     break;
                 case 4:
                 case 5:
-                    rig.sequencer.Button3Click();
+                    rig.sequencer.step();
                     drilled = true;
                     break;
                 default: rig.timer.advanceBy(below(4500)); break;
@@ -94,17 +95,17 @@ private slots:
             QVERIFY2(displayCondition(rig, drilled) != Condition::None, qPrintable(where));
             if (drilled) {
                 // The answer step of an empty drill shows empty row 1 and so moves on to
-                // row 2, one past mondaimax + 1; its next step finishes on empty row 2.
-                const int lastRow = std::max(rig.state.mondaimax + 1, 2);
-                QVERIFY2(rig.state.mondaisu >= 1 && rig.state.mondaisu <= lastRow,
-                         qPrintable(where + QStringLiteral(": mondaisu %1, mondaimax %2")
-                                                .arg(rig.state.mondaisu)
-                                                .arg(rig.state.mondaimax)));
-                QVERIFY2(rig.state.mondaimax >= 0 && rig.state.mondaimax <= 100, qPrintable(where));
+                // row 2, one past the question count + 1; its next step finishes on empty row 2.
+                const int lastRow = std::max(rig.state.questionCount + 1, 2);
+                QVERIFY2(rig.state.currentRow >= 1 && rig.state.currentRow <= lastRow,
+                         qPrintable(where + QStringLiteral(": current row %1, question count %2")
+                                                .arg(rig.state.currentRow)
+                                                .arg(rig.state.questionCount)));
+                QVERIFY2(rig.state.questionCount >= 0 && rig.state.questionCount <= 100, qPrintable(where));
             }
             // While the timer runs, no step drill is under way.
             if (rig.timer.ticking())
-                QVERIFY2(rig.state.auto_ == kTimedOrNothing, qPrintable(where));
+                QVERIFY2(rig.state.stepPhase == StepPhase::TimedOrNothing, qPrintable(where));
         }
     }
 };

@@ -40,7 +40,7 @@ QStringList questions(const QuestionListBuilder& builder, int count)
 {
     QStringList list;
     for (int i = 1; i <= count; ++i)
-        list.append(qs(builder.mondaiwork().row(i).question));
+        list.append(toQString(builder.workList().row(i).question));
     return list;
 }
 
@@ -104,22 +104,22 @@ private slots:
         QFETCH(QList<int>, rows);
         QFETCH(QStringList, questionsThere);
 
-        m_state.mondaisu = 42;
-        m_builder.sakumon(choices, m_state);
+        m_state.currentRow = 42;
+        m_builder.build(choices, m_state);
 
-        QCOMPARE(m_state.mondaimax, count);
-        QCOMPARE(m_state.mondaisu, 1);
+        QCOMPARE(m_state.questionCount, count);
+        QCOMPARE(m_state.currentRow, 1);
         for (int i = 0; i < rows.size(); ++i)
-            QCOMPARE(qs(m_builder.mondaiwork().row(rows[i]).question), questionsThere[i]);
+            QCOMPARE(toQString(m_builder.workList().row(rows[i]).question), questionsThere[i]);
         // Every row of the drill is a whole copy of its row of the table; every row
         // after it is empty, so the step past the last question finds nothing.
         for (int i = 1; i <= count; ++i) {
-            const QuestionRow& row = m_builder.mondaiwork().row(i);
+            const QuestionRow& row = m_builder.workList().row(i);
             const auto [a, b] = operandsOf(row);
             QVERIFY(row == m_table[a][b]);
         }
         for (int i = count + 1; i <= WorkList::kRows; ++i)
-            QVERIFY2(m_builder.mondaiwork().row(i).isEmpty(), qPrintable(QString::number(i)));
+            QVERIFY2(m_builder.workList().row(i).isEmpty(), qPrintable(QString::number(i)));
         QCOMPARE(m_random.reseeds, 1);
     }
 
@@ -131,7 +131,7 @@ private slots:
         choices.random = true;
         m_random.script = [](int n) { return n - 1; };
 
-        m_builder.sakumon(choices, m_state);
+        m_builder.build(choices, m_state);
 
         QCOMPARE(questions(m_builder, 9),
                  (QStringList{"１×１", "１×９", "１×８", "１×７", "１×６", "１×５", "１×４", "１×３", "１×２"}));
@@ -162,11 +162,11 @@ private slots:
         QuestionListBuilder builder(m_table, clockRandom);
         QSet<QStringList> orders;
         for (int build = 0; build < 20; ++build) {
-            builder.sakumon(choices, m_state);
-            QCOMPARE(m_state.mondaimax, count);
+            builder.build(choices, m_state);
+            QCOMPARE(m_state.questionCount, count);
             const QStringList order = questions(builder, count);
             QCOMPARE(QSet<QString>(order.begin(), order.end()).size(), count);
-            QVERIFY(builder.mondaiwork().row(count + 1).isEmpty());
+            QVERIFY(builder.workList().row(count + 1).isEmpty());
             orders.insert(order);
         }
         QVERIFY2(orders.size() > 1, "twenty random builds gave one and the same order");
@@ -174,9 +174,9 @@ private slots:
 
     void sameChoicesBuildTheSameListAgain()
     {
-        m_builder.sakumon(allTables(true, false), m_state);
+        m_builder.build(allTables(true, false), m_state);
         const QStringList first = questions(m_builder, 90);
-        m_builder.sakumon(allTables(true, false), m_state);
+        m_builder.build(allTables(true, false), m_state);
         QCOMPARE(questions(m_builder, 90), first);
     }
 
@@ -185,11 +185,50 @@ private slots:
         TableChoices everything;
         everything.allTablesWithZero = true;
         everything.multiplierZero = true;
-        m_builder.sakumon(everything, m_state);
-        m_builder.sakumon(singleTables({5}), m_state);
-        QCOMPARE(m_state.mondaimax, 9);
+        m_builder.build(everything, m_state);
+        m_builder.build(singleTables({5}), m_state);
+        QCOMPARE(m_state.questionCount, 9);
         for (int i = 10; i <= WorkList::kRows; ++i)
-            QVERIFY(m_builder.mondaiwork().row(i).isEmpty());
+            QVERIFY(m_builder.workList().row(i).isEmpty());
+    }
+
+    // The window and the fakes read the boxes through one mapping: a wrong number in
+    // it fails here.
+    void boxesAndOrderButtonsMapToTheChoices_data()
+    {
+        QTest::addColumn<int>("box"); // the one checked box, 0 for none
+        QTest::addColumn<int>("orderButton");
+        QTest::addColumn<TableChoices>("expected");
+
+        for (int table = 1; table <= 9; ++table) {
+            QTest::newRow(qPrintable(QStringLiteral("CheckBox%1: table %1").arg(table)))
+                << table << 1 << singleTables({table});
+        }
+        TableChoices allWithZero;
+        allWithZero.allTablesWithZero = true;
+        QTest::newRow("CheckBox10: tables 0 to 9") << 10 << 1 << allWithZero;
+        QTest::newRow("CheckBox11: the cue chooses nothing") << 11 << 1 << TableChoices{};
+        TableChoices timesZero;
+        timesZero.multiplierZero = true;
+        QTest::newRow("CheckBox12: the multiplier 0") << 12 << 1 << timesZero;
+        QTest::newRow("CheckBox13: tables 1 to 9") << 13 << 1 << allTables();
+        TableChoices descending;
+        descending.ascending = false;
+        QTest::newRow("RadioButton2: descending") << 0 << 2 << descending;
+        TableChoices random = descending;
+        random.random = true;
+        QTest::newRow("RadioButton3: descending, then shuffled") << 0 << 3 << random;
+    }
+
+    void boxesAndOrderButtonsMapToTheChoices()
+    {
+        QFETCH(int, box);
+        QFETCH(int, orderButton);
+        FakeChoices choices(m_state);
+        choices.box(TableBox::AllTables) = false;
+        if (box != 0)
+            choices.box(static_cast<TableBox>(box)) = true;
+        QTEST(readTableChoices(choices, static_cast<OrderButton>(orderButton)), "expected");
     }
 
     void rowOutsideTheListIsRefused_data()
@@ -203,7 +242,7 @@ private slots:
     void rowOutsideTheListIsRefused()
     {
         QFETCH(int, row);
-        QVERIFY_THROWS_EXCEPTION(DrillCheckFailed, m_builder.mondaiwork().row(row));
+        QVERIFY_THROWS_EXCEPTION(DrillCheckFailed, m_builder.workList().row(row));
     }
 
 private:

@@ -1,10 +1,9 @@
 #include "drill/recitation_table.h"
-#include "drill_fakes.h"
+#include "ui/qt_text.h"
 
 #include <QTest>
 
 using namespace tamireso;
-using tamireso::testing::qs;
 
 namespace {
 
@@ -87,10 +86,10 @@ private slots:
         QFETCH(int, a);
         QFETCH(int, b);
         const QuestionRow& row = m_table[a][b];
-        QTEST(qs(row.question), "question");
-        QTEST(qs(row.answer), "answer");
-        QTEST(qs(row.cue), "cue");
-        QTEST(qs(row.recitation), "recitation");
+        QTEST(toQString(row.question), "question");
+        QTEST(toQString(row.answer), "answer");
+        QTEST(toQString(row.cue), "cue");
+        QTEST(toQString(row.recitation), "recitation");
     }
 
     void everyRowIsWellFormed()
@@ -99,10 +98,11 @@ private slots:
             for (int b = 0; b <= 9; ++b) {
                 const QuestionRow& row = m_table[a][b];
                 const QString where = QStringLiteral("row %1×%2").arg(a).arg(b);
-                QVERIFY2(qs(row.question) == fullWidth(a) + u'×' + fullWidth(b), qPrintable(where));
-                QVERIFY2(qs(row.answer) == fullWidth(a * b), qPrintable(where));
-                QVERIFY2(qs(row.recitation) == qs(row.cue) + u'\u3000' + spokenProduct(a * b), qPrintable(where));
-                QVERIFY2(qs(row.cue).endsWith(u'が') == (a * b < 10), qPrintable(where));
+                QVERIFY2(toQString(row.question) == fullWidth(a) + u'×' + fullWidth(b), qPrintable(where));
+                QVERIFY2(toQString(row.answer) == fullWidth(a * b), qPrintable(where));
+                QVERIFY2(toQString(row.recitation) == toQString(row.cue) + u'\u3000' + spokenProduct(a * b),
+                         qPrintable(where));
+                QVERIFY2(toQString(row.cue).endsWith(u'が') == (a * b < 10), qPrintable(where));
             }
         }
     }
@@ -115,7 +115,7 @@ private slots:
                     for (char16_t c : row.column(column)) {
                         const bool allowed =
                             (c >= u'ぁ' && c <= u'ゖ') || c == u'×' || c == u'\u3000' || (c >= u'０' && c <= u'９');
-                        QVERIFY2(allowed, qPrintable(qs(row.question) + " holds " + QString(QChar(c))));
+                        QVERIFY2(allowed, qPrintable(toQString(row.question) + " holds " + QString(QChar(c))));
                     }
                 }
             }
@@ -133,7 +133,7 @@ private slots:
                     longest[column] = std::max(longest[column], row.column(column).size());
                 fiveCharacterCues += row.cue.size() == 5 ? 1 : 0;
                 if (row.recitation.size() == 12)
-                    longestRecitations.append(qs(row.recitation));
+                    longestRecitations.append(toQString(row.recitation));
             }
         }
         QCOMPARE(longest[1], 3u);

@@ -31,8 +31,7 @@ void recordNameChange(QAccessibleEvent* event)
 } // namespace
 
 namespace QTest {
-template <>
-char* toString(const Announcement& announcement)
+template <> char* toString(const Announcement& announcement)
 {
     return qstrdup(qPrintable(announcement.label + ": " + announcement.name));
 }
@@ -57,13 +56,14 @@ private slots:
         announcements.clear();
         const auto previous = QAccessible::installUpdateHandler(recordNameChange);
 
-        form.Button3->click(); // question 1×1
-        form.Button3->click(); // its answer
-        form.Button3->click(); // question 1×2
+        form.button(3)->click(); // question 1×1
+        form.button(3)->click(); // its answer
+        form.button(3)->click(); // question 1×2
         QAccessible::installUpdateHandler(previous);
 
         // Once each, and only what changed: the answer label is empty already when
         // the first question comes.
+        // clang-format off
         const QList<Announcement> expected{
             {"Label2", "＝"},
             {"Label1", "１×１"},
@@ -74,6 +74,7 @@ private slots:
             {"Label1", "１×２"},
             {"Label4", ""},
         };
+        // clang-format on
         QCOMPARE(announcements, expected);
     }
 };

@@ -11,7 +11,7 @@ QList<int> checkedBoxes(const FakeChoices& choices)
 {
     QList<int> checked;
     for (int box = 1; box <= 13; ++box) {
-        if (choices.boxes[box])
+        if (choices.isChecked(static_cast<TableBox>(box)))
             checked.append(box);
     }
     return checked;
@@ -29,7 +29,7 @@ private slots:
     {
         QTest::addColumn<QList<int>>("clicks");
         QTest::addColumn<QList<int>>("checkedAfter");
-        QTest::addColumn<int>("henko");
+        QTest::addColumn<int>("selection");
 
         QTest::newRow("start-up") << QList<int>{} << QList{13} << 0;
         QTest::newRow("table 3 unchecks all tables") << QList{3} << QList{3} << -1;
@@ -49,9 +49,9 @@ private slots:
         DrillState state;
         FakeChoices choices(state);
         for (int box : clicks)
-            choices.click(box);
+            choices.click(static_cast<TableBox>(box));
         QTEST(checkedBoxes(choices), "checkedAfter");
-        QTEST(int(state.henko), "henko");
+        QTEST(int(state.selection), "selection");
     }
 
     // Unchecking a contradicting box fires its own handler, which sets the flag once
@@ -61,19 +61,19 @@ private slots:
         DrillState state;
         struct CountingBoxes : FakeChoices {
             using FakeChoices::FakeChoices;
-            void uncheck(int box) override
+            void uncheck(TableBox box) override
             {
-                unchecks.append(box);
+                unchecks.append(static_cast<int>(box));
                 FakeChoices::uncheck(box);
             }
             QList<int> unchecks;
         } boxes(state);
 
-        boxes.click(13); // now unchecked
-        boxes.click(4);
+        boxes.click(TableBox::AllTables); // now unchecked
+        boxes.click(TableBox::Table4);
         QCOMPARE(boxes.unchecks, (QList{13, 10}));
         boxes.unchecks.clear();
-        boxes.click(10);
+        boxes.click(TableBox::AllTablesWithZero);
         QCOMPARE(boxes.unchecks, (QList{1, 2, 3, 4, 5, 6, 7, 8, 9, 13}));
         QCOMPARE(checkedBoxes(boxes), QList{10});
     }

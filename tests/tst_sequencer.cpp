@@ -31,12 +31,12 @@ private slots:
         DrillRig rig;
         std::vector<Shown> shown;
         rig.timer.onTick = [&] {
-            rig.sequencer.Timer1Timer();
+            rig.sequencer.tick();
             const auto& t = rig.display.texts;
             shown.push_back({rig.timer.now(), t[0], t[1], t[2], t[3]});
         };
 
-        rig.sequencer.Button1Click();
+        rig.sequencer.startTimedDrill();
         QCOMPARE(rig.display.texts, (std::array<QString, 4>{"１×１", "＝", "", ""}));
         rig.timer.advanceBy(200'000);
 
@@ -47,11 +47,11 @@ private slots:
             QCOMPARE(s.equals, "＝");
             const int question = (k + 1) / 2; // answer j at (2j − 1) s, question j + 1 at 2j s
             if (k % 2 == 1) {
-                QCOMPARE(s.question, qs(rig.row(question).question));
-                QCOMPARE(s.answer, qs(rig.row(question).answer));
-                QCOMPARE(s.message, qs(rig.row(question).recitation));
+                QCOMPARE(s.question, toQString(rig.row(question).question));
+                QCOMPARE(s.answer, toQString(rig.row(question).answer));
+                QCOMPARE(s.message, toQString(rig.row(question).recitation));
             } else {
-                QCOMPARE(s.question, qs(rig.row(question + 1).question));
+                QCOMPARE(s.question, toQString(rig.row(question + 1).question));
                 QCOMPARE(s.answer, "");
                 QCOMPARE(s.message, "");
             }
@@ -66,29 +66,29 @@ private slots:
         QCOMPARE((std::array{finish.question, finish.equals, finish.answer, finish.message}),
                  (std::array<QString, 4>{"", "", "", "おしまいです"}));
         QVERIFY(!rig.timer.ticking());
-        QCOMPARE(rig.state.start, kIdle);
-        QCOMPARE(rig.state.auto_, kTimedOrNothing);
+        QCOMPARE(rig.state.timedPhase, TimedPhase::Idle);
+        QCOMPARE(rig.state.stepPhase, StepPhase::TimedOrNothing);
     }
 
     void stepDrillRunsOneStepPerPress()
     {
         DrillRig rig;
-        rig.choices.click(7); // table 7 alone: 9 questions
+        rig.choices.click(TableBox::Table7); // table 7 alone: 9 questions
 
-        rig.sequencer.Button3Click();
+        rig.sequencer.step();
         QCOMPARE(rig.display.texts, (std::array<QString, 4>{"７×１", "＝", "", ""}));
         for (int question = 1; question <= 9; ++question) {
-            QCOMPARE(rig.display.text(1), qs(rig.row(question).question));
-            rig.sequencer.Button3Click();
-            QCOMPARE(rig.display.text(3), qs(rig.row(question).answer));
-            QCOMPARE(rig.display.text(4), qs(rig.row(question).recitation));
-            rig.sequencer.Button3Click();
+            QCOMPARE(rig.display.text(1), toQString(rig.row(question).question));
+            rig.sequencer.step();
+            QCOMPARE(rig.display.text(3), toQString(rig.row(question).answer));
+            QCOMPARE(rig.display.text(4), toQString(rig.row(question).recitation));
+            rig.sequencer.step();
         }
         QCOMPARE(rig.display.texts, (std::array<QString, 4>{"", "", "", "おしまいです"}));
-        QCOMPARE(rig.state.auto_, kTimedOrNothing);
-        QCOMPARE(rig.state.start, kIdle);
+        QCOMPARE(rig.state.stepPhase, StepPhase::TimedOrNothing);
+        QCOMPARE(rig.state.timedPhase, TimedPhase::Idle);
 
-        rig.sequencer.Button3Click(); // a new step drill from question 1
+        rig.sequencer.step(); // a new step drill from question 1
         QCOMPARE(rig.display.texts, (std::array<QString, 4>{"７×１", "＝", "", ""}));
         rig.timer.advanceBy(60'000);
         QCOMPARE(rig.display.text(1), "７×１");
@@ -97,9 +97,9 @@ private slots:
     void emptyDrill()
     {
         DrillRig rig;
-        rig.choices.click(kAllTablesBox); // nothing chosen now
+        rig.choices.click(TableBox::AllTables); // nothing chosen now
 
-        rig.sequencer.Button1Click();
+        rig.sequencer.startTimedDrill();
         QCOMPARE(rig.display.texts, (std::array<QString, 4>{"", "＝", "", ""}));
         rig.timer.advanceBy(1000);
         QCOMPARE(rig.display.texts, (std::array<QString, 4>{"", "＝", "", ""}));
@@ -108,10 +108,10 @@ private slots:
         QVERIFY(!rig.timer.ticking());
 
         for (int press = 1; press <= 2; ++press) {
-            rig.sequencer.Button3Click();
+            rig.sequencer.step();
             QCOMPARE(rig.display.texts, (std::array<QString, 4>{"", "＝", "", ""}));
         }
-        rig.sequencer.Button3Click();
+        rig.sequencer.step();
         QCOMPARE(rig.display.texts, (std::array<QString, 4>{"", "", "", "おしまいです"}));
     }
 
@@ -122,7 +122,7 @@ private slots:
         QTest::addColumn<QString>("question"); // Label1 afterwards
         QTest::addColumn<QString>("answer");   // Label3 afterwards
         QTest::addColumn<bool>("ticking");
-        QTest::addColumn<int>("autoAfter");
+        QTest::addColumn<int>("stepPhaseAfter");
 
         // The situations run over tables 1 to 9; then ×0 and the 3-second pause are
         // chosen, which a new list and a new pause show and a running drill does not.
@@ -156,35 +156,35 @@ private slots:
         switch (situation) {
         case Situation::NothingRunning: break;
         case Situation::AfterFinish:
-            rig.sequencer.Button1Click();
+            rig.sequencer.startTimedDrill();
             rig.timer.advanceBy(162'000);
             QCOMPARE(rig.display.text(4), "おしまいです");
             break;
         case Situation::TimedRunning:
-            rig.sequencer.Button1Click();
+            rig.sequencer.startTimedDrill();
             rig.timer.advanceBy(1500); // the answer of 1×1 is shown
             break;
         case Situation::StepRunning:
         case Situation::StepRunningChoiceChanged:
-            rig.sequencer.Button3Click(); // 1×1 is shown
+            rig.sequencer.step(); // 1×1 is shown
             break;
         }
         const std::int64_t pressedAt = rig.timer.now();
         if (situation == Situation::StepRunningChoiceChanged)
-            rig.choices.click(5);
-        rig.choices.boxes[12] = true;
+            rig.choices.click(TableBox::Table5);
+        rig.choices.box(TableBox::MultiplierZero) = true;
         rig.choices.pauseIndex = 2;
 
         switch (event) {
-        case Event::PressButton1: rig.sequencer.Button1Click(); break;
-        case Event::PressButton3: rig.sequencer.Button3Click(); break;
+        case Event::PressButton1: rig.sequencer.startTimedDrill(); break;
+        case Event::PressButton3: rig.sequencer.step(); break;
         case Event::Tick: rig.timer.advanceBy(1000); break;
         }
 
         QTEST(rig.display.text(1), "question");
         QTEST(rig.display.text(3), "answer");
         QTEST(rig.timer.ticking(), "ticking");
-        QTEST(int(rig.state.auto_), "autoAfter");
+        QTEST(int(rig.state.stepPhase), "stepPhaseAfter");
         if (rig.timer.ticking() && event == Event::PressButton1) {
             QCOMPARE(rig.timer.runningInterval(), 3000u);     // the new pause,
             QCOMPARE(rig.timer.nextTick(), pressedAt + 3000); // a full one after the press
@@ -194,22 +194,22 @@ private slots:
     void cueOptionTakesEffectAtTheNextQuestion()
     {
         DrillRig rig;
-        rig.choices.boxes[11] = true;
-        rig.sequencer.Button3Click();
+        rig.choices.box(TableBox::ShowCue) = true;
+        rig.sequencer.step();
         QCOMPARE(rig.display.text(4), "いんいちが");
 
-        rig.choices.boxes[11] = false; // changes nothing on screen yet
+        rig.choices.box(TableBox::ShowCue) = false; // changes nothing on screen yet
         QCOMPARE(rig.display.text(4), "いんいちが");
-        rig.sequencer.Button3Click();
+        rig.sequencer.step();
         QCOMPARE(rig.display.text(4), "いんいちが　いち");
-        rig.sequencer.Button3Click();
+        rig.sequencer.step();
         QCOMPARE(rig.display.text(1), "１×２");
         QCOMPARE(rig.display.text(4), "");
 
-        rig.choices.boxes[11] = true;
-        rig.sequencer.Button3Click();
+        rig.choices.box(TableBox::ShowCue) = true;
+        rig.sequencer.step();
         QCOMPARE(rig.display.text(4), "いんにが　に"); // the answer shows the recitation either way
-        rig.sequencer.Button3Click();
+        rig.sequencer.step();
         QCOMPARE(rig.display.text(4), "いんさんが");
     }
 
@@ -217,23 +217,23 @@ private slots:
     {
         DrillRig rig;
         rig.choices.pauseIndex = -1;
-        rig.sequencer.Button1Click();
-        QCOMPARE(rig.state.jikan, 0);
+        rig.sequencer.startTimedDrill();
+        QCOMPARE(rig.state.pauseSeconds, 0);
         rig.timer.advanceBy(60'000);
         QCOMPARE(rig.display.text(1), "１×１");
         QCOMPARE(rig.display.text(3), "");
 
-        rig.sequencer.Button3Click(); // the step drill does not need the pause
-        rig.sequencer.Button3Click();
+        rig.sequencer.step(); // the step drill does not need the pause
+        rig.sequencer.step();
         QCOMPARE(rig.display.text(3), "１");
     }
 
     void pressingButton1AgainRestartsWithAFullPause()
     {
         DrillRig rig;
-        rig.sequencer.Button1Click();
+        rig.sequencer.startTimedDrill();
         rig.timer.advanceBy(700);
-        rig.sequencer.Button1Click();
+        rig.sequencer.startTimedDrill();
         rig.timer.advanceBy(999);
         QCOMPARE(rig.display.text(1), "１×１");
         QCOMPARE(rig.display.text(3), "");
@@ -244,12 +244,12 @@ private slots:
     void tableBoxChangedDuringTimedDrillLeavesItRunning()
     {
         DrillRig rig;
-        rig.sequencer.Button1Click();
-        rig.choices.click(3);
-        QCOMPARE(rig.state.henko, kChanged);
+        rig.sequencer.startTimedDrill();
+        rig.choices.click(TableBox::Table3);
+        QCOMPARE(rig.state.selection, Selection::Changed);
         rig.timer.advanceBy(2000);
         QCOMPARE(rig.display.text(1), "１×２");
-        QCOMPARE(rig.state.henko, kUnchanged); // the answer step cleared it
+        QCOMPARE(rig.state.selection, Selection::Unchanged); // the answer step cleared it
     }
 
     void pauseIndexOutsideTheListFailsItsCheck_data()
@@ -265,7 +265,7 @@ private slots:
         QFETCH(int, pauseIndex);
         DrillRig rig;
         rig.choices.pauseIndex = pauseIndex;
-        QVERIFY_THROWS_EXCEPTION(DrillCheckFailed, rig.sequencer.Button1Click());
+        QVERIFY_THROWS_EXCEPTION(DrillCheckFailed, rig.sequencer.startTimedDrill());
     }
 };
 

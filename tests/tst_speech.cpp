@@ -21,7 +21,7 @@ struct Said {
 class FakeSpeaker : public Speaker {
 public:
     explicit FakeSpeaker(const FakeTimer& clock) : m_clock(clock) {}
-    void say(std::u16string_view text, double rate) override { said.push_back({m_clock.now(), qs(text), rate}); }
+    void say(std::u16string_view text, double rate) override { said.push_back({m_clock.now(), toQString(text), rate}); }
     void stop() override { said.push_back({m_clock.now(), QString(), 0.0}); }
 
     QStringList texts() const
@@ -42,16 +42,16 @@ private:
 struct SpokenRig {
     SpokenRig()
     {
-        fillRecitationTable(mondaibase);
-        state.auto_ = kTimedOrNothing;
-        timer.onTick = [this] { sequencer.Timer1Timer(); };
+        fillRecitationTable(table);
+        sequencer.startUp();
+        timer.onTick = [this] { sequencer.tick(); };
         spoken.setSpeaker(&speaker);
     }
 
     DrillState state;
-    RecitationTable mondaibase;
+    RecitationTable table;
     ScriptedRandom random;
-    QuestionListBuilder builder{mondaibase, random};
+    QuestionListBuilder builder{table, random};
     FakeChoices choices{state};
     FakeDisplay display;
     FakeTimer timer;
@@ -62,7 +62,7 @@ struct SpokenRig {
 
 void chooseOneTable(FakeChoices& choices, int table)
 {
-    choices.setChecked(table, true);
+    choices.setChecked(singleTableBox(table), true);
 }
 
 } // namespace
@@ -116,9 +116,9 @@ private slots:
         QFETCH(QStringList, said);
         SpokenRig rig;
         chooseOneTable(rig.choices, 2);
-        rig.choices.setChecked(11, cue);
+        rig.choices.box(TableBox::ShowCue) = cue;
         for (int press = 0; press < presses; ++press)
-            rig.sequencer.Button3Click();
+            rig.sequencer.step();
         QCOMPARE(rig.speaker.texts(), said);
         // Every text still reaches the screen.
         QCOMPARE(rig.display.text(4), said.last() == "(stop)" ? QString() : said.last());
@@ -129,19 +129,19 @@ private slots:
         SpokenRig rig;
         rig.spoken.setSpeaker(nullptr);
         chooseOneTable(rig.choices, 3);
-        rig.sequencer.Button3Click();
-        rig.sequencer.Button3Click(); // "さんいちが　さん" is on screen, unheard
+        rig.sequencer.step();
+        rig.sequencer.step(); // "さんいちが　さん" is on screen, unheard
         QVERIFY(rig.speaker.said.empty());
 
         rig.spoken.setSpeaker(&rig.speaker);
         QVERIFY(rig.speaker.said.empty());
-        rig.sequencer.Button3Click();
-        rig.sequencer.Button3Click();
+        rig.sequencer.step();
+        rig.sequencer.step();
         QCOMPARE(rig.speaker.texts(), (QStringList{"(stop)", "さんにが　ろく"}));
 
         rig.spoken.setSpeaker(nullptr);
-        rig.sequencer.Button3Click();
-        rig.sequencer.Button3Click();
+        rig.sequencer.step();
+        rig.sequencer.step();
         QCOMPARE(rig.speaker.said.size(), 2u);
         QCOMPARE(rig.display.text(4), "さざんが　く");
     }
@@ -151,9 +151,9 @@ private slots:
     void newTextIsSaidAtOnceInTheStepDrill()
     {
         SpokenRig rig;
-        rig.choices.setChecked(11, true);
-        rig.sequencer.Button3Click();
-        rig.sequencer.Button3Click();
+        rig.choices.box(TableBox::ShowCue) = true;
+        rig.sequencer.step();
+        rig.sequencer.step();
         QCOMPARE(rig.speaker.texts(), (QStringList{"いんいちが", "いんいちが　いち"}));
         for (const Said& s : rig.speaker.said)
             QCOMPARE(s.rate, 0.0); // the step drill speaks at the normal rate
@@ -178,16 +178,16 @@ private slots:
         QFETCH(int, pauseIndex);
         QFETCH(bool, cue);
         SpokenRig rig;
-        rig.choices.setChecked(kAllTablesWithZeroBox, true);
-        rig.choices.setChecked(12, true); // all 100 rows
-        rig.choices.setChecked(11, cue);
+        rig.choices.setChecked(TableBox::AllTablesWithZero, true);
+        rig.choices.box(TableBox::MultiplierZero) = true; // all 100 rows
+        rig.choices.box(TableBox::ShowCue) = cue;
         rig.choices.pauseIndex = pauseIndex;
         const std::int64_t pause = (pauseIndex + 1) * std::int64_t{1000};
         const auto pauseMs = static_cast<double>(pause);
         const SpeechTiming voice;
         constexpr double kOnset = 40;
 
-        rig.sequencer.Button1Click();
+        rig.sequencer.startTimedDrill();
         rig.timer.advanceBy(pause * 2 * 100);
         QCOMPARE(rig.display.text(4), "おしまいです");
 
@@ -225,15 +225,15 @@ private slots:
         rig.choices.pauseIndex = 0;
         chooseOneTable(rig.choices, 6);
         for (int press = 0; press < 19; ++press)
-            rig.sequencer.Button3Click();
+            rig.sequencer.step();
         QCOMPARE(rig.speaker.said.back().text, "おしまいです");
         for (const Said& s : rig.speaker.said)
             QCOMPARE(s.rate, 0.0);
 
         // A timed drill with no pause selected never ticks: nothing to fit to.
         rig.choices.pauseIndex = -1;
-        rig.choices.setChecked(11, true);
-        rig.sequencer.Button1Click();
+        rig.choices.box(TableBox::ShowCue) = true;
+        rig.sequencer.startTimedDrill();
         QCOMPARE(rig.speaker.said.back().text, "ろくいちが");
         QCOMPARE(rig.speaker.said.back().rate, 0.0);
     }
@@ -284,8 +284,8 @@ private slots:
         fillRecitationTable(table);
         for (int a = 0; a <= 9; ++a) {
             for (int b = 0; b <= 9; ++b) {
-                QVERIFY2(systemVoiceLengthMs(table[a][b].cue), qPrintable(qs(table[a][b].cue)));
-                QVERIFY2(systemVoiceLengthMs(table[a][b].recitation), qPrintable(qs(table[a][b].recitation)));
+                QVERIFY2(systemVoiceLengthMs(table[a][b].cue), qPrintable(toQString(table[a][b].cue)));
+                QVERIFY2(systemVoiceLengthMs(table[a][b].recitation), qPrintable(toQString(table[a][b].recitation)));
             }
         }
         QVERIFY(systemVoiceLengthMs(kFinished));

@@ -11,14 +11,14 @@ namespace {
 
 QStringList labelTexts(const TForm1& form)
 {
-    return {form.Label1->text(), form.Label2->text(), form.Label3->text(), form.Label4->text()};
+    return {form.label(1)->text(), form.label(2)->text(), form.label(3)->text(), form.label(4)->text()};
 }
 
 QList<int> checkedTableBoxes(const TForm1& form)
 {
     QList<int> checked;
     for (int box : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13}) {
-        if (form.checkBox(box)->isChecked())
+        if (form.checkBox(static_cast<TableBox>(box))->isChecked())
             checked.append(box);
     }
     return checked;
@@ -41,15 +41,15 @@ private slots:
         QCOMPARE(Form1, &form);
         QCOMPARE(labelTexts(form), (QStringList{"", "", "", "はじめますか？"}));
         QCOMPARE(checkedTableBoxes(form), QList{13});
-        QVERIFY(!form.checkBox(11)->isChecked());
-        QVERIFY(!form.checkBox(12)->isChecked());
-        QVERIFY(form.radioButton(1)->isChecked());
-        QCOMPARE(form.ListBox1->selectedIndex(), 0);
-        QCOMPARE(form.ListBox1->item(0)->text(), "１びょうおき");
-        QVERIFY(!form.Timer1.isTicking());
-        QCOMPARE(form.drillState().start, 0);
-        QCOMPARE(form.drillState().auto_, -1);
-        QCOMPARE(form.drillState().henko, 0); // the initial check ran no handler
+        QVERIFY(!form.checkBox(TableBox::ShowCue)->isChecked());
+        QVERIFY(!form.checkBox(TableBox::MultiplierZero)->isChecked());
+        QVERIFY(form.radioButton(OrderButton::Ascending)->isChecked());
+        QCOMPARE(form.listBox()->selectedIndex(), 0);
+        QCOMPARE(form.listBox()->item(0)->text(), "１びょうおき");
+        QVERIFY(!form.timer().isTicking());
+        QCOMPARE(form.drillState().timedPhase, TimedPhase::Idle);
+        QCOMPARE(form.drillState().stepPhase, StepPhase::TimedOrNothing);
+        QCOMPARE(form.drillState().selection, Selection::Unchanged); // the initial check ran no handler
     }
 
     void shortStepDrillByClicks()
@@ -57,22 +57,22 @@ private slots:
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        click(form.checkBox(2));  // table 2 alone
-        click(form.checkBox(11)); // with its cue
+        click(form.checkBox(TableBox::Table2));  // table 2 alone
+        click(form.checkBox(TableBox::ShowCue)); // with its cue
         QCOMPARE(checkedTableBoxes(form), QList{2});
 
-        click(form.Button3);
+        click(form.button(3));
         QCOMPARE(labelTexts(form), (QStringList{"２×１", "＝", "", "にいちが"}));
-        click(form.Button3);
+        click(form.button(3));
         QCOMPARE(labelTexts(form), (QStringList{"２×１", "＝", "２", "にいちが　に"}));
-        click(form.Button3);
+        click(form.button(3));
         QCOMPARE(labelTexts(form), (QStringList{"２×２", "＝", "", "ににんが"}));
         for (int press = 4; press <= 18; ++press)
-            click(form.Button3);
+            click(form.button(3));
         QCOMPARE(labelTexts(form), (QStringList{"２×９", "＝", "１８", "にく　じゅうはち"}));
-        click(form.Button3);
+        click(form.button(3));
         QCOMPARE(labelTexts(form), (QStringList{"", "", "", "おしまいです"}));
-        QVERIFY(!form.Timer1.isTicking());
+        QVERIFY(!form.timer().isTicking());
     }
 
     void tableBoxesKeepTheWaysOfChoosingApart_data()
@@ -92,9 +92,9 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         for (int box : clicks)
-            click(form.checkBox(box));
+            click(form.checkBox(static_cast<TableBox>(box)));
         QTEST(checkedTableBoxes(form), "checkedAfter");
-        QCOMPARE(form.drillState().henko, -1);
+        QCOMPARE(form.drillState().selection, Selection::Changed);
     }
 
     void spaceTogglesAFocusedBoxThroughTheSameRules()
@@ -102,8 +102,8 @@ private slots:
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.checkBox(10)->setFocus();
-        QTest::keyClick(form.checkBox(10), Qt::Key_Space);
+        form.checkBox(TableBox::AllTablesWithZero)->setFocus();
+        QTest::keyClick(form.checkBox(TableBox::AllTablesWithZero), Qt::Key_Space);
         QCOMPARE(checkedTableBoxes(form), QList{10});
     }
 
@@ -112,12 +112,12 @@ private slots:
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        click(form.Button3);
-        click(form.checkBox(12)); // ×0: no restart
-        click(form.Button3);
-        QCOMPARE(form.Label3->text(), "１");
-        click(form.checkBox(5));
-        click(form.Button3);
+        click(form.button(3));
+        click(form.checkBox(TableBox::MultiplierZero)); // ×0: no restart
+        click(form.button(3));
+        QCOMPARE(form.label(3)->text(), "１");
+        click(form.checkBox(TableBox::Table5));
+        click(form.button(3));
         QCOMPARE(labelTexts(form), (QStringList{"５×０", "＝", "", ""}));
     }
 
@@ -126,19 +126,19 @@ private slots:
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        click(form.Button1);
-        QVERIFY(form.Timer1.isTicking());
-        QCOMPARE(form.Timer1.interval(), 1000u);
-        emit form.Timer1.tick();
+        click(form.button(1));
+        QVERIFY(form.timer().isTicking());
+        QCOMPARE(form.timer().interval(), 1000u);
+        emit form.timer().tick();
         QCOMPARE(labelTexts(form), (QStringList{"１×１", "＝", "１", "いんいちが　いち"}));
-        emit form.Timer1.tick();
-        QCOMPARE(form.Label1->text(), "１×２");
+        emit form.timer().tick();
+        QCOMPARE(form.label(1)->text(), "１×２");
 
-        click(form.Button3);
-        QVERIFY(!form.Timer1.isTicking());
+        click(form.button(3));
+        QVERIFY(!form.timer().isTicking());
         QCOMPARE(labelTexts(form), (QStringList{"１×１", "＝", "", ""}));
-        click(form.Button3);
-        QCOMPARE(form.Label3->text(), "１");
+        click(form.button(3));
+        QCOMPARE(form.label(3)->text(), "１");
     }
 
     void pauseListSetsTheTimedDrillsInterval()
@@ -146,11 +146,11 @@ private slots:
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.ListBox1->setFocus();
-        QTest::keyClick(form.ListBox1, Qt::Key_End);
-        click(form.Button1);
-        QCOMPARE(form.Timer1.interval(), 4000u);
-        QCOMPARE(form.drillState().jikan, 4);
+        form.listBox()->setFocus();
+        QTest::keyClick(form.listBox(), Qt::Key_End);
+        click(form.button(1));
+        QCOMPARE(form.timer().interval(), 4000u);
+        QCOMPARE(form.drillState().pauseSeconds, 4);
     }
 
     // "おわる" and the title bar's close button take the same path: the window closes,
@@ -168,10 +168,10 @@ private slots:
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        click(form.Button1);
+        click(form.button(1));
         QTimer::singleShot(0, &form, [&] {
             if (byButton)
-                click(form.Button2);
+                click(form.button(2));
             else
                 form.windowHandle()->close();
         });
@@ -189,10 +189,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         // Nothing the user can do leaves the list without a selection; the drill still
         // guards the interval it derives from it.
-        form.ListBox1->clearSelection();
-        click(form.Button1);
+        form.listBox()->clearSelection();
+        click(form.button(1));
         QCOMPARE(reports.size(), 0); // index -1 is within what the drill accepts: no tick
-        QVERIFY(!form.Timer1.isTicking());
+        QVERIFY(!form.timer().isTicking());
 
         QPushButton failing(&form);
         QObject::connect(&failing, &QPushButton::clicked, &form, reportingErrors(&form, [] { form1WorkListRow(0); }));
@@ -200,13 +200,13 @@ private slots:
         QCOMPARE(reports.size(), 1);
         QVERIFY(reports.first().contains("outside 1 to 101"));
 
-        click(form.Button3);
-        QCOMPARE(form.Label1->text(), "１×１");
+        click(form.button(3));
+        QCOMPARE(form.label(1)->text(), "１×１");
         setErrorReporter(previous);
     }
 
 private:
-    static void form1WorkListRow(int row) { Form1->mondaiwork().row(row); }
+    static void form1WorkListRow(int row) { Form1->workList().row(row); }
 };
 
 TAMIRESO_WINDOW_TEST_MAIN(TestWindowDrill)

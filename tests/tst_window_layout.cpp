@@ -1,4 +1,5 @@
 #include "ui/form_layout.h"
+#include "ui/qt_text.h"
 #include "ui/tform1.h"
 #include "window_test_main.h"
 
@@ -14,17 +15,9 @@ using namespace tamireso;
 
 namespace {
 
-QString toQString(std::u16string_view text)
-{
-    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
-}
-
-// The layout the window of a device should show: the base layout, with the
-// device's view over it where it has one.
 FormLayout expectedLayout(const QString& device)
 {
-    const LayoutView* view = findView(("TForm1_" + device).toStdString());
-    return view ? withView(baseLayout(), *view) : baseLayout();
+    return layoutForDevice(device.toStdString());
 }
 
 // The room the style leaves for a control's caption, in the control's own unscaled
@@ -168,6 +161,25 @@ private slots:
         }
     }
 
+    // The window keeps each control as its creation returned it, at its designer's
+    // number: a slip there would drill the wrong box.
+    void accessorsReachTheNumberedControls()
+    {
+        TForm1 form;
+        const auto named = [](const QString& kind, int number) { return kind + QString::number(number); };
+        for (int number = 1; number <= 4; ++number)
+            QCOMPARE(form.label(number)->objectName(), named("Label", number));
+        for (int number = 1; number <= 13; ++number)
+            QCOMPARE(form.checkBox(static_cast<TableBox>(number))->objectName(), named("CheckBox", number));
+        for (int number = 1; number <= 3; ++number) {
+            QCOMPARE(form.radioButton(static_cast<OrderButton>(number))->objectName(), named("RadioButton", number));
+            QCOMPARE(form.button(number)->objectName(), named("Button", number));
+        }
+        QCOMPARE(form.listBox()->objectName(), "ListBox1");
+        // The 24 designed controls and the voice's toggle, an addition.
+        QCOMPARE(form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 25);
+    }
+
     void windowFrameAndTabOrder_data()
     {
         QTest::addColumn<QString>("device");
@@ -232,7 +244,7 @@ private slots:
         QFETCH(int, column);
         TForm1 form;
         DrillLabel* target = form.label(label);
-        for (const auto& tableRow : form.mondaibase()) {
+        for (const auto& tableRow : form.recitationTable()) {
             for (QuestionRow row : tableRow) {
                 const QString text = toQString(row.column(column));
                 target->setText(text, DrillLabel::Fit::ShrinkToOneLine);
@@ -257,13 +269,13 @@ private slots:
     void otherTextsWrapThenElide()
     {
         TForm1 form;
-        form.Label1->setText("被乗数");
-        const QStringList lines = form.Label1->drawnLines();
+        form.label(1)->setText("被乗数");
+        const QStringList lines = form.label(1)->drawnLines();
         QCOMPARE(lines.size(), 1); // one 42 px line is already taller than the label
         QVERIFY(lines.first().endsWith(u'…'));
-        QCOMPARE(form.Label1->drawnPixelSize(), 42);
-        QCOMPARE(form.Label4->drawnLines(), QStringList{"はじめますか？"});
-        QCOMPARE(form.Label4->drawnPixelSize(), 42);
+        QCOMPARE(form.label(1)->drawnPixelSize(), 42);
+        QCOMPARE(form.label(4)->drawnLines(), QStringList{"はじめますか？"});
+        QCOMPARE(form.label(4)->drawnPixelSize(), 42);
     }
 
     void pauseListKeepsOneSelectedItem()
@@ -271,7 +283,7 @@ private slots:
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        PauseList* list = form.ListBox1;
+        PauseList* list = form.listBox();
         QWidget* area = list->viewport();
         const auto centreOf = [&](int item) { return list->visualItemRect(list->item(item)).center(); };
 
@@ -315,10 +327,10 @@ private slots:
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        ScaledRadioButton* descending = form.radioButton(2);
+        ScaledRadioButton* descending = form.radioButton(OrderButton::Descending);
         QTest::mouseClick(descending, Qt::LeftButton, {}, QPoint(descending->width() - 3, descending->height() / 2));
         QVERIFY(descending->isChecked());
-        QVERIFY(!form.radioButton(1)->isChecked());
+        QVERIFY(!form.radioButton(OrderButton::Ascending)->isChecked());
         QTest::mouseClick(descending, Qt::LeftButton, {}, QPoint(5, descending->height() / 2));
         QVERIFY(descending->isChecked()); // a click on the selected one leaves it selected
     }
@@ -373,16 +385,16 @@ private slots:
         TForm1 form;
         const auto names = [&] {
             QStringList seen;
-            for (DrillLabel* label : {form.Label1, form.Label2, form.Label3, form.Label4})
+            for (DrillLabel* label : {form.label(1), form.label(2), form.label(3), form.label(4)})
                 seen.append(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name));
             return seen;
         };
         QCOMPARE(names(), (QStringList{"", "", "", "はじめますか？"}));
-        form.Button3->click();
+        form.button(3)->click();
         QCOMPARE(names(), (QStringList{"１×１", "＝", "", ""}));
-        form.Button3->click();
+        form.button(3)->click();
         QCOMPARE(names(), (QStringList{"１×１", "＝", "１", "いんいちが　いち"}));
-        form.Button3->click();
+        form.button(3)->click();
         QCOMPARE(names(), (QStringList{"１×２", "＝", "", ""}));
     }
 };

@@ -32,7 +32,11 @@ void DrillLabel::setText(const QString& text, Fit fit)
         return;
     m_fit = fit;
     QLabel::setText(text);
-    updateFittedSize();
+    // The fitting is measured when the label is next drawn, not here: a drill step
+    // sets several labels and then starts the timer, and measuring a new text at new
+    // sizes takes about a millisecond, which would put every later step of a timed
+    // drill that much behind the press.
+    m_fittedPixelSize.reset();
     update();
 }
 
@@ -44,22 +48,24 @@ int DrillLabel::drawnPixelSize() const
 QFont DrillLabel::drawnFont() const
 {
     QFont drawn = font();
-    if (m_fit == Fit::ShrinkToOneLine && m_fittedPixelSize > 0)
-        drawn.setPixelSize(m_fittedPixelSize);
+    if (m_fit == Fit::ShrinkToOneLine)
+        drawn.setPixelSize(fittedPixelSize());
     return drawn;
 }
 
-void DrillLabel::updateFittedSize()
+int DrillLabel::fittedPixelSize() const
 {
-    m_fittedPixelSize = 0;
-    if (m_fit != Fit::ShrinkToOneLine)
-        return;
+    if (!m_fittedPixelSize)
+        m_fittedPixelSize = largestFittingPixelSize();
+    return *m_fittedPixelSize;
+}
+
+int DrillLabel::largestFittingPixelSize() const
+{
     const int designSize = font().pixelSize();
     const qreal designAdvance = QFontMetricsF(font()).horizontalAdvance(text());
-    if (designAdvance <= width()) {
-        m_fittedPixelSize = designSize;
-        return;
-    }
+    if (designAdvance <= width())
+        return designSize;
     QFont candidate = font();
     const auto fits = [&](int pixelSize) {
         candidate.setPixelSize(pixelSize);
@@ -76,20 +82,20 @@ void DrillLabel::updateFittedSize()
             --pixelSize;
         pixelSize = std::max(1, pixelSize - 1);
     }
-    m_fittedPixelSize = pixelSize;
+    return pixelSize;
 }
 
 void DrillLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
-    updateFittedSize();
+    m_fittedPixelSize.reset();
 }
 
 void DrillLabel::changeEvent(QEvent* event)
 {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
-        updateFittedSize();
+        m_fittedPixelSize.reset();
 }
 
 QStringList DrillLabel::drawnLines() const

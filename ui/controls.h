@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include <optional>
+
 namespace tamireso {
 
 // A label of the drill display. It is not focusable and lets the mouse through; its
@@ -38,10 +40,12 @@ protected:
 
 private:
     QFont drawnFont() const;
-    void updateFittedSize();
+    int fittedPixelSize() const;
+    int largestFittingPixelSize() const;
 
     Fit m_fit = Fit::WrapThenElide;
-    int m_fittedPixelSize = 0;
+    // Measured when first needed after the text, width or font changed.
+    mutable std::optional<int> m_fittedPixelSize;
 };
 
 // A radio button drawn squeezed horizontally, text included.

@@ -61,6 +61,20 @@ constexpr std::array kViews{
 };
 // clang-format on
 
+ControlRow withOverride(ControlRow row, const ControlOverride& change)
+{
+    row.x = change.x.value_or(row.x);
+    row.y = change.y.value_or(row.y);
+    row.width = change.width.value_or(row.width);
+    row.height = change.height.value_or(row.height);
+    row.text = change.text.value_or(row.text);
+    if (change.scale) {
+        row.scaleX = *change.scale;
+        row.scaleY = *change.scale;
+    }
+    return row;
+}
+
 } // namespace
 
 const ControlRow& FormLayout::control(std::string_view name) const
@@ -82,20 +96,6 @@ const LayoutView* findView(std::string_view viewName)
     return view == kViews.end() ? nullptr : &*view;
 }
 
-ControlRow withOverride(ControlRow row, const ControlOverride& change)
-{
-    row.x = change.x.value_or(row.x);
-    row.y = change.y.value_or(row.y);
-    row.width = change.width.value_or(row.width);
-    row.height = change.height.value_or(row.height);
-    row.text = change.text.value_or(row.text);
-    if (change.scale) {
-        row.scaleX = *change.scale;
-        row.scaleY = *change.scale;
-    }
-    return row;
-}
-
 FormLayout withView(const FormLayout& base, const LayoutView& view)
 {
     FormLayout result = base;
@@ -107,6 +107,12 @@ FormLayout withView(const FormLayout& base, const LayoutView& view)
         *row = withOverride(*row, change);
     }
     return result;
+}
+
+FormLayout layoutForDevice(std::string_view device)
+{
+    const LayoutView* view = findView("TForm1_" + std::string(device));
+    return view ? withView(baseLayout(), *view) : baseLayout();
 }
 
 } // namespace tamireso

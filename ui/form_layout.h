@@ -61,7 +61,11 @@ const LayoutView* findView(std::string_view viewName);
 // Every desktop build runs as the device "Windows", so desktop users see its view.
 inline constexpr std::string_view kDesktopDevice = "Windows";
 
-ControlRow withOverride(ControlRow row, const ControlOverride& change);
+// The base layout with the view's changes merged over it.
 FormLayout withView(const FormLayout& base, const LayoutView& view);
+
+// What the window of a device shows: the base layout, with the device's view over it
+// where it has one.
+FormLayout layoutForDevice(std::string_view device);
 
 } // namespace tamireso

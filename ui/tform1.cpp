@@ -1,11 +1,12 @@
 #include "ui/tform1.h"
 
+#include "drill/selection_rules.h"
 #include "ui/error_report.h"
+#include "ui/qt_text.h"
 
-#include <QStringView>
-
-#include <array>
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 namespace tamireso {
@@ -14,26 +15,25 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-QString toQString(std::u16string_view text)
-{
-    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
-}
-
 QString controlName(std::string_view name)
 {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-QWidget* createControl(ControlKind kind, QWidget* parent)
+// The designer numbers the controls of a kind: the digits a name ends in, "CheckBox13"
+// is check box 13.
+int controlNumber(std::string_view name)
 {
-    switch (kind) {
-    case ControlKind::Label: return new DrillLabel(parent);
-    case ControlKind::CheckBox: return new QCheckBox(parent);
-    case ControlKind::RadioButton: return new ScaledRadioButton(parent);
-    case ControlKind::ListBox: return new PauseList(parent);
-    case ControlKind::PushButton: return new QPushButton(parent);
-    }
-    return nullptr;
+    const auto digits = std::ranges::find_if(name, [](char c) { return c >= '0' && c <= '9'; });
+    if (digits == name.end())
+        throw std::invalid_argument("the control " + std::string(name) + " has no number");
+    return std::stoi(std::string(digits, name.end()));
+}
+
+// The control of a given number, kept where it was created.
+template <typename Control, std::size_t N> Control*& slotOf(std::array<Control*, N>& controls, std::string_view name)
+{
+    return controls.at(static_cast<std::size_t>(controlNumber(name) - 1));
 }
 
 void setPixelSize(QWidget* widget, int pixelSize)
@@ -74,10 +74,7 @@ TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
 
-    applyLayout(baseLayout());
-    if (const LayoutView* view = findView("TForm1_" + std::string(device)))
-        applyView(*view);
-
+    applyLayout(layoutForDevice(device));
     FormCreate();
     // An addition to the designed window: it comes last in the tab order and takes
     // a corner that no designed control uses.
@@ -97,76 +94,73 @@ void TForm1::applyLayout(const FormLayout& layout)
     resize(layout.clientWidth, layout.clientHeight);
     QWidget* previous = nullptr;
     for (const ControlRow& row : layout.controls) {
-        QWidget* control = createControl(row.kind, this);
+        QWidget* control = createControl(row);
         control->setObjectName(controlName(row.name));
-        applyControl(row);
         if (control->focusPolicy() != Qt::NoFocus) {
             if (previous)
                 setTabOrder(previous, control);
             previous = control;
         }
     }
-    // The drill reads and writes these at every step: they are found by name once.
-    for (int number = 1; number <= 13; ++number)
-        m_checkBoxes[number] = findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(number));
-    for (int number = 1; number <= 3; ++number)
-        m_radioButtons[number] = findChild<ScaledRadioButton*>(QStringLiteral("RadioButton%1").arg(number));
-    Label1 = findChild<DrillLabel*>(QStringLiteral("Label1"));
-    Label2 = findChild<DrillLabel*>(QStringLiteral("Label2"));
-    Label3 = findChild<DrillLabel*>(QStringLiteral("Label3"));
-    Label4 = findChild<DrillLabel*>(QStringLiteral("Label4"));
-    ListBox1 = findChild<PauseList*>(QStringLiteral("ListBox1"));
-    Button1 = findChild<QPushButton*>(QStringLiteral("Button1"));
-    Button2 = findChild<QPushButton*>(QStringLiteral("Button2"));
-    Button3 = findChild<QPushButton*>(QStringLiteral("Button3"));
-}
-
-void TForm1::applyView(const LayoutView& view)
-{
-    const FormLayout& base = baseLayout();
-    if (view.clientHeight)
-        resize(base.clientWidth, *view.clientHeight);
-    for (const ControlOverride& change : view.overrides)
-        applyControl(withOverride(base.control(change.name), change));
 }
 
 // Positions are the designer's; a caption wider than its control's designed width
 // widens the control to the right, so that it shows whole on one line at its
 // designed size.
-void TForm1::applyControl(const ControlRow& row)
+QWidget* TForm1::createControl(const ControlRow& row)
 {
-    QWidget* control = findChild<QWidget*>(controlName(row.name));
     const QString text = toQString(row.text);
     const QRect designed(row.x, row.y, scaled(row.width, row.scaleX), scaled(row.height, row.scaleY));
 
-    if (auto* label = qobject_cast<DrillLabel*>(control)) {
+    switch (row.kind) {
+    case ControlKind::Label: {
+        auto* label = new DrillLabel(this);
         setPixelSize(label, row.fontPx);
         label->setGeometry(designed);
         label->setText(text);
-    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        slotOf(m_labels, row.name) = label;
+        return label;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(this);
         setPixelSize(box, row.fontPx);
         setTextColour(box, row.textColour);
         box->setText(text);
         box->setChecked(row.checked);
         box->setGeometry(widenedTo(designed, box->sizeHint().width()));
-    } else if (auto* radio = qobject_cast<ScaledRadioButton*>(control)) {
+        slotOf(m_checkBoxes, row.name) = box;
+        return box;
+    }
+    case ControlKind::RadioButton: {
+        auto* radio = new ScaledRadioButton(this);
         setPixelSize(radio, row.fontPx);
         radio->setScaleX(row.scaleX);
         radio->setText(text);
         radio->setChecked(row.checked);
         radio->setGeometry(widenedTo(designed, radio->scaledWidthNeeded()));
-    } else if (auto* list = qobject_cast<PauseList*>(control)) {
-        list->clear();
+        slotOf(m_radioButtons, row.name) = radio;
+        return radio;
+    }
+    case ControlKind::ListBox: {
+        auto* list = new PauseList(this);
         list->addItems(text.split(QLatin1Char('\n')));
         list->setScale(row.scaleX, row.fontPx);
         if (row.checked)
             list->setCurrentRow(0);
         list->setGeometry(designed);
-    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+        m_listBox = list;
+        return list;
+    }
+    case ControlKind::PushButton: {
+        auto* button = new QPushButton(this);
         setPixelSize(button, row.fontPx);
         button->setText(text);
         button->setGeometry(widenedTo(designed, button->sizeHint().width()));
+        slotOf(m_buttons, row.name) = button;
+        return button;
     }
+    }
+    throw std::invalid_argument("the control " + std::string(row.name) + " is of no known kind");
 }
 
 void TForm1::connectHandlers()
@@ -174,32 +168,27 @@ void TForm1::connectHandlers()
     const auto handle = [this](auto* sender, auto signal, auto handler) {
         connect(sender, signal, this, reportingErrors(this, handler));
     };
-    handle(Button1, &QPushButton::clicked, [this] { Button1Click(); });
-    handle(Button2, &QPushButton::clicked, [this] { Button2Click(); });
-    handle(Button3, &QPushButton::clicked, [this] { Button3Click(); });
-    handle(&Timer1, &QtDrillTimer::tick, [this] { Timer1Timer(); });
-    for (int box = 1; box <= 9; ++box)
+    handle(button(1), &QPushButton::clicked, [this] { Button1Click(); });
+    handle(button(2), &QPushButton::clicked, [this] { Button2Click(); });
+    handle(button(3), &QPushButton::clicked, [this] { Button3Click(); });
+    handle(&m_timer, &QtDrillTimer::tick, [this] { Timer1Timer(); });
+    for (int table = 1; table <= 9; ++table) {
+        const TableBox box = singleTableBox(table);
         handle(checkBox(box), &QCheckBox::toggled, [this, box] { CheckBox1To9Change(box); });
-    handle(checkBox(kAllTablesWithZeroBox), &QCheckBox::toggled, [this] { CheckBox10Change(); });
-    handle(checkBox(kAllTablesBox), &QCheckBox::toggled, [this] { CheckBox13Change(); });
+    }
+    handle(checkBox(TableBox::AllTablesWithZero), &QCheckBox::toggled, [this] { CheckBox10Change(); });
+    handle(checkBox(TableBox::AllTables), &QCheckBox::toggled, [this] { CheckBox13Change(); });
 }
 
 void TForm1::FormCreate()
 {
-    m_state.start = kIdle;
-    m_state.auto_ = kTimedOrNothing;
-    m_state.henko = kUnchanged;
-    Timer1.stop();
-    Label1->setText(QString());
-    Label2->setText(QString());
-    Label3->setText(QString());
-    Label4->setText(QStringLiteral("はじめますか？"));
-    fillRecitationTable(m_mondaibase);
+    m_sequencer.startUp();
+    fillRecitationTable(m_recitationTable);
 }
 
 void TForm1::Button1Click()
 {
-    m_sequencer.Button1Click();
+    m_sequencer.startTimedDrill();
 }
 
 void TForm1::Button2Click()
@@ -209,27 +198,27 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    m_sequencer.Button3Click();
+    m_sequencer.step();
 }
 
 void TForm1::Timer1Timer()
 {
-    m_sequencer.Timer1Timer();
+    m_sequencer.tick();
 }
 
-void TForm1::CheckBox1To9Change(int box)
+void TForm1::CheckBox1To9Change(TableBox box)
 {
-    tamireso::CheckBox1To9Change(box, *this, m_state);
+    tableBoxChanged(box, *this, m_state);
 }
 
 void TForm1::CheckBox10Change()
 {
-    tamireso::CheckBox10Change(*this, m_state);
+    tableBoxChanged(TableBox::AllTablesWithZero, *this, m_state);
 }
 
 void TForm1::CheckBox13Change()
 {
-    tamireso::CheckBox13Change(*this, m_state);
+    tableBoxChanged(TableBox::AllTables, *this, m_state);
 }
 
 void TForm1::setSpeaking(bool on)
@@ -238,57 +227,65 @@ void TForm1::setSpeaking(bool on)
         m_voiceToggle->setChecked(on);
 }
 
-QCheckBox* TForm1::checkBox(int number) const
-{
-    return m_checkBoxes.at(number);
-}
-
-ScaledRadioButton* TForm1::radioButton(int number) const
-{
-    return m_radioButtons.at(number);
-}
-
 DrillLabel* TForm1::label(int number) const
 {
-    const std::array labels{Label1, Label2, Label3, Label4};
-    return labels.at(number - 1);
+    return m_labels.at(static_cast<std::size_t>(number - 1));
 }
 
+QCheckBox* TForm1::checkBox(TableBox box) const
+{
+    return m_checkBoxes.at(static_cast<std::size_t>(box) - 1);
+}
+
+ScaledRadioButton* TForm1::radioButton(OrderButton button) const
+{
+    return m_radioButtons.at(static_cast<std::size_t>(button) - 1);
+}
+
+QPushButton* TForm1::button(int number) const
+{
+    return m_buttons.at(static_cast<std::size_t>(number - 1));
+}
+
+// Label1 shows the question, Label2 the equals sign, Label3 the answer and Label4
+// the message line, as the display numbers them.
 void TForm1::setText(DisplayLabel which, std::u16string_view text)
 {
-    DrillLabel* target = label(static_cast<int>(which));
-    target->setText(toQString(text), DrillLabel::Fit::ShrinkToOneLine);
+    label(static_cast<int>(which))->setText(toQString(text), DrillLabel::Fit::ShrinkToOneLine);
+}
+
+OrderButton TForm1::selectedOrder() const
+{
+    // The three form one group, so exactly one is selected; with none, the builder
+    // would read the order as descending too.
+    for (const OrderButton order : {OrderButton::Ascending, OrderButton::Descending, OrderButton::Random}) {
+        if (radioButton(order)->isChecked())
+            return order;
+    }
+    return OrderButton::Descending;
 }
 
 TableChoices TForm1::tableChoices() const
 {
-    TableChoices choices;
-    for (int table = 1; table <= 9; ++table)
-        choices.singleTable[table] = checkBox(table)->isChecked();
-    choices.allTables = checkBox(kAllTablesBox)->isChecked();
-    choices.allTablesWithZero = checkBox(kAllTablesWithZeroBox)->isChecked();
-    choices.multiplierZero = checkBox(12)->isChecked();
-    choices.ascending = radioButton(1)->isChecked();
-    choices.random = radioButton(3)->isChecked();
-    return choices;
+    return readTableChoices(*this, selectedOrder());
 }
 
 bool TForm1::showCue() const
 {
-    return checkBox(11)->isChecked();
+    return isChecked(TableBox::ShowCue);
 }
 
 int TForm1::selectedPauseIndex() const
 {
-    return ListBox1->selectedIndex();
+    return m_listBox->selectedIndex();
 }
 
-bool TForm1::isChecked(int box) const
+bool TForm1::isChecked(TableBox box) const
 {
     return checkBox(box)->isChecked();
 }
 
-void TForm1::uncheck(int box)
+void TForm1::uncheck(TableBox box)
 {
     checkBox(box)->setChecked(false);
 }

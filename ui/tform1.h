@@ -2,9 +2,9 @@
 
 #include "drill/question_list.h"
 #include "drill/recitation_table.h"
-#include "drill/selection_rules.h"
 #include "drill/sequencer.h"
 #include "drill/speech.h"
+#include "drill/table_choices.h"
 #include "ui/controls.h"
 #include "ui/drill_timer.h"
 #include "ui/form_layout.h"
@@ -25,18 +25,22 @@ class TForm1 : public QWidget, private DrillDisplay, private DrillChoices, priva
     Q_OBJECT
 
 public:
-    // Lays out the window from the base layout and the view of the device, then runs
-    // FormCreate and connects the handlers.
+    // Lays out the window from the base layout with the device's view over it, then
+    // runs FormCreate and connects the handlers.
     explicit TForm1(std::string_view device = kDesktopDevice, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    QCheckBox* checkBox(int number) const;            // CheckBox1 … CheckBox13
-    ScaledRadioButton* radioButton(int number) const; // RadioButton1 … RadioButton3
-    DrillLabel* label(int number) const;              // Label1 … Label4
+    DrillLabel* label(int number) const;                      // Label1 … Label4
+    QCheckBox* checkBox(TableBox box) const;                  // CheckBox1 … CheckBox13
+    ScaledRadioButton* radioButton(OrderButton button) const; // RadioButton1 … RadioButton3
+    PauseList* listBox() const { return m_listBox; }          // ListBox1
+    QPushButton* button(int number) const;                    // Button1 … Button3
+    QtDrillTimer& timer() { return m_timer; }                 // Timer1
+    const QtDrillTimer& timer() const { return m_timer; }
 
     const DrillState& drillState() const { return m_state; }
-    const WorkList& mondaiwork() const { return m_builder.mondaiwork(); }
-    const RecitationTable& mondaibase() const { return m_mondaibase; }
+    const WorkList& workList() const { return m_builder.workList(); }
+    const RecitationTable& recitationTable() const { return m_recitationTable; }
 
     // "こえでよむ", off at start-up.
     VoiceToggle* voiceToggle() const { return m_voiceToggle; }
@@ -44,30 +48,20 @@ public:
     // stays off.
     void setSpeaking(bool on);
 
-    DrillLabel* Label1 = nullptr;
-    DrillLabel* Label2 = nullptr;
-    DrillLabel* Label3 = nullptr;
-    DrillLabel* Label4 = nullptr;
-    PauseList* ListBox1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QtDrillTimer Timer1;
-
 private:
     void FormCreate();
     void Button1Click();
     void Button2Click();
     void Button3Click();
     void Timer1Timer();
-    void CheckBox1To9Change(int box);
+    void CheckBox1To9Change(TableBox box);
     void CheckBox10Change();
     void CheckBox13Change();
 
     void applyLayout(const FormLayout& layout);
-    void applyView(const LayoutView& view);
-    void applyControl(const ControlRow& row);
+    QWidget* createControl(const ControlRow& row);
     void connectHandlers();
+    OrderButton selectedOrder() const;
 
     // DrillDisplay
     void setText(DisplayLabel which, std::u16string_view text) override;
@@ -76,18 +70,24 @@ private:
     bool showCue() const override;
     int selectedPauseIndex() const override;
     // TableBoxes
-    bool isChecked(int box) const override;
-    void uncheck(int box) override;
+    bool isChecked(TableBox box) const override;
+    void uncheck(TableBox box) override;
 
-    std::array<QCheckBox*, 14> m_checkBoxes{};          // [1] … [13]
-    std::array<ScaledRadioButton*, 4> m_radioButtons{}; // [1] … [3]
+    // Each control as its creation returned it, at its designer number minus one.
+    std::array<DrillLabel*, 4> m_labels{};
+    std::array<QCheckBox*, 13> m_checkBoxes{};
+    std::array<ScaledRadioButton*, 3> m_radioButtons{};
+    PauseList* m_listBox = nullptr;
+    std::array<QPushButton*, 3> m_buttons{};
+    QtDrillTimer m_timer;
+
     DrillState m_state;
-    RecitationTable m_mondaibase;
+    RecitationTable m_recitationTable;
     ClockSeededRandom m_random;
-    QuestionListBuilder m_builder{m_mondaibase, m_random};
+    QuestionListBuilder m_builder{m_recitationTable, m_random};
     // The message line is also heard while the voice is on.
     SpokenDisplay m_spokenDisplay{*this, m_state};
-    Sequencer m_sequencer{m_state, m_builder, *this, m_spokenDisplay, Timer1};
+    Sequencer m_sequencer{m_state, m_builder, *this, m_spokenDisplay, m_timer};
     VoiceToggle* m_voiceToggle = nullptr;
 };
 
