@@ -125,15 +125,20 @@ def main():
     lines.append(f"onset of {args.answers} recitations after their text's first damage: {summary(program)}")
     lines.append(f"onset of a warm spd-say of the same texts (reference): {summary(reference)}")
 
-    for label, clicks in (("off", []), ("on", ["--click", TOGGLE, "--wait", WARM_UP_S])):
-        results = []
-        for _ in range(args.drill_runs):
-            results.append(report.probe("drill", ["--steps", "18", "--click", report.TABLE_1, *clicks,
-                                                  "--press", report.TIMED_BUTTON], report.PROGRAM))
-        errors = [report.schedule(r, 18) for r in results]
-        lines.append(f"9-question timed drill, 1 s pause, voice {label}: max |error| of a step "
+    # The timed drill with the voice on and off, in alternation: 10 questions at 1 s
+    # (one table with ×0), so that most recitations are fitted to the pause.
+    schedules = {"off": [], "on": []}
+    for _ in range(args.drill_runs):
+        for label, clicks in (("off", []), ("on", ["--click", TOGGLE, "--wait", WARM_UP_S])):
+            result = report.probe("drill", ["--steps", "20", "--click", report.TABLE_1, "--click",
+                                            report.MULTIPLIER_0, *clicks, "--press", report.TIMED_BUTTON],
+                                  report.PROGRAM)
+            schedules[label].append(report.schedule(result, 20))
+    for label, errors in schedules.items():
+        lines.append(f"10-question timed drill, 1 s pause, voice {label}: step error median "
+                     f"{statistics.median(e[1] for e in errors):.2f} ms, max "
                      f"{statistics.median(e[0] for e in errors):.2f} ms, drift per step "
-                     f"{statistics.median(e[1] for e in errors):.3f} ms (median of {args.drill_runs})")
+                     f"{statistics.median(e[2] for e in errors):.3f} ms (medians of {args.drill_runs} runs)")
     print(f"machine: {os.cpu_count()} cores, load average {os.getloadavg()[0]:.2f} at the end")
     print("\n".join(lines))
 

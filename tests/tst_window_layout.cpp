@@ -15,9 +15,101 @@ using namespace tamireso;
 
 namespace {
 
-FormLayout expectedLayout(const QString& device)
+// One control as the design gives it, in device-independent pixels: position and
+// size before any drawing scale, the font size, the caption (the list's items one per
+// line) and the initial state.
+struct Designed {
+    QString name;
+    ControlKind kind;
+    QRect geometry;
+    int fontPx;
+    QString text;
+    bool checked = false;
+    QRgb textColour = 0; // 0: the style's
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+};
+
+struct DesignedWindow {
+    QSize client;
+    QList<Designed> controls; // in tab order
+};
+
+const QString kPauseItems = QStringLiteral("１びょうおき\n２びょうおき\n３びょうおき\n４びょうおき");
+
+// Typed from the design's figures, not taken from the program's layout table, so that
+// a slip in that table fails here.
+DesignedWindow baseDesign()
 {
-    return layoutForDevice(device.toStdString());
+    using enum ControlKind;
+    // clang-format off
+    return {{468, 677}, {
+        {"Label1",       Label,       { 24,   8, 120,  57}, 42, "被乗数"},
+        {"Label2",       Label,       {152,  16,  49,  33}, 42, "＝"},
+        {"Label3",       Label,       {209,   8, 120,  57}, 42, "乗数"},
+        {"Label4",       Label,       { 24,  73, 436,  40}, 42, "メッセージ"},
+        {"CheckBox1",    CheckBox,    { 24, 144, 120,  25}, 24, "１のだん"},
+        {"CheckBox2",    CheckBox,    {217, 144, 120,  25}, 24, "２のだん"},
+        {"CheckBox3",    CheckBox,    { 24, 189, 120,  28}, 24, "３のだん"},
+        {"CheckBox4",    CheckBox,    {217, 189, 120,  26}, 24, "４のだん"},
+        {"CheckBox5",    CheckBox,    { 24, 240, 120,  25}, 24, "５のだん"},
+        {"CheckBox6",    CheckBox,    {217, 240, 120,  25}, 24, "６のだん"},
+        {"CheckBox7",    CheckBox,    { 24, 288, 120,  25}, 24, "７のだん"},
+        {"CheckBox8",    CheckBox,    {217, 288, 120,  25}, 24, "８のだん"},
+        {"CheckBox9",    CheckBox,    { 24, 336, 120,  28}, 24, "９のだん"},
+        {"CheckBox10",   CheckBox,    { 24, 388, 241,  28}, 24, "ぜんぶのだんで０×あり"},
+        {"CheckBox11",   CheckBox,    {152, 440, 176,  32}, 24, "となえかたをだす", false, 0xFFA52A2A},
+        {"CheckBox12",   CheckBox,    { 24, 440, 120,  32}, 24, "×０もあり",       false, 0xFF8A2BE2},
+        {"CheckBox13",   CheckBox,    {217, 336, 145,  28}, 24, "ぜんぶのだん",     true},
+        {"ListBox1",     ListBox,     {161, 488, 112, 169}, 12, kPauseItems,      true},
+        {"Button1",      PushButton,  {304, 488, 112,  76}, 20, "←はじめる"},
+        {"Button2",      PushButton,  {320, 388,  96,  44}, 20, "おわる"},
+        {"RadioButton1", RadioButton, {  8, 488, 145,  33}, 28, "のぼり九九", true,  0, 0.8},
+        {"RadioButton2", RadioButton, {  8, 541, 145,  30}, 28, "くだり九九", false, 0, 0.8},
+        {"RadioButton3", RadioButton, {  8, 597, 145,  25}, 28, "バラ九九",   false, 0, 0.8},
+        {"Button3",      PushButton,  {320, 584,  96,  73}, 20, "ひとつずつ"},
+    }};
+    // clang-format on
+}
+
+// The desktop view: a taller window and these five controls, each given whole.
+DesignedWindow desktopDesign()
+{
+    using enum ControlKind;
+    // clang-format off
+    const QList<Designed> changed{
+        {"CheckBox11",   CheckBox,    {161, 440, 176,  32}, 24, "となえかたをだす", false, 0xFFA52A2A},
+        {"ListBox1",     ListBox,     {161, 498,  80,  81}, 12, kPauseItems,      true,  0, 2.0, 2.0},
+        {"Button1",      PushButton,  {336, 495,  96,  76}, 20, "タイマーで"},
+        {"Button2",      PushButton,  {336, 388,  96,  44}, 20, "おわる"},
+        {"Button3",      PushButton,  {336, 597,  96,  73}, 20, "ひとつずつ"},
+    };
+    // clang-format on
+    DesignedWindow desktop = baseDesign();
+    desktop.client.setHeight(690);
+    for (const Designed& control : changed) {
+        const auto same = [&](const Designed& other) { return other.name == control.name; };
+        *std::ranges::find_if(desktop.controls, same) = control;
+    }
+    return desktop;
+}
+
+const DesignedWindow& designFor(const QString& device)
+{
+    static const DesignedWindow desktop = desktopDesign();
+    static const DesignedWindow base = baseDesign();
+    return device == "Windows" ? desktop : base;
+}
+
+const Designed& designedControl(const QString& device, const QString& name)
+{
+    const QList<Designed>& controls = designFor(device).controls;
+    return *std::ranges::find_if(controls, [&](const Designed& control) { return control.name == name; });
+}
+
+int scaled(int length, double scale)
+{
+    return static_cast<int>(std::lround(length * scale));
 }
 
 // The room the style leaves for a control's caption, in the control's own unscaled
@@ -37,16 +129,21 @@ std::pair<int, int> captionRoomAndWidth(QAbstractButton* control, double scaleX)
     return {room, QFontMetrics(control->font()).horizontalAdvance(control->text())};
 }
 
+// "Windows" has the desktop view; "Android" has no view and keeps the base layout.
+void addDevices()
+{
+    QTest::addColumn<QString>("device");
+    QTest::newRow("desktop") << "Windows";
+    QTest::newRow("device without a view: the base layout") << "Android";
+}
+
 void addDeviceRows()
 {
     QTest::addColumn<QString>("device");
     QTest::addColumn<QString>("control");
     for (const QString device : {"Windows", "Android"}) {
-        const FormLayout layout = expectedLayout(device);
-        for (const ControlRow& row : layout.controls) {
-            const QString name = QString::fromLatin1(row.name);
-            QTest::newRow(qPrintable(device + ": " + name)) << device << name;
-        }
+        for (const Designed& control : designFor(device).controls)
+            QTest::newRow(qPrintable(device + ": " + control.name)) << device << control.name;
     }
 }
 
@@ -56,63 +153,69 @@ class TestWindowLayout : public QObject {
     Q_OBJECT
 
 private slots:
-    void desktopViewChangesWhatItLists()
-    {
-        const FormLayout desktop = expectedLayout("Windows");
-        const FormLayout& base = baseLayout();
-        QCOMPARE(base.clientHeight, 677);
-        QCOMPARE(desktop.clientHeight, 690);
-        QCOMPARE(desktop.clientWidth, 468);
-        QCOMPARE(desktop.control("CheckBox11").x, 161);
-        const ControlRow& list = desktop.control("ListBox1");
-        QCOMPARE((std::array{list.x, list.y, list.width, list.height}), (std::array{161, 498, 80, 81}));
-        QCOMPARE((std::array{list.scaleX, list.scaleY}), (std::array{2.0, 2.0}));
-        const ControlRow& timed = desktop.control("Button1");
-        QCOMPARE((std::array{timed.x, timed.y, timed.width, timed.height}), (std::array{336, 495, 96, 76}));
-        QCOMPARE(toQString(timed.text), "タイマーで");
-        QCOMPARE(toQString(base.control("Button1").text), "←はじめる");
-        QCOMPARE(desktop.control("Button2").x, 336);
-        QCOMPARE((std::array{desktop.control("Button3").x, desktop.control("Button3").y}), (std::array{336, 597}));
+    // The program's own table, row by row: a designed width that the caption widens
+    // on screen would hide a slip there from the widgets.
+    void layoutTableFollowsTheDesign_data() { addDeviceRows(); }
 
-        int changed = 0;
-        for (std::size_t i = 0; i < base.controls.size(); ++i) {
-            const ControlRow& before = base.controls[i];
-            const ControlRow& after = desktop.controls[i];
-            QCOMPARE(after.name, before.name);
-            const bool same = before.x == after.x && before.y == after.y && before.width == after.width &&
-                              before.height == after.height && before.text == after.text &&
-                              before.scaleX == after.scaleX && before.fontPx == after.fontPx;
-            changed += same ? 0 : 1;
-        }
-        QCOMPARE(changed, 5);
+    void layoutTableFollowsTheDesign()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, control);
+        const Designed& designed = designedControl(device, control);
+        const FormLayout layout = layoutForDevice(device.toStdString());
+        const ControlRow& row = layout.control(control.toStdString());
+        QCOMPARE(QRect(row.x, row.y, row.width, row.height), designed.geometry);
+        QCOMPARE(row.kind, designed.kind);
+        QCOMPARE(row.fontPx, designed.fontPx);
+        QCOMPARE(toQString(row.text), designed.text);
+        QCOMPARE(row.checked, designed.checked);
+        QCOMPARE(row.textColour, designed.textColour);
+        QCOMPARE(row.scaleX, designed.scaleX);
+        QCOMPARE(row.scaleY, designed.scaleY);
     }
 
-    void controlsFollowTheLayout_data() { addDeviceRows(); }
+    void layoutTableHoldsTheDesignedControlsInTabOrder_data() { addDevices(); }
 
-    void controlsFollowTheLayout()
+    void layoutTableHoldsTheDesignedControlsInTabOrder()
+    {
+        QFETCH(QString, device);
+        const FormLayout layout = layoutForDevice(device.toStdString());
+        QStringList names;
+        for (const ControlRow& row : layout.controls)
+            names.append(QString::fromLatin1(row.name));
+        QStringList designedNames;
+        for (const Designed& control : designFor(device).controls)
+            designedNames.append(control.name);
+        QCOMPARE(names, designedNames);
+        QCOMPARE(QSize(layout.clientWidth, layout.clientHeight), designFor(device).client);
+    }
+
+    void controlsFollowTheDesign_data() { addDeviceRows(); }
+
+    // Every widget where the design puts it. Captions never wrap and show whole, so a
+    // check box, radio button or button may be wider, to the right, than designed.
+    void controlsFollowTheDesign()
     {
         QFETCH(QString, device);
         QFETCH(QString, control);
         TForm1 form(device.toStdString());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const FormLayout layout = expectedLayout(device);
-        const ControlRow& row = layout.control(control.toStdString());
+        const Designed& designed = designedControl(device, control);
         QWidget* widget = form.findChild<QWidget*>(control);
         QVERIFY(widget);
         QCOMPARE(widget->parentWidget(), &form);
 
-        const QString text = toQString(row.text);
-        const int designedWidth = static_cast<int>(std::lround(row.width * row.scaleX));
-        QCOMPARE(widget->pos(), QPoint(row.x, row.y));
-        QCOMPARE(widget->height(), static_cast<int>(std::lround(row.height * row.scaleY)));
+        const int designedWidth = scaled(designed.geometry.width(), designed.scaleX);
+        QCOMPARE(widget->pos(), designed.geometry.topLeft());
+        QCOMPARE(widget->height(), scaled(designed.geometry.height(), designed.scaleY));
 
-        switch (row.kind) {
+        switch (designed.kind) {
         case ControlKind::Label: {
             auto* label = qobject_cast<DrillLabel*>(widget);
             QVERIFY(label);
             QCOMPARE(label->width(), designedWidth);
-            QCOMPARE(label->font().pixelSize(), row.fontPx);
+            QCOMPARE(label->font().pixelSize(), designed.fontPx);
             QCOMPARE(label->focusPolicy(), Qt::NoFocus);
             QVERIFY(label->testAttribute(Qt::WA_TransparentForMouseEvents));
             QCOMPARE(label->text(),
@@ -124,21 +227,21 @@ private slots:
         case ControlKind::PushButton: {
             auto* button = qobject_cast<QAbstractButton*>(widget);
             QVERIFY(button);
-            QCOMPARE(button->text(), text);
-            QCOMPARE(button->font().pixelSize(), row.fontPx);
-            // The designed width, or wider to the right where the whole caption needs it.
-            QCOMPARE(button->width(), std::max(designedWidth, button->width()));
-            const auto [room, captionWidth] = captionRoomAndWidth(button, row.scaleX);
+            QCOMPARE(button->text(), designed.text);
+            QCOMPARE(button->font().pixelSize(), designed.fontPx);
+            QVERIFY2(button->width() >= designedWidth,
+                     qPrintable(QStringLiteral("%1 px wide, designed %2").arg(button->width()).arg(designedWidth)));
+            const auto [room, captionWidth] = captionRoomAndWidth(button, designed.scaleX);
             QVERIFY2(
                 room >= captionWidth,
                 qPrintable(
                     QStringLiteral("%1 has %2 px for a caption %3 px wide").arg(control).arg(room).arg(captionWidth)));
-            QCOMPARE(button->isChecked(), row.checked);
-            if (row.textColour != 0)
-                QCOMPARE(button->palette().color(QPalette::WindowText).rgba(), row.textColour);
+            QCOMPARE(button->isChecked(), designed.checked);
+            if (designed.textColour != 0)
+                QCOMPARE(button->palette().color(QPalette::WindowText).rgba(), designed.textColour);
             QCOMPARE(button->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
             if (auto* radio = qobject_cast<ScaledRadioButton*>(button))
-                QCOMPARE(radio->scaleX(), row.scaleX);
+                QCOMPARE(radio->scaleX(), designed.scaleX);
             break;
         }
         case ControlKind::ListBox: {
@@ -148,13 +251,13 @@ private slots:
             QStringList items;
             for (int i = 0; i < list->count(); ++i)
                 items.append(list->item(i)->text());
-            QCOMPARE(items, text.split('\n'));
-            QCOMPARE(list->font().pixelSize(), static_cast<int>(std::lround(row.fontPx * row.scaleY)));
+            QCOMPARE(items, designed.text.split('\n'));
+            QCOMPARE(list->font().pixelSize(), scaled(designed.fontPx, designed.scaleY));
             QCOMPARE(list->selectedIndex(), 0);
             for (int i = 0; i < list->count(); ++i) {
                 const QRect drawn = list->visualItemRect(list->item(i));
-                QCOMPARE(drawn.height(), static_cast<int>(std::lround(19 * row.scaleY)));
-                QVERIFY(list->viewport()->rect().contains(drawn)); // all four show whole
+                QCOMPARE(drawn.height(), scaled(19, designed.scaleY)); // the style's 19 px items, scaled
+                QVERIFY(list->viewport()->rect().contains(drawn));     // all four show whole
             }
             break;
         }
@@ -180,28 +283,23 @@ private slots:
         QCOMPARE(form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 25);
     }
 
-    void windowFrameAndTabOrder_data()
-    {
-        QTest::addColumn<QString>("device");
-        QTest::newRow("desktop") << "Windows";
-        QTest::newRow("device without a view: the base layout") << "Android";
-    }
+    void windowFrameAndTabOrder_data() { addDevices(); }
 
     void windowFrameAndTabOrder()
     {
         QFETCH(QString, device);
         TForm1 form(device.toStdString());
-        const FormLayout layout = expectedLayout(device);
+        const DesignedWindow& designed = designFor(device);
         QCOMPARE(form.windowTitle(), "Tamireso");
-        QCOMPARE(form.size(), QSize(layout.clientWidth, layout.clientHeight));
+        QCOMPARE(form.size(), designed.client);
         QVERIFY(form.windowFlags() & Qt::WindowMinMaxButtonsHint);
         QVERIFY(!(form.windowFlags() & Qt::WindowContextHelpButtonHint));
         QVERIFY(form.minimumSize() != form.maximumSize());
 
         QStringList focusable;
-        for (const ControlRow& row : layout.controls) {
-            if (row.kind != ControlKind::Label)
-                focusable.append(QString::fromLatin1(row.name));
+        for (const Designed& control : designed.controls) {
+            if (control.kind != ControlKind::Label)
+                focusable.append(control.name);
         }
         QStringList tabOrder{focusable.first()};
         for (QWidget* w = form.findChild<QWidget*>(focusable.first())->nextInFocusChain();
@@ -345,26 +443,25 @@ private slots:
         QWidget* widget = form.findChild<QWidget*>(control);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(accessible);
-        const FormLayout layout = expectedLayout(device);
-        const ControlRow& row = layout.control(control.toStdString());
-        switch (row.kind) {
+        const Designed& designed = designedControl(device, control);
+        switch (designed.kind) {
         case ControlKind::Label:
             QCOMPARE(accessible->role(), QAccessible::StaticText);
             QCOMPARE(accessible->text(QAccessible::Name), qobject_cast<QLabel*>(widget)->text());
             break;
         case ControlKind::CheckBox:
             QCOMPARE(accessible->role(), QAccessible::CheckBox);
-            QCOMPARE(accessible->text(QAccessible::Name), toQString(row.text));
-            QCOMPARE(bool(accessible->state().checked), row.checked);
+            QCOMPARE(accessible->text(QAccessible::Name), designed.text);
+            QCOMPARE(bool(accessible->state().checked), designed.checked);
             break;
         case ControlKind::RadioButton:
             QCOMPARE(accessible->role(), QAccessible::RadioButton);
-            QCOMPARE(accessible->text(QAccessible::Name), toQString(row.text));
-            QCOMPARE(bool(accessible->state().checked), row.checked);
+            QCOMPARE(accessible->text(QAccessible::Name), designed.text);
+            QCOMPARE(bool(accessible->state().checked), designed.checked);
             break;
         case ControlKind::PushButton:
             QCOMPARE(accessible->role(), QAccessible::Button);
-            QCOMPARE(accessible->text(QAccessible::Name), toQString(row.text));
+            QCOMPARE(accessible->text(QAccessible::Name), designed.text);
             break;
         case ControlKind::ListBox: {
             QCOMPARE(accessible->role(), QAccessible::List);
