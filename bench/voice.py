@@ -21,7 +21,7 @@ from speech_durations import recitation_table  # noqa: E402
 
 TOGGLE = "430,34"       # "こえでよむ", 408, 12, 44 × 44
 STEP_BUTTON = "384,633"  # "ひとつずつ", 336, 597, 96 × 73
-WARM_UP_S = "8"          # speech-dispatcher and its voice module start on the first use
+WARM_UP_S = "15"  # speech-dispatcher and its voice module start on the first use: seconds when busy
 
 
 class StreamingRecorder:

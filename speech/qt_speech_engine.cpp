@@ -3,7 +3,9 @@
 
 #include "ui/voice.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLocalSocket>
 #include <QLocale>
 #include <QObject>
@@ -12,6 +14,7 @@
 #include <QVoice>
 
 #include <csignal>
+#include <functional>
 
 namespace tamireso {
 
@@ -164,6 +167,32 @@ private:
     QElapsedTimer m_since;
 };
 
+// Runs a call on the UI thread after the paints already asked for: Qt posts a
+// widget's repaint at low priority, and an event of the same priority queues behind.
+class AfterPaint : public QObject {
+public:
+    void post(std::function<void()> call)
+    {
+        QCoreApplication::postEvent(this, new Call(std::move(call)), Qt::LowEventPriority);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != kCallType)
+            return QObject::event(event);
+        static_cast<Call*>(event)->call();
+        return true;
+    }
+
+private:
+    static constexpr QEvent::Type kCallType = QEvent::User;
+    struct Call : QEvent {
+        explicit Call(std::function<void()> call) : QEvent(kCallType), call(std::move(call)) {}
+        std::function<void()> call;
+    };
+};
+
 class QtSpeechEngine final : public VoiceEngine {
 public:
     explicit QtSpeechEngine(VoiceEvents events)
@@ -187,14 +216,17 @@ public:
         m_thread.wait();
     }
 
+    // The text has just gone to its label, which repaints at the next turn of the
+    // event loop. The voice starts once that paint is done: speech-dispatcher and
+    // espeak-ng set to work at once on the machine's cores, and the screen, which
+    // keeps the drill's time, comes first. A paint takes a few milliseconds.
     void say(std::u16string_view text, double rate) override
     {
-        QMetaObject::invokeMethod(
-            m_worker,
+        m_afterPaint.post(
             [worker = m_worker, text = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())), rate] {
-                worker->say(text, rate);
-            },
-            Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    worker, [worker, text, rate] { worker->say(text, rate); }, Qt::QueuedConnection);
+            });
     }
 
     void stop() override
@@ -207,6 +239,7 @@ private:
     // Reports are delivered to this object's thread, the UI thread, and dropped
     // once the engine is gone.
     QObject m_uiContext;
+    AfterPaint m_afterPaint;
     QThread m_thread;
     Worker* m_worker = nullptr;
 };

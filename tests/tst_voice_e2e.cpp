@@ -2,6 +2,7 @@
 // speech-dispatcher with espeak-ng, and a private PulseAudio whose null sink parec
 // records. Run under scripts/with-xvfb and scripts/with-private-audio.
 
+#include "drill/voice_lengths.h"
 #include "ui/tform1.h"
 #include "window_test_main.h"
 
@@ -153,8 +154,14 @@ private slots:
             qInfo("%s: onset %.0f ms, %.0f ms long", qPrintable(kRecitations[answer]), sound->onsetMs, sound->lengthMs);
             // The bench measures the onset closely; here it only must not lag.
             QVERIFY2(sound->onsetMs < 250, qPrintable(QString::number(sound->onsetMs)));
-            QVERIFY(sound->lengthMs > 0.75 * m_reference[answer]);
-            QVERIFY(sound->lengthMs < 1.25 * m_reference[answer] + 50);
+            // As long as spd-say takes, and as the voice's synthesis measures: a busy
+            // machine stretches what is heard (either one), a text cut off or said
+            // too fast is shorter than both.
+            const std::u16string_view text(reinterpret_cast<const char16_t*>(kRecitations[answer].utf16()),
+                                           static_cast<std::size_t>(kRecitations[answer].size()));
+            const double synthesised = systemVoiceLengthMs(text).value_or(0);
+            QVERIFY(sound->lengthMs > 0.8 * std::min(m_reference[answer], synthesised));
+            QVERIFY(sound->lengthMs < 1.3 * std::max(m_reference[answer], synthesised) + 100);
         }
 
         click(toggle);

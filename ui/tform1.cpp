@@ -85,6 +85,8 @@ TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent)
 
 TForm1::~TForm1()
 {
+    // The toggle hands its voice to the display, a member: it goes first.
+    delete m_voiceToggle;
     if (Form1 == this)
         Form1 = nullptr;
 }

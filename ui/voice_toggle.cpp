@@ -1,6 +1,5 @@
 #include "ui/voice_toggle.h"
 
-#include <QIcon>
 #include <QPointer>
 #include <QStyle>
 
@@ -15,20 +14,6 @@ QString withShortcut(const QString& text, const QKeySequence& shortcut)
     return QStringLiteral("%1（%2）").arg(text, shortcut.toString(QKeySequence::NativeText));
 }
 
-// A speaker, struck through while off; the desktop's icon theme where it has one.
-QIcon speakerIcon(const QStyle* style)
-{
-    QIcon icon;
-    const QIcon on = QIcon::fromTheme(QStringLiteral("audio-volume-high"), style->standardIcon(QStyle::SP_MediaVolume));
-    const QIcon off =
-        QIcon::fromTheme(QStringLiteral("audio-volume-muted"), style->standardIcon(QStyle::SP_MediaVolumeMuted));
-    for (const QSize size : {QSize(16, 16), QSize(32, 32), QSize(64, 64)}) {
-        icon.addPixmap(on.pixmap(size), QIcon::Normal, QIcon::On);
-        icon.addPixmap(off.pixmap(size), QIcon::Normal, QIcon::Off);
-    }
-    return icon;
-}
-
 } // namespace
 
 VoiceToggle::VoiceToggle(SpokenDisplay& display, QWidget* parent) : QToolButton(parent), m_display(display)
@@ -38,7 +23,9 @@ VoiceToggle::VoiceToggle(SpokenDisplay& display, QWidget* parent) : QToolButton(
     setAccessibleName(kName);
     setText(kName);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
-    setIcon(speakerIcon(style()));
+    // The style's speaker (the desktop theme's where it has one), struck through
+    // while off; looked up by name only, drawn when first painted.
+    setIcon(style()->standardIcon(QStyle::SP_MediaVolumeMuted));
     setIconSize(QSize(32, 32));
     setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     setGeometry(kVoiceToggleGeometry);
@@ -74,6 +61,7 @@ void VoiceToggle::showAvailable()
 
 void VoiceToggle::turn(bool on)
 {
+    setIcon(style()->standardIcon(on ? QStyle::SP_MediaVolume : QStyle::SP_MediaVolumeMuted));
     if (!on) {
         if (m_engine)
             m_engine->stop();
