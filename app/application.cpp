@@ -56,7 +56,8 @@ int runTamireso(int& argc, char** argv)
     // The class of the window (WM_CLASS "tamireso", "Tamireso") and the desktop file
     // name tie the running window to its menu entry.
     QApplication::setApplicationName(QStringLiteral("Tamireso"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.tamireso.Tamireso"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TAMIRESO_APP_ID));
+    QApplication::setApplicationVersion(QStringLiteral(TAMIRESO_VERSION));
     preferJapaneseFont();
     return showAndRun([] { return std::make_unique<TForm1>(); });
 }

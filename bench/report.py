@@ -3,6 +3,7 @@ medians and ratios. Runs are interleaved (program, baseline, program, ...) after
 warm-up, so a noisy machine moves both alike."""
 
 import argparse
+import collections
 import json
 import os
 import statistics
@@ -11,13 +12,36 @@ import subprocess
 PROGRAM = ["build/tamireso"]
 BASELINE = ["build/bench/bench_baseline"]
 PROBE = "build/bench/xprobe"
-TIMED_BUTTON = "390,533"  # "タイマーで", 336, 495, 96 × 76
-TABLE_1 = "84,156"        # "１のだん": it clears "ぜんぶのだん", so the drill has 9 questions
-MULTIPLIER_0 = "84,456"   # "×０もあり": with it, 10 questions, 20 steps
+LAYOUT = "build/tools/print_layout"
+
+
+Place = collections.namedtuple("Place", "x y width height centre_x centre_y")
+
+
+def places():
+    """Where each control sits in the window, from the layout tables; the baseline
+    puts its labels and its button where Tamireso has them."""
+    out = subprocess.run([LAYOUT], check=True, capture_output=True, text=True).stdout
+    return {name: Place(*map(int, numbers)) for name, *numbers in (line.split() for line in out.splitlines())}
+
+
+PLACES = places()
+
+
+def centre(name):
+    return f"{PLACES[name].centre_x},{PLACES[name].centre_y}"
+
+
+TIMED_BUTTON = centre("Button1")     # "タイマーで"
+TABLE_1 = centre("CheckBox1")        # "１のだん": it clears "ぜんぶのだん", so the drill has 9 questions
+MULTIPLIER_0 = centre("CheckBox12")  # "×０もあり": with it, 10 questions, 20 steps
+MESSAGE_LINE = PLACES["Label4"]      # shows "はじめますか？" once painted
+MESSAGE = ["--message", f"{MESSAGE_LINE.x},{MESSAGE_LINE.y},{MESSAGE_LINE.width},{MESSAGE_LINE.height}"]
+DISPLAY_BOTTOM = max(PLACES[label].y + PLACES[label].height for label in ("Label1", "Label2", "Label3", "Label4"))
 
 
 def probe(mode, options, command):
-    out = subprocess.run([PROBE, mode, *options, "--", *command], check=True,
+    out = subprocess.run([PROBE, mode, *MESSAGE, *options, "--", *command], check=True,
                          capture_output=True, text=True, timeout=400).stdout
     return json.loads(out)
 
@@ -80,11 +104,12 @@ def main():
         drills.append((81, [], ["--ticks", "81"]))
     for questions, program_clicks, baseline_args in drills:
         steps = 2 * questions
-        options = ["--steps", str(steps), "--press", TIMED_BUTTON]
+        options = ["--steps", str(steps), "--display-bottom", str(DISPLAY_BOTTOM)]
+        press = ["--press", TIMED_BUTTON]
         program, baseline = [], []
         for _ in range(args.drill_runs if questions == 10 else 1):
-            program.append(probe("drill", options[:2] + program_clicks + options[2:], PROGRAM))
-            baseline.append(probe("drill", options, BASELINE + baseline_args))
+            program.append(probe("drill", options + program_clicks + press, PROGRAM))
+            baseline.append(probe("drill", options + press, BASELINE + baseline_args))
         p_err = [schedule(r, steps) for r in program]
         b_err = [schedule(r, steps) for r in baseline]
         label = f"{questions}-question timed drill, 1 s pause"

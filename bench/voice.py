@@ -19,8 +19,9 @@ import audio  # noqa: E402
 import report  # noqa: E402
 from speech_durations import recitation_table  # noqa: E402
 
-TOGGLE = "430,34"       # "こえでよむ", 408, 12, 44 × 44
-STEP_BUTTON = "384,633"  # "ひとつずつ", 336, 597, 96 × 73
+TOGGLE = "430,34"  # "こえでよむ", 408, 12, 44 × 44 (ui/voice_toggle.h), off the layout tables
+STEP_BUTTON = report.centre("Button3")  # "ひとつずつ"
+DISPLAY = ["--display-bottom", str(report.DISPLAY_BOTTOM)]
 WARM_UP_S = "15"  # speech-dispatcher and its voice module start on the first use: seconds when busy
 
 
@@ -83,7 +84,7 @@ def spd_say_onsets(texts):
 def program_onsets(answers):
     """Onset of each recitation of a step drill, from the first damage of its text."""
     recorder = StreamingRecorder()
-    out = subprocess.run([report.PROBE, "clicks", "--click", TOGGLE, "--wait", WARM_UP_S, "--count",
+    out = subprocess.run([report.PROBE, "clicks", *report.MESSAGE, *DISPLAY, "--click", TOGGLE, "--wait", WARM_UP_S, "--count",
                           str(2 * answers), "--every", "2200", "--press", STEP_BUTTON, "--",
                           *report.PROGRAM], check=True, capture_output=True, text=True, timeout=400).stdout
     recorder.stop()
@@ -130,7 +131,7 @@ def main():
     schedules = {"off": [], "on": []}
     for _ in range(args.drill_runs):
         for label, clicks in (("off", []), ("on", ["--click", TOGGLE, "--wait", WARM_UP_S])):
-            result = report.probe("drill", ["--steps", "20", "--click", report.TABLE_1, "--click",
+            result = report.probe("drill", [*DISPLAY, "--steps", "20", "--click", report.TABLE_1, "--click",
                                             report.MULTIPLIER_0, *clicks, "--press", report.TIMED_BUTTON],
                                   report.PROGRAM)
             schedules[label].append(report.schedule(result, 20))

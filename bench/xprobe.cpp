@@ -2,14 +2,21 @@
 // window is mapped and first painted, its memory and idle cost once shown, and the
 // times at which its display changes after a press, as X Damage reports them.
 //
-//   xprobe startup [--idle S] [--click X,Y]... [--wait S] -- PROGRAM ARGS...
-//   xprobe drill --steps K [--click X,Y]... [--wait S] --press X,Y -- PROGRAM ARGS...
-//   xprobe clicks --count N --every MS [--click X,Y]... [--wait S] --press X,Y -- PROGRAM ARGS...
+//   xprobe startup --message X,Y,W,H [--idle S] -- PROGRAM ARGS...
+//   xprobe drill --message X,Y,W,H --display-bottom Y --steps K [--click X,Y]... --press X,Y
+//                -- PROGRAM ARGS...
 //
-// --click presses a point once shown (the voice's toggle, a table box), --wait then
-// lets the program settle (the voice warm up); "clicks" presses a point N times and
-// reports, on CLOCK_MONOTONIC, when each press was made and when the display first
-// changed after it, for matching with a sound recording.
+// --message is the line that shows text once the program has painted, --display-bottom
+// the lower edge of the drill's labels; bench/report.py takes both, and the places it
+// clicks, from the window's layout (tools/print_layout).
+//
+// In every mode --click presses a point once shown (a table box, the voice's toggle)
+// and --wait S then lets the program settle (the voice warm up). The mode
+//   xprobe clicks --message X,Y,W,H --display-bottom Y --count N --every MS --press X,Y
+//                 -- PROGRAM ARGS...
+// presses a point N times, MS apart, and reports on CLOCK_MONOTONIC when each press
+// was made and when the drill's labels first changed after it, for matching with a
+// sound recording.
 //
 // Prints one JSON object. Needs DISPLAY with the DAMAGE and XTEST extensions and no
 // window manager (the program's window is the only top-level window mapped).
@@ -106,8 +113,16 @@ long smapsField(pid_t pid, const char* name)
     return -1;
 }
 
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 struct Probe {
     Display* display = nullptr;
+    Rect message;
     int damageEvent = 0;
     pid_t pid = 0;
     Window window = 0;
@@ -166,10 +181,11 @@ struct Probe {
     }
 
     // The server clears a newly mapped window itself; the program has painted once the
-    // message line "はじめますか？" (24, 73, 436 × 40) shows dark text.
+    // message line ("はじめますか？") shows dark text.
     bool showsText() const
     {
-        XImage* image = XGetImage(display, window, 24, 73, 300, 40, AllPlanes, ZPixmap);
+        XImage* image = XGetImage(display, window, message.x, message.y, static_cast<unsigned>(message.width),
+                                  static_cast<unsigned>(message.height), AllPlanes, ZPixmap);
         if (!image)
             return false;
         bool dark = false;
@@ -227,6 +243,14 @@ std::pair<int, int> point(const char* text)
     return {x, y};
 }
 
+Rect rect(const char* text)
+{
+    Rect r;
+    if (std::sscanf(text, "%d,%d,%d,%d", &r.x, &r.y, &r.width, &r.height) != 4 || r.width <= 0 || r.height <= 0)
+        fail(std::string("not a rectangle: ") + text);
+    return r;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -239,6 +263,8 @@ int main(int argc, char** argv)
     int steps = 0;
     int count = 0;
     double everyMs = 0;
+    std::optional<Rect> message;
+    std::optional<int> displayBottom;
     std::vector<std::pair<int, int>> clicks;
     std::optional<std::pair<int, int>> press;
     int i = 2;
@@ -260,13 +286,20 @@ int main(int argc, char** argv)
             clicks.push_back(point(argv[++i]));
         else if (option == "--press")
             press = point(argv[++i]);
+        else if (option == "--message")
+            message = rect(argv[++i]);
+        else if (option == "--display-bottom")
+            displayBottom = std::atoi(argv[++i]);
         else
             fail("unknown option " + option);
     }
     if (i + 1 >= argc)
         fail("no program given");
+    if (!message)
+        fail("--message is needed to see the first paint");
 
     Probe probe;
+    probe.message = *message;
     probe.launch(argv + i + 1);
     probe.settle(1000);
     for (const auto& [x, y] : clicks) {
@@ -274,8 +307,6 @@ int main(int argc, char** argv)
         probe.settle(300);
     }
     probe.settle(waitSeconds * 1000);
-    // The labels fill the top 113 px of the window; only their changes count.
-    constexpr int kDisplayBottom = 113;
 
     if (mode == "startup") {
         const long rss = smapsField(probe.pid, "Rss:");
@@ -288,8 +319,9 @@ int main(int argc, char** argv)
                     probe.mappedMs, probe.firstPaintMs, rss, pss, after.cpuMs - before.cpuMs,
                     after.wakeups - before.wakeups, speechMapped(probe.pid) ? "true" : "false");
     } else if (mode == "drill") {
-        if (!press || steps <= 0)
-            fail("drill needs --steps and --press");
+        if (!press || !displayBottom || steps <= 0)
+            fail("drill needs --steps, --press and --display-bottom");
+        // Only changes of the drill's labels count.
         const Cost before = costOf(probe.pid);
         probe.click(press->first, press->second, true);
         probe.settle(50);
@@ -303,7 +335,7 @@ int main(int argc, char** argv)
             if (event.type != probe.damageEvent + XDamageNotify)
                 continue;
             const auto* damage = reinterpret_cast<XDamageNotifyEvent*>(&event);
-            if (damage->area.y >= kDisplayBottom)
+            if (damage->area.y >= *displayBottom)
                 continue;
             const double at = msSince(pressed);
             if (at - last > 300)
@@ -318,8 +350,8 @@ int main(int argc, char** argv)
         std::printf("], \"cpu_ms\": %.3f, \"wakeups\": %ld}\n", after.cpuMs - before.cpuMs,
                     after.wakeups - before.wakeups);
     } else if (mode == "clicks") {
-        if (!press || count <= 0 || everyMs <= 0)
-            fail("clicks needs --count, --every and --press");
+        if (!press || !displayBottom || count <= 0 || everyMs <= 0)
+            fail("clicks needs --count, --every, --press and --display-bottom");
         std::printf("{\"clicks\": [");
         for (int k = 0; k < count; ++k) {
             const double clicked = monotonicMs();
@@ -330,7 +362,7 @@ int main(int argc, char** argv)
             while (probe.nextEvent(event, deadline)) {
                 if (event.type != probe.damageEvent + XDamageNotify || damaged >= 0)
                     continue;
-                if (reinterpret_cast<XDamageNotifyEvent*>(&event)->area.y < kDisplayBottom)
+                if (reinterpret_cast<XDamageNotifyEvent*>(&event)->area.y < *displayBottom)
                     damaged = monotonicMs();
             }
             std::printf("%s[%.3f, %.3f]", k > 0 ? ", " : "", clicked, damaged);

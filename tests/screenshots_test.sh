@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # The README's pictures can be taken in this environment: three PNGs of the window's
-# size (468 × 690), not empty.
+# size, not empty.
+# Usage: screenshots_test.sh PATH/TO/tamireso PATH/TO/print_layout
 set -euo pipefail
-program=$1
+program=$1 layout=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-bash "$(dirname "$0")/../scripts/screenshots" --program "$program" --out "$out"
+bash "$(dirname "$0")/../scripts/screenshots" --program "$program" --layout "$layout" --out "$out"
+read -r _ _ _ width height _ _ <<<"$("$layout" window)"
 for picture in start question-with-cue answer-with-recitation; do
-  python3 - "$out/$picture.png" <<'PY'
+  python3 - "$out/$picture.png" "$width" "$height" <<'PY'
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
 width, height = struct.unpack(">II", data[16:24])
-assert (width, height) == (468, 690), f"{sys.argv[1]} is {width} x {height}"
+expected = (int(sys.argv[2]), int(sys.argv[3]))
+assert (width, height) == expected, f"{sys.argv[1]} is {width} x {height}, not {expected[0]} x {expected[1]}"
 assert len(data) > 10_000, f"{sys.argv[1]} is nearly empty"
 print(sys.argv[1], width, height, len(data), "bytes")
 PY

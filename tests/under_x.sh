@@ -2,9 +2,9 @@
 # Starts the real program in a real X server, checks that its window appears with the
 # designed client size, title and class, presses "おわる" with the mouse and expects
 # exit code 0.
-# Usage: scripts/with-xvfb tests/under_x.sh PATH/TO/tamireso
+# Usage: scripts/with-xvfb tests/under_x.sh PATH/TO/tamireso PATH/TO/print_layout DESKTOP_ENTRY
 set -euo pipefail
-program=$1
+program=$1 layout=$2 desktop_entry=$3
 "$program" &
 pid=$!
 window=""
@@ -14,21 +14,22 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || { echo "no window appeared"; kill "$pid"; exit 1; }
 
+read -r _ _ _ width height _ _ <<<"$("$layout" window)"
 size=$(xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
 name=$(xdotool getwindowname "$window")
 echo "window '$name' $size"
-[ "$size" = 468x690 ] || { echo "expected a 468x690 client area"; kill "$pid"; exit 1; }
+[ "$size" = "${width}x${height}" ] || { echo "expected a ${width}x${height} client area"; kill "$pid"; exit 1; }
 [ "$name" = Tamireso ] || { echo "expected the title Tamireso"; kill "$pid"; exit 1; }
 # The desktop entry's StartupWMClass must name the window's class, so that the window
 # is grouped with its menu entry.
 class=$(xprop -id "$window" WM_CLASS | sed 's/.*= //')
-wanted=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../packaging/org.tamireso.Tamireso.desktop")
+wanted=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
 echo "WM_CLASS $class"
 [[ "$class" == *", \"$wanted\"" ]] || { echo "expected the class $wanted"; kill "$pid"; exit 1; }
 
 sleep 0.3
-# "おわる" sits at 336, 388, 96 × 44.
-xdotool mousemove --window "$window" 384 410 click 1
+read -r x y <<<"$("$layout" --centre Button2)" # "おわる"
+xdotool mousemove --window "$window" "$x" "$y" click 1
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then echo "still running after おわる"; kill "$pid"; exit 1; fi
 wait "$pid"
