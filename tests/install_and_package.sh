@@ -15,7 +15,7 @@ files=(bin/tamireso "share/applications/$id.desktop" "share/icons/hicolor/scalab
   share/doc/tamireso/copyright share/doc/tamireso/changelog.gz)
 # The voice's plug-in, where the build has Qt's speech module.
 voice=0
-[ -e "$build/libtamireso_speech.so" ] && { voice=1; files+=(lib/tamireso/libtamireso_speech.so); }
+[ -e "$build/libtamireso_speech.so" ] && { voice=1; files+=(lib/tamireso/plugins/libtamireso_speech.so); }
 
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
 prefix=$tmp/prefix
@@ -85,7 +85,7 @@ for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-qpa-plu
   grep -qF "$needed" <<<"$depends" || { echo "Depends lacks $needed"; exit 1; }
 done
 if [ $voice = 1 ]; then
-  grep -qx ./usr/lib/tamireso/libtamireso_speech.so <<<"$contents" || { echo "the package lacks the voice"; exit 1; }
+  grep -qx ./usr/lib/tamireso/plugins/libtamireso_speech.so <<<"$contents" || { echo "the package lacks the voice"; exit 1; }
   recommends=$(dpkg-deb -f "$deb" Recommends)
   echo "Recommends: $recommends"
   for wanted in speech-dispatcher speech-dispatcher-espeak-ng qt6-speech-speechd-plugin; do
