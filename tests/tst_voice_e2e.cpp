@@ -154,14 +154,14 @@ private slots:
             qInfo("%s: onset %.0f ms, %.0f ms long", qPrintable(kRecitations[answer]), sound->onsetMs, sound->lengthMs);
             // The bench measures the onset closely; here it only must not lag.
             QVERIFY2(sound->onsetMs < 250, qPrintable(QString::number(sound->onsetMs)));
-            // As long as spd-say takes, and as the voice's synthesis measures: a busy
-            // machine stretches what is heard (either one), a text cut off or said
-            // too fast is shorter than both.
+            // As long as spd-say takes, and as the voice's synthesis measures: a text
+            // cut off or said too fast is shorter than both; a busy machine stretches
+            // what is heard with gaps in the sound, a text said twice doubles it.
             const std::u16string_view text(reinterpret_cast<const char16_t*>(kRecitations[answer].utf16()),
                                            static_cast<std::size_t>(kRecitations[answer].size()));
             const double synthesised = systemVoiceLengthMs(text).value_or(0);
             QVERIFY(sound->lengthMs > 0.8 * std::min(m_reference[answer], synthesised));
-            QVERIFY(sound->lengthMs < 1.3 * std::max(m_reference[answer], synthesised) + 100);
+            QVERIFY(sound->lengthMs < 1.6 * std::max(m_reference[answer], synthesised) + 150);
         }
 
         click(toggle);
