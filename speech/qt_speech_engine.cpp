@@ -4,6 +4,7 @@
 #include "ui/voice.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLocalSocket>
@@ -14,6 +15,8 @@
 #include <QVoice>
 
 #include <csignal>
+#include <memory>
+#include <mutex>
 #include <functional>
 
 namespace tamireso {
@@ -22,12 +25,38 @@ namespace {
 
 const QString kInstallVoice = QStringLiteral("speech-dispatcher-espeak-ng");
 
+// Where the worker's reports go: the engine's object on the UI thread, until the
+// engine is gone. A worker still starting when the engine goes (speech-dispatcher
+// listing its voices) must find out under the lock, not through a dangling pointer.
+class Mailbox {
+public:
+    explicit Mailbox(QObject* target) : m_target(target) {}
+
+    template <typename Call> void post(Call&& call)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_target)
+            QMetaObject::invokeMethod(m_target, std::forward<Call>(call), Qt::QueuedConnection);
+    }
+    void close()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_target = nullptr;
+    }
+
+private:
+    std::mutex m_mutex;
+    QObject* m_target;
+};
+
 // Everything that touches QTextToSpeech runs here, on the engine's own thread:
 // creating it connects to speech-dispatcher, which starts itself and its voice
 // module on first use and takes over a second.
 class Worker : public QObject {
 public:
-    Worker(QObject* uiContext, VoiceEvents events) : m_uiContext(uiContext), m_events(std::move(events)) {}
+    Worker(std::shared_ptr<Mailbox> mailbox, VoiceEvents events)
+        : m_mailbox(std::move(mailbox)), m_events(std::move(events))
+    {}
 
     void start()
     {
@@ -151,12 +180,9 @@ private:
         report([events = m_events, reason, lasting] { events.failed(reason, lasting); });
     }
 
-    template <typename Report> void report(Report&& call)
-    {
-        QMetaObject::invokeMethod(m_uiContext, std::forward<Report>(call), Qt::QueuedConnection);
-    }
+    template <typename Report> void report(Report&& call) { m_mailbox->post(std::forward<Report>(call)); }
 
-    QObject* m_uiContext;
+    std::shared_ptr<Mailbox> m_mailbox;
     VoiceEvents m_events;
     QTextToSpeech* m_speech = nullptr;
     QLocalSocket* m_watch = nullptr;
@@ -201,19 +227,27 @@ public:
         // A write to a daemon that has just died must not end the program.
         std::signal(SIGPIPE, SIG_IGN);
 #endif
-        m_worker = new Worker(&m_uiContext, std::move(events));
-        m_worker->moveToThread(&m_thread);
-        QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-        m_thread.setObjectName(QStringLiteral("voice"));
-        m_thread.start();
+        m_worker = new Worker(m_mailbox, std::move(events));
+        m_worker->moveToThread(m_thread);
+        QObject::connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+        m_thread->setObjectName(QStringLiteral("voice"));
+        m_thread->start();
         QMetaObject::invokeMethod(
             m_worker, [worker = m_worker] { worker->start(); }, Qt::QueuedConnection);
     }
 
     ~QtSpeechEngine() override
     {
-        m_thread.quit();
-        m_thread.wait();
+        m_mailbox->close();
+        m_thread->quit();
+        // A worker still starting the engine (speech-dispatcher lists its voices,
+        // slowly on a busy machine) must not hold up the window's closing: it is left
+        // to finish on its own and tidies up after itself.
+        if (m_thread->wait(QDeadlineTimer(1000))) {
+            delete m_thread;
+        } else {
+            QObject::connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
+        }
     }
 
     // The text has just gone to its label, which repaints at the next turn of the
@@ -239,8 +273,9 @@ private:
     // Reports are delivered to this object's thread, the UI thread, and dropped
     // once the engine is gone.
     QObject m_uiContext;
+    std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>(&m_uiContext);
     AfterPaint m_afterPaint;
-    QThread m_thread;
+    QThread* m_thread = new QThread;
     Worker* m_worker = nullptr;
 };
 
