@@ -1,13 +1,16 @@
 #include "app/application.h"
 
+#include "app/platform_failure.h"
 #include "ui/error_report.h"
 #include "ui/tform1.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QIcon>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace tamireso {
 
@@ -35,6 +38,13 @@ void preferJapaneseFont()
     QApplication::setFont(font);
 }
 
+QIcon applicationIcon()
+{
+    // A desktop theme may draw the program in its own manner; the icon built in is
+    // the same picture the package installs, for where no theme has one.
+    return QIcon::fromTheme(QStringLiteral(TAMIRESO_APP_ID), QIcon(QStringLiteral(":/icons/" TAMIRESO_APP_ID ".svg")));
+}
+
 int showAndRun(const std::function<std::unique_ptr<QWidget>()>& createWindow)
 {
     std::unique_ptr<QWidget> window;
@@ -52,12 +62,16 @@ int showAndRun(const std::function<std::unique_ptr<QWidget>()>& createWindow)
 
 int runTamireso(int& argc, char** argv)
 {
+    std::optional<PlatformFailureGuard> startGuard;
+    startGuard.emplace(argc, argv);
     QApplication app(argc, argv);
+    startGuard.reset();
     // The class of the window (WM_CLASS "tamireso", "Tamireso") and the desktop file
     // name tie the running window to its menu entry.
     QApplication::setApplicationName(QStringLiteral("Tamireso"));
     QGuiApplication::setDesktopFileName(QStringLiteral(TAMIRESO_APP_ID));
     QApplication::setApplicationVersion(QStringLiteral(TAMIRESO_VERSION));
+    QApplication::setWindowIcon(applicationIcon());
     preferJapaneseFont();
     return showAndRun([] { return std::make_unique<TForm1>(); });
 }

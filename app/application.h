@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 
 #include <functional>
@@ -10,6 +11,9 @@ namespace tamireso {
 // Picks a font that writes Japanese when the desktop's message font does not, so
 // that no caption shows as boxes or in Chinese glyph shapes.
 void preferJapaneseFont();
+
+// The program's icon: the desktop theme's where it has one, else the one built in.
+QIcon applicationIcon();
 
 // Creates the main window and runs the event loop until it closes: 0. An exception
 // escaping the window's creation is reported and the result is 1.

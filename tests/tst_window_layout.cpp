@@ -228,7 +228,12 @@ private slots:
             auto* button = qobject_cast<QAbstractButton*>(widget);
             QVERIFY(button);
             QCOMPARE(button->text(), designed.text);
-            QCOMPARE(button->font().pixelSize(), designed.fontPx);
+            // Two captions do not fit at their designed size: "×０もあり" would run into
+            // the cue box, and "バラ九九" is taller than its 25 px.
+            if (control == "CheckBox12" || control == "RadioButton3")
+                QVERIFY(button->font().pixelSize() < designed.fontPx);
+            else
+                QCOMPARE(button->font().pixelSize(), designed.fontPx);
             QVERIFY2(button->width() >= designedWidth,
                      qPrintable(QStringLiteral("%1 px wide, designed %2").arg(button->width()).arg(designedWidth)));
             const auto [room, captionWidth] = captionRoomAndWidth(button, designed.scaleX);
@@ -465,6 +470,7 @@ private slots:
             break;
         case ControlKind::ListBox: {
             QCOMPARE(accessible->role(), QAccessible::List);
+            QCOMPARE(accessible->text(QAccessible::Name), "まつじかん"); // what it chooses: the pause
             QCOMPARE(accessible->childCount(), 4);
             QAccessibleInterface* first = accessible->child(0);
             QCOMPARE(first->text(QAccessible::Name), "１びょうおき");

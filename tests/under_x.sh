@@ -27,6 +27,12 @@ wanted=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
 echo "WM_CLASS $class"
 [[ "$class" == *", \"$wanted\"" ]] || { echo "expected the class $wanted"; kill "$pid"; exit 1; }
 
+# The window carries the program's icon (drawn by Qt's SVG icon engine).
+icon=0
+for _ in $(seq 50); do xprop -id "$window" _NET_WM_ICON | grep -q "Icon (" && { icon=1; break; }; sleep 0.1; done
+[ $icon = 1 ] || { echo "the window has no icon"; kill "$pid"; exit 1; }
+echo "window icon set"
+
 sleep 0.3
 read -r x y <<<"$("$layout" --centre Button2)" # "おわる"
 xdotool mousemove --window "$window" "$x" "$y" click 1

@@ -15,6 +15,7 @@ namespace tamireso {
 namespace {
 
 constexpr int kDesignItemHeight = 19; // the style's item height for a 12 px text
+constexpr int kFocusFrameWidth = 2;   // at scale 1; it grows with the list
 
 } // namespace
 
@@ -160,11 +161,18 @@ void ScaledRadioButton::setScaleX(double scaleX)
     update();
 }
 
-int ScaledRadioButton::scaledWidthNeeded() const
+// How far the caption moves down (up where negative) from where the style centres its
+// line, so that its ink is centred in the control.
+int ScaledRadioButton::captionShift(const QRect& textRoom) const
 {
-    return static_cast<int>(std::ceil(QRadioButton::sizeHint().width() * m_scaleX));
+    const QFontMetricsF metrics(font());
+    const qreal baseline = textRoom.top() + (textRoom.height() - metrics.height()) / 2 + metrics.ascent();
+    const QRectF ink = metrics.tightBoundingRect(text());
+    return static_cast<int>(std::lround((height() - ink.height()) / 2 - (baseline + ink.top())));
 }
 
+// The style's radio button in its three parts, so that the caption and its focus frame
+// can move while the indicator stays.
 void ScaledRadioButton::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
@@ -172,7 +180,23 @@ void ScaledRadioButton::paintEvent(QPaintEvent*)
     QStyleOptionButton option;
     initStyleOption(&option);
     option.rect = QRect(0, 0, static_cast<int>(std::ceil(width() / m_scaleX)), height());
-    painter.drawControl(QStyle::CE_RadioButton, option);
+
+    QStyleOptionButton indicator = option;
+    indicator.rect = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
+    painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, indicator);
+
+    const QRect textRoom = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+    const int shift = captionShift(textRoom);
+    QStyleOptionButton caption = option;
+    caption.rect = textRoom.translated(0, shift);
+    painter.drawControl(QStyle::CE_RadioButtonLabel, caption);
+
+    if (option.state.testFlag(QStyle::State_HasFocus)) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = style()->subElementRect(QStyle::SE_RadioButtonFocusRect, &option, this).translated(0, shift);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
 }
 
 // The whole drawn control, indicator and caption, takes the click.
@@ -216,6 +240,8 @@ PauseList::PauseList(QWidget* parent) : QListWidget(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setItemDelegate(new PauseItemDelegate(this, this));
+    // What a screen reader says when the list gets the focus: the pause it chooses.
+    setAccessibleName(QStringLiteral("まつじかん"));
 }
 
 void PauseList::setScale(double scale, int designFontPx)
@@ -224,6 +250,7 @@ void PauseList::setScale(double scale, int designFontPx)
     scaled.setPixelSize(static_cast<int>(std::lround(designFontPx * scale)));
     setFont(scaled);
     m_itemHeight = static_cast<int>(std::lround(kDesignItemHeight * scale));
+    m_scale = scale;
     doItemsLayout();
 }
 
@@ -240,6 +267,34 @@ QItemSelectionModel::SelectionFlags PauseList::selectionCommand(const QModelInde
     if (!index.isValid())
         return QItemSelectionModel::NoUpdate;
     return QItemSelectionModel::ClearAndSelect;
+}
+
+void PauseList::paintEvent(QPaintEvent* event)
+{
+    QListWidget::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The style's own focus cue for a list is a faint tint of its frame, too little to
+    // find the list by: a frame in the highlight colour inside the item area.
+    QPainter painter(viewport());
+    const int frameWidth = std::max(1, static_cast<int>(std::lround(kFocusFrameWidth * m_scale)));
+    QPen pen(palette().color(QPalette::Highlight), frameWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    const qreal inset = frameWidth / 2.0;
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(inset, inset, -inset, -inset));
+}
+
+void PauseList::focusInEvent(QFocusEvent* event)
+{
+    QListWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void PauseList::focusOutEvent(QFocusEvent* event)
+{
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
 }
 
 } // namespace tamireso

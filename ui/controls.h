@@ -48,7 +48,9 @@ private:
     mutable std::optional<int> m_fittedPixelSize;
 };
 
-// A radio button drawn squeezed horizontally, text included.
+// A radio button drawn squeezed horizontally, text included. Its caption is centred
+// by its ink rather than by its line: a Japanese font's tall ascent would otherwise
+// push the caption down until the strokes at its foot are cut.
 class ScaledRadioButton : public QRadioButton {
     Q_OBJECT
 
@@ -57,19 +59,20 @@ public:
 
     void setScaleX(double scaleX);
     double scaleX() const { return m_scaleX; }
-    // The width the whole control, caption included, takes on screen.
-    int scaledWidthNeeded() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
 private:
+    int captionShift(const QRect& textRoom) const;
+
     double m_scaleX = 1.0;
 };
 
 // The pause list: exactly one item is always selected. Qt's single selection lets a
-// Ctrl+click clear it; here no click, drag or key can.
+// Ctrl+click clear it; here no click, drag or key can. Its items take no focus frame
+// of their own; with the focus, the whole list is framed in the highlight colour.
 class PauseList : public QListWidget {
     Q_OBJECT
 
@@ -86,9 +89,13 @@ public:
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int m_itemHeight = 19;
+    double m_scale = 1.0;
 };
 
 } // namespace tamireso

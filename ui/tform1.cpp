@@ -1,7 +1,9 @@
 #include "ui/tform1.h"
 
 #include "drill/selection_rules.h"
+#include "ui/caption_fit.h"
 #include "ui/error_report.h"
+#include "ui/keyboard_focus.h"
 #include "ui/qt_text.h"
 
 #include <algorithm>
@@ -53,13 +55,6 @@ void setTextColour(QWidget* widget, QRgb colour)
     widget->setPalette(palette);
 }
 
-// The designed rectangle, widened to the right where the caption needs more room.
-QRect widenedTo(QRect designed, int neededWidth)
-{
-    designed.setWidth(std::max(designed.width(), neededWidth));
-    return designed;
-}
-
 int scaled(int length, double scale)
 {
     return static_cast<int>(std::lround(length * scale));
@@ -75,6 +70,8 @@ TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent)
                    Qt::WindowCloseButtonHint);
 
     applyLayout(layoutForDevice(device));
+    fitCaptions(*this);
+    showKeyboardFocusFromTheStart(*this);
     FormCreate();
     // An addition to the designed window: it comes last in the tab order and takes
     // a corner that no designed control uses.
@@ -106,9 +103,7 @@ void TForm1::applyLayout(const FormLayout& layout)
     }
 }
 
-// Positions are the designer's; a caption wider than its control's designed width
-// widens the control to the right, so that it shows whole on one line at its
-// designed size.
+// Every control at its designed rectangle; fitCaptions then gives the captions room.
 QWidget* TForm1::createControl(const ControlRow& row)
 {
     const QString text = toQString(row.text);
@@ -129,7 +124,7 @@ QWidget* TForm1::createControl(const ControlRow& row)
         setTextColour(box, row.textColour);
         box->setText(text);
         box->setChecked(row.checked);
-        box->setGeometry(widenedTo(designed, box->sizeHint().width()));
+        box->setGeometry(designed);
         slotOf(m_checkBoxes, row.name) = box;
         return box;
     }
@@ -139,7 +134,7 @@ QWidget* TForm1::createControl(const ControlRow& row)
         radio->setScaleX(row.scaleX);
         radio->setText(text);
         radio->setChecked(row.checked);
-        radio->setGeometry(widenedTo(designed, radio->scaledWidthNeeded()));
+        radio->setGeometry(designed);
         slotOf(m_radioButtons, row.name) = radio;
         return radio;
     }
@@ -157,7 +152,7 @@ QWidget* TForm1::createControl(const ControlRow& row)
         auto* button = new QPushButton(this);
         setPixelSize(button, row.fontPx);
         button->setText(text);
-        button->setGeometry(widenedTo(designed, button->sizeHint().width()));
+        button->setGeometry(designed);
         slotOf(m_buttons, row.name) = button;
         return button;
     }
