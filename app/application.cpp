@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +53,10 @@ int showAndRun(const std::function<std::unique_ptr<QWidget>()>& createWindow)
     try {
         window = createWindow();
         window->show();
+        // The icon is for the window manager's task list, not for the first look at
+        // the window: finding it in the desktop theme and drawing the SVG take longer
+        // than the whole window's first paint, so it is set once the loop is running.
+        QTimer::singleShot(0, window.get(), [] { QApplication::setWindowIcon(applicationIcon()); });
     } catch (...) {
         const QString message = describeException(std::current_exception());
         std::fprintf(stderr, "tamireso: start-up failed: %s\n", qPrintable(message));
@@ -83,7 +88,6 @@ int runTamireso(int& argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tamireso"));
     QGuiApplication::setDesktopFileName(QStringLiteral(TAMIRESO_APP_ID));
     QApplication::setApplicationVersion(QStringLiteral(TAMIRESO_VERSION));
-    QApplication::setWindowIcon(applicationIcon());
     preferJapaneseFont();
     return showAndRun([&options = commandLine.options] {
         auto window = std::make_unique<TForm1>();

@@ -10,6 +10,14 @@
 // the lower edge of the drill's labels; bench/report.py takes both, and the places it
 // clicks, from the window's layout (tools/print_layout).
 //
+// In every mode --click presses a point once shown (a table box, the voice's toggle)
+// and --wait S then lets the program settle (the voice warm up). The mode
+//   xprobe clicks --message X,Y,W,H --display-bottom Y --count N --every MS --press X,Y
+//                 -- PROGRAM ARGS...
+// presses a point N times, MS apart, and reports on CLOCK_MONOTONIC when each press
+// was made and when the drill's labels first changed after it, for matching with a
+// sound recording.
+//
 // Prints one JSON object. Needs DISPLAY with the DAMAGE and XTEST extensions and no
 // window manager (the program's window is the only top-level window mapped).
 
@@ -19,6 +27,7 @@
 #include <X11/extensions/Xdamage.h>
 
 #include <chrono>
+#include <ctime>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +81,25 @@ Cost costOf(pid_t pid)
         }
     }
     return cost;
+}
+
+// Whether anything of Qt's speech module or the voice's plug-in is mapped.
+bool speechMapped(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("TextToSpeech") != std::string::npos || line.find("tamireso_speech") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+double monotonicMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 long smapsField(pid_t pid, const char* name)
@@ -231,7 +259,10 @@ int main(int argc, char** argv)
         fail("usage: xprobe startup|drill [options] -- PROGRAM ARGS...");
     const std::string mode = argv[1];
     double idleSeconds = 10;
+    double waitSeconds = 0;
     int steps = 0;
+    int count = 0;
+    double everyMs = 0;
     std::optional<Rect> message;
     std::optional<int> displayBottom;
     std::vector<std::pair<int, int>> clicks;
@@ -243,8 +274,14 @@ int main(int argc, char** argv)
             fail("missing value for " + option);
         if (option == "--idle")
             idleSeconds = std::atof(argv[++i]);
+        else if (option == "--wait")
+            waitSeconds = std::atof(argv[++i]);
         else if (option == "--steps")
             steps = std::atoi(argv[++i]);
+        else if (option == "--count")
+            count = std::atoi(argv[++i]);
+        else if (option == "--every")
+            everyMs = std::atof(argv[++i]);
         else if (option == "--click")
             clicks.push_back(point(argv[++i]));
         else if (option == "--press")
@@ -264,26 +301,26 @@ int main(int argc, char** argv)
     Probe probe;
     probe.message = *message;
     probe.launch(argv + i + 1);
+    probe.settle(1000);
+    for (const auto& [x, y] : clicks) {
+        probe.click(x, y);
+        probe.settle(300);
+    }
+    probe.settle(waitSeconds * 1000);
 
     if (mode == "startup") {
-        probe.settle(1000);
         const long rss = smapsField(probe.pid, "Rss:");
         const long pss = smapsField(probe.pid, "Pss:");
         const Cost before = costOf(probe.pid);
         probe.settle(idleSeconds * 1000);
         const Cost after = costOf(probe.pid);
         std::printf("{\"mapped_ms\": %.2f, \"first_paint_ms\": %.2f, \"rss_kb\": %ld, \"pss_kb\": %ld, "
-                    "\"idle_cpu_ms\": %.3f, \"idle_wakeups\": %ld}\n",
+                    "\"idle_cpu_ms\": %.3f, \"idle_wakeups\": %ld, \"speech_mapped\": %s}\n",
                     probe.mappedMs, probe.firstPaintMs, rss, pss, after.cpuMs - before.cpuMs,
-                    after.wakeups - before.wakeups);
+                    after.wakeups - before.wakeups, speechMapped(probe.pid) ? "true" : "false");
     } else if (mode == "drill") {
         if (!press || !displayBottom || steps <= 0)
             fail("drill needs --steps, --press and --display-bottom");
-        probe.settle(1000);
-        for (const auto& [x, y] : clicks) {
-            probe.click(x, y);
-            probe.settle(300);
-        }
         // Only changes of the drill's labels count.
         const Cost before = costOf(probe.pid);
         probe.click(press->first, press->second, true);
@@ -312,6 +349,25 @@ int main(int argc, char** argv)
             std::printf("%s%.3f", k > 0 ? ", " : "", changes[k]);
         std::printf("], \"cpu_ms\": %.3f, \"wakeups\": %ld}\n", after.cpuMs - before.cpuMs,
                     after.wakeups - before.wakeups);
+    } else if (mode == "clicks") {
+        if (!press || !displayBottom || count <= 0 || everyMs <= 0)
+            fail("clicks needs --count, --every, --press and --display-bottom");
+        std::printf("{\"clicks\": [");
+        for (int k = 0; k < count; ++k) {
+            const double clicked = monotonicMs();
+            probe.click(press->first, press->second);
+            double damaged = -1;
+            XEvent event;
+            const auto deadline = Clock::now() + std::chrono::microseconds(static_cast<long>(everyMs * 1000));
+            while (probe.nextEvent(event, deadline)) {
+                if (event.type != probe.damageEvent + XDamageNotify || damaged >= 0)
+                    continue;
+                if (reinterpret_cast<XDamageNotifyEvent*>(&event)->area.y < *displayBottom)
+                    damaged = monotonicMs();
+            }
+            std::printf("%s[%.3f, %.3f]", k > 0 ? ", " : "", clicked, damaged);
+        }
+        std::printf("]}\n");
     } else {
         fail("unknown mode " + mode);
     }

@@ -13,6 +13,9 @@ trap 'rm -rf "$tmp"' EXIT
 files=(bin/tamireso "share/applications/$id.desktop" "share/icons/hicolor/scalable/apps/$id.svg"
   "share/metainfo/$id.metainfo.xml" share/man/man1/tamireso.1.gz
   share/doc/tamireso/copyright share/doc/tamireso/changelog.gz)
+# The voice's plug-in, where the build has Qt's speech module.
+voice=0
+[ -e "$build/libtamireso_speech.so" ] && { voice=1; files+=(lib/tamireso/plugins/libtamireso_speech.so); }
 
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
 prefix=$tmp/prefix
@@ -81,6 +84,14 @@ echo "Depends: $depends"
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins libqt6svg6 "fonts-noto-cjk |"; do
   grep -qF "$needed" <<<"$depends" || { echo "Depends lacks $needed"; exit 1; }
 done
+if [ $voice = 1 ]; then
+  grep -qx ./usr/lib/tamireso/plugins/libtamireso_speech.so <<<"$contents" || { echo "the package lacks the voice"; exit 1; }
+  recommends=$(dpkg-deb -f "$deb" Recommends)
+  echo "Recommends: $recommends"
+  for wanted in speech-dispatcher speech-dispatcher-espeak-ng qt6-speech-speechd-plugin; do
+    grep -qw "$wanted" <<<"$recommends" || { echo "Recommends lacks $wanted"; exit 1; }
+  done
+fi
 # The long description follows the summary without repeating it, every line indented
 # by one space (two would make it a verbatim line).
 description=$(dpkg-deb -f "$deb" Description)

@@ -284,7 +284,8 @@ private slots:
             QCOMPARE(form.button(number)->objectName(), named("Button", number));
         }
         QCOMPARE(form.listBox()->objectName(), "ListBox1");
-        QCOMPARE(form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 24);
+        // The 24 designed controls and the voice's toggle, an addition.
+        QCOMPARE(form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 25);
     }
 
     void windowFrameAndTabOrder_data() { addDevices(); }

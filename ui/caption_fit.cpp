@@ -112,6 +112,27 @@ int roomToTheRight(const QWidget& control, const QList<QWidget*>& pressable, int
     return limit - own.left();
 }
 
+// A size from which to look for the largest that fits, worked out from the designed
+// size: the caption's text and ink grow in proportion to the font, the indicator and
+// margins do not. Every size tried loads a font of its own, which is slow enough to
+// show in the start-up time, so the search starts here rather than one pixel below
+// the designed size. It is rounded up; the search corrects it downwards.
+int estimatedFittingSize(const QAbstractButton& control, const QFont& font, int wanted, int neededWidth, int room)
+{
+    const QFontMetricsF metrics(font);
+    const double textWidth = metrics.horizontalAdvance(control.text()) * drawnScaleX(control);
+    const double fixedWidth = neededWidth - textWidth;
+    // A control is never narrower than designed, even where its neighbour is nearer.
+    const int widest = std::max(room, control.width());
+    double ratio = 1.0;
+    if (neededWidth > widest && textWidth > 0)
+        ratio = std::min(ratio, (widest - fixedWidth) / textWidth);
+    const double inkHeight = metrics.tightBoundingRect(control.text()).height();
+    if (inkHeight > control.height())
+        ratio = std::min(ratio, control.height() / inkHeight);
+    return std::clamp(static_cast<int>(std::ceil(wanted * ratio)), 1, wanted - 1);
+}
+
 void fitCaption(QAbstractButton& control, CaptionKind kind, int room)
 {
     QFont font = control.font();
@@ -128,6 +149,8 @@ void fitCaption(QAbstractButton& control, CaptionKind kind, int room)
             control.resize(width, control.height());
             return;
         }
+        if (size == wanted && wanted > 1)
+            size = estimatedFittingSize(control, font, wanted, needed, room) + 1;
     }
     // No size fits (a control too small for any text): it stays as designed.
 }

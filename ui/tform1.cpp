@@ -82,6 +82,10 @@ TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent)
 
     m_designLayout = layoutForDevice(device);
     applyLayout(m_designLayout);
+    // An addition to the designed window: it comes last in the tab order and takes
+    // a corner that no designed control uses. It exists before the captions are
+    // fitted and the focus frames set, so that both count it as a control.
+    m_voiceToggle = new VoiceToggle(m_spokenDisplay, this);
     fitCaptions(*this);
     m_shortcuts = addWindowShortcuts(this);
     button(1)->setToolTip(shortcutHint(m_shortcuts.timedDrill));
@@ -95,6 +99,8 @@ TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent)
 
 TForm1::~TForm1()
 {
+    // The toggle hands its voice to the display, a member: it goes first.
+    delete m_voiceToggle;
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -198,8 +204,12 @@ QStringList TForm1::applyStartOptions(const StartOptions& options)
     }
     if (options.fullScreen)
         setFullScreenDisplay(true);
-    if (options.startSpeaking)
-        notDone.append(QStringLiteral("--speak: this build has no voice; starting without it"));
+    if (options.startSpeaking) {
+        setSpeaking(true);
+        if (!m_voiceToggle->isChecked())
+            notDone.append(
+                QStringLiteral("--speak: no voice can be had (%1); starting without it").arg(m_voiceToggle->toolTip()));
+    }
     return notDone;
 }
 
@@ -231,9 +241,14 @@ void TForm1::setZoom(int percent)
             zoomedControl->setStyle(m_zoomedStyle.get()); // nullptr: the window's own style again
         placeControl(zoomedControl, row);
     }
-    fitCaptions(*this);
+    const QRect toggle = kVoiceToggleGeometry;
+    m_voiceToggle->setGeometry(scaled(toggle.x(), factor), scaled(toggle.y(), factor), scaled(toggle.width(), factor),
+                               scaled(toggle.height(), factor));
+    m_voiceToggle->setIconSize(m_voiceToggle->size() * 32 / 44);
+    // The window first, so that a caption may widen up to its new edge.
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         resize(zoomed.clientWidth, zoomed.clientHeight);
+    fitCaptions(*this);
     // A window that grew past the screen's edge comes back onto it.
     if (isVisible() && where) {
         const QRect available = where->availableGeometry();
@@ -261,6 +276,7 @@ void TForm1::setFullScreenDisplay(bool on)
         if (row.kind != ControlKind::Label)
             choices.append(control(row));
     }
+    choices.append(m_voiceToggle);
     if (on) {
         m_stateBeforeFullScreen = windowState();
         m_focusBeforeFullScreen = focusWidget();
@@ -367,6 +383,12 @@ void TForm1::CheckBox10Change()
 void TForm1::CheckBox13Change()
 {
     tableBoxChanged(TableBox::AllTables, *this, m_state);
+}
+
+void TForm1::setSpeaking(bool on)
+{
+    if (m_voiceToggle->isEnabled())
+        m_voiceToggle->setChecked(on);
 }
 
 DrillLabel* TForm1::label(int number) const

@@ -3,6 +3,7 @@
 #include "drill/question_list.h"
 #include "drill/recitation_table.h"
 #include "drill/sequencer.h"
+#include "drill/speech.h"
 #include "drill/table_choices.h"
 #include "ui/controls.h"
 #include "ui/drill_timer.h"
@@ -10,6 +11,7 @@
 #include "ui/start_options.h"
 #include "ui/window_shortcuts.h"
 #include "ui/zoom_style.h"
+#include "ui/voice_toggle.h"
 
 #include <QCheckBox>
 #include <QPointer>
@@ -59,6 +61,12 @@ public:
     void setFullScreenDisplay(bool on);
     bool showsFullScreenDisplay() const { return m_fullScreenDisplay; }
 
+    // "こえでよむ", off at start-up.
+    VoiceToggle* voiceToggle() const { return m_voiceToggle; }
+    // Turns the voice on or off as the toggle does; where no voice can be had it
+    // stays off.
+    void setSpeaking(bool on);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -103,7 +111,10 @@ private:
     RecitationTable m_recitationTable;
     ClockSeededRandom m_random;
     QuestionListBuilder m_builder{m_recitationTable, m_random};
-    Sequencer m_sequencer{m_state, m_builder, *this, *this, m_timer};
+    // The message line is also heard while the voice is on.
+    SpokenDisplay m_spokenDisplay{*this, m_state};
+    Sequencer m_sequencer{m_state, m_builder, *this, m_spokenDisplay, m_timer};
+    VoiceToggle* m_voiceToggle = nullptr;
 
     FormLayout m_designLayout; // the base layout with the device's view, at 100 %
     int m_zoomPercent = 100;

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "drill/drill_state.h"
+#include "drill/sequencer.h"
+
+#include <string_view>
+
+namespace tamireso {
+
+// A voice that says one text at a time.
+class Speaker {
+public:
+    virtual ~Speaker() = default;
+    // Starts saying text at once, cutting off whatever is still being said; nothing
+    // queues. rate is the voice's: -1 slowest, 0 normal, 1 fastest.
+    virtual void say(std::u16string_view text, double rate) = 0;
+    virtual void stop() = 0;
+};
+
+// How long a text sounds. The system voice's length of every drill text at the
+// normal rate is measured (drill/voice_lengths.cpp); any other text is estimated from
+// its morae, as a recited line is a run of kana each taking about the same time. A
+// voice that speaks at another pace (another module, another system) corrects the
+// figures as it is heard (observe).
+class SpeechTiming {
+public:
+    struct Voice {
+        double msPerMora;   // for a text not measured
+        double msPerBreath; // at the ideographic space
+        // The speed at rate 1 and -1 against rate 0. speech-dispatcher maps Qt's rate
+        // linearly onto espeak-ng's 80, 170 and 449 words a minute; measured, the
+        // drill's texts speed up at least that much up to rate 0.75 and at least
+        // 2.4 times at rate 1, so 2.4 keeps every estimate on the long side.
+        double fastest;
+        double slowest;
+        // From say() to the voice's report that it finished, besides the sound: its
+        // start and the quiet espeak-ng leaves at the end.
+        double msReportLag;
+        bool measured; // the drill's texts have measured lengths
+    };
+    static constexpr Voice kSystemVoice{151.0, 0.0, 2.4, 80.0 / 170.0, 400.0, true};
+
+    // Time left between the end of the sound and the next question.
+    static constexpr double kQuietBeforeNextMs = 100.0;
+    // Allowance for the voice to start after its text appears.
+    static constexpr double kOnsetAllowanceMs = 60.0;
+
+    explicit SpeechTiming(Voice voice = kSystemVoice) : m_voice(voice) {}
+
+    static int morae(std::u16string_view text);
+    static int breaths(std::u16string_view text);
+
+    // The sound's length at a rate, as far as the voice is known.
+    double durationMs(std::u16string_view text, double rate) const;
+    // The lowest rate at which text is heard whole, with the quiet after it, before
+    // a text that follows pauseMs later: 0 when it fits at the normal rate, at most 1.
+    double rateToFit(std::u16string_view text, double pauseMs) const;
+
+    // A text said whole in elapsedMs, from the call to say() to the voice's report
+    // that it finished: the estimates follow the voice actually heard. Only reports
+    // at the normal rate count, as the quiet at the end changes with the rate.
+    void observe(std::u16string_view text, double rate, double elapsedMs);
+    double correction() const { return m_correction; }
+
+private:
+    double speed(double rate) const;
+    double normalDurationMs(std::u16string_view text) const;
+
+    Voice m_voice;
+    double m_correction = 1.0;
+};
+
+// Sits between the sequencer and the window's labels: every text still reaches the
+// screen as before, and each new text of the message line is also said, while a
+// voice is on. The sequencer does not know it is heard.
+class SpokenDisplay : public DrillDisplay {
+public:
+    SpokenDisplay(DrillDisplay& screen, const DrillState& state);
+
+    void setText(DisplayLabel label, std::u16string_view text) override;
+
+    // nullptr: silent. Turning a voice on says nothing until the next text.
+    void setSpeaker(Speaker* speaker);
+    Speaker* speaker() const { return m_speaker; }
+
+    // The pause before the text that replaces the one just shown, in milliseconds:
+    // the timer's interval in a timed drill, 0 where no timer follows (a step drill,
+    // the finish, a pause list with nothing selected).
+    double pauseAfterCurrentTextMs(std::u16string_view text) const;
+
+    SpeechTiming& timing() { return m_timing; }
+
+private:
+    DrillDisplay& m_screen;
+    const DrillState& m_state;
+    Speaker* m_speaker = nullptr;
+    SpeechTiming m_timing;
+};
+
+} // namespace tamireso

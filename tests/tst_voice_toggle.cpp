@@ -1,0 +1,219 @@
+#include "ui/form_layout.h"
+#include "ui/tform1.h"
+#include "window_test_main.h"
+
+#include <QSignalSpy>
+
+using namespace tamireso;
+
+namespace {
+
+// An engine that remembers what it was told; the test plays its reports.
+class FakeEngine : public VoiceEngine {
+public:
+    explicit FakeEngine(VoiceEvents events) : events(std::move(events)) {}
+    void say(std::u16string_view text, double rate) override
+    {
+        said << QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+        rates << rate;
+    }
+    void stop() override { said << QStringLiteral("(stop)"); }
+
+    VoiceEvents events;
+    QStringList said;
+    QList<double> rates;
+};
+
+class FakeSource : public VoiceSource {
+public:
+    QString missing() const override { return missingText; }
+    std::unique_ptr<VoiceEngine> load(VoiceEvents events, QString* why) override
+    {
+        ++loads;
+        if (!loadFailure.isEmpty()) {
+            *why = loadFailure;
+            return nullptr;
+        }
+        auto engine = std::make_unique<FakeEngine>(std::move(events));
+        last = engine.get();
+        return engine;
+    }
+
+    QString missingText;
+    QString loadFailure;
+    int loads = 0;
+    FakeEngine* last = nullptr;
+};
+
+void click(QWidget* control)
+{
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(control->width() / 2, control->height() / 2));
+}
+
+FakeSource* useFakeVoice(TForm1& form)
+{
+    auto source = std::make_unique<FakeSource>();
+    FakeSource* fake = source.get();
+    form.voiceToggle()->setSource(std::move(source));
+    return fake;
+}
+
+} // namespace
+
+class TestVoiceToggle : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The toggle is an addition: off at start, in a corner of its own in both
+    // layouts, reachable by keyboard and named for a screen reader.
+    void sitsOffTheDesignedControls_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::newRow("desktop layout") << QString::fromLatin1(kDesktopDevice.data(), kDesktopDevice.size());
+        QTest::newRow("base layout") << QStringLiteral("none");
+    }
+    void sitsOffTheDesignedControls()
+    {
+        QFETCH(QString, device);
+        const std::string name = device.toStdString();
+        TForm1 form(name);
+        VoiceToggle* toggle = form.voiceToggle();
+        QVERIFY(!toggle->isChecked());
+        QCOMPARE(toggle->accessibleName(), "こえでよむ");
+        QVERIFY(toggle->focusPolicy() & Qt::TabFocus);
+        QVERIFY(!toggle->icon().isNull());
+        QVERIFY(form.rect().contains(toggle->geometry()));
+        for (const QWidget* other : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other != toggle)
+                QVERIFY2(!other->geometry().intersects(toggle->geometry()), qPrintable(other->objectName()));
+        }
+    }
+
+    void turnsOnByClickAndShortcutAndSaysTheNextTextOnly()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        FakeSource* source = useFakeVoice(form);
+        VoiceToggle* toggle = form.voiceToggle();
+        QVERIFY(toggle->isEnabled());
+        QVERIFY(toggle->toolTip().contains(toggle->shortcut().toString(QKeySequence::NativeText)));
+
+        click(form.button(3));
+        click(form.button(3));      // "いんいちが　いち" on screen
+        QCOMPARE(source->loads, 0); // nothing loaded while off
+
+        QTest::keySequence(&form, toggle->shortcut());
+        QTRY_VERIFY(toggle->isChecked()); // a shortcut presses the button visibly, briefly
+        QCOMPARE(source->loads, 1);
+        QVERIFY(source->last->said.isEmpty());
+        QVERIFY(toggle->toolTip().contains("じゅんび"));
+        source->last->events.ready();
+        QVERIFY(toggle->isReady());
+        QVERIFY(!toggle->toolTip().contains("じゅんび"));
+
+        click(form.button(3));
+        click(form.button(3));
+        QCOMPARE(source->last->said, (QStringList{"(stop)", "いんにが　に"}));
+        QCOMPARE(source->last->rates.last(), 0.0);
+
+        click(toggle); // off: the engine stays loaded, silent
+        QVERIFY(!toggle->isChecked());
+        click(form.button(3));
+        click(form.button(3));
+        QCOMPARE(source->last->said.last(), "(stop)");
+        QCOMPARE(form.label(4)->text(), "いんさんが　さん");
+        click(toggle);
+        QCOMPARE(source->loads, 1);
+        QVERIFY(toggle->isReady());
+        QVERIFY(form.voiceToggle()->toolTip().startsWith("こえでよむ"));
+    }
+
+    void setSpeakingTurnsTheVoiceOn()
+    {
+        TForm1 form;
+        FakeSource* source = useFakeVoice(form);
+        form.setSpeaking(true);
+        QVERIFY(form.voiceToggle()->isChecked());
+        QCOMPARE(source->loads, 1);
+        form.setSpeaking(false);
+        QVERIFY(!form.voiceToggle()->isChecked());
+    }
+
+    // Where no voice can be had the toggle is disabled and says why, at once or when
+    // turned on; the drill runs as without it.
+    void noVoice_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("loadFailure");
+        QTest::addColumn<QString>("reportedFailure");
+        QTest::newRow("speech-dispatcher not installed")
+            << "speech-dispatcher がありません。speech-dispatcher をインストールしてください。" << QString()
+            << QString();
+        QTest::newRow("plug-in fails to load") << QString() << "音声部分を読み込めません" << QString();
+        QTest::newRow("no Japanese voice, found when turned on")
+            << QString() << QString()
+            << "日本語の声がありません。speech-dispatcher-espeak-ng をインストールしてください。";
+    }
+    void noVoice()
+    {
+        QFETCH(QString, missing);
+        QFETCH(QString, loadFailure);
+        QFETCH(QString, reportedFailure);
+        TForm1 form;
+        auto source = std::make_unique<FakeSource>();
+        source->missingText = missing;
+        source->loadFailure = loadFailure;
+        FakeSource* fake = source.get();
+        VoiceToggle* toggle = form.voiceToggle();
+        toggle->setSource(std::move(source));
+
+        form.setSpeaking(true);
+        if (!reportedFailure.isEmpty()) {
+            QVERIFY(toggle->isChecked());
+            fake->last->events.failed(reportedFailure, true);
+        }
+        const QString reason = missing + loadFailure + reportedFailure;
+        QVERIFY(!toggle->isChecked());
+        QVERIFY(!toggle->isEnabled());
+        QVERIFY2(toggle->toolTip().contains(reason), qPrintable(toggle->toolTip()));
+        QCOMPARE(toggle->accessibleDescription(), reason);
+
+        click(form.button(3));
+        click(form.button(3));
+        QCOMPARE(form.label(4)->text(), "いんいちが　いち");
+    }
+
+    // The daemon goes while a text is said: the toggle turns itself off and says
+    // why, stays usable for another try, and the drill goes on.
+    void lostVoiceTurnsTheToggleOff()
+    {
+        TForm1 form;
+        FakeSource* source = useFakeVoice(form);
+        VoiceToggle* toggle = form.voiceToggle();
+        QSignalSpy readiness(toggle, &VoiceToggle::readyChanged);
+        form.setSpeaking(true);
+        source->last->events.ready();
+        click(form.button(3));
+        click(form.button(3));
+        QCOMPARE(source->last->said.last(), "いんいちが　いち");
+
+        source->last->events.failed("speech-dispatcher が終了しました", false);
+        QVERIFY(!toggle->isChecked());
+        QVERIFY(toggle->isEnabled());
+        QVERIFY(toggle->toolTip().contains("speech-dispatcher が終了しました"));
+        QCOMPARE(readiness.size(), 2);
+        QCOMPARE(readiness.last().first().toBool(), false);
+
+        click(form.button(3));
+        click(form.button(3));
+        QCOMPARE(form.label(4)->text(), "いんにが　に");
+
+        form.setSpeaking(true); // a fresh engine
+        QCOMPARE(source->loads, 2);
+        QVERIFY(toggle->isChecked());
+    }
+};
+
+TAMIRESO_WINDOW_TEST_MAIN(TestVoiceToggle)
+#include "tst_voice_toggle.moc"

@@ -1,0 +1,74 @@
+#include "ui/voice.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QPluginLoader>
+#include <QStandardPaths>
+
+namespace tamireso {
+
+namespace {
+
+// The plug-in sits beside the program in the build tree, on Windows and in a macOS
+// bundle, and in its own folder under the library directory once installed.
+QString findPlugin()
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    for (const QString& dir : {appDir, QDir(appDir).filePath(QStringLiteral(TAMIRESO_SPEECH_PLUGIN_RELDIR))}) {
+        for (const QString& name : {QStringLiteral("libtamireso_speech.so"), QStringLiteral("tamireso_speech.dll"),
+                                    QStringLiteral("libtamireso_speech.dylib")}) {
+            const QFileInfo file(QDir(dir).filePath(name));
+            if (file.exists())
+                return file.absoluteFilePath();
+        }
+    }
+    return {};
+}
+
+class SystemVoiceSource : public VoiceSource {
+public:
+    QString missing() const override
+    {
+        if (findPlugin().isEmpty())
+            return QStringLiteral("こえがありません：Tamireso の音声部分（tamireso_speech）が見つかりません。"
+                                  "Tamireso を入れ直してください。");
+#if defined(Q_OS_LINUX)
+        // A few file look-ups, so that the start stays as quick as without a voice;
+        // whether a Japanese voice answers is found when the voice is turned on.
+        const QDir qtPlugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/texttospeech"));
+        if (qtPlugins.isEmpty(QDir::Files))
+            return QStringLiteral("こえがありません：Qt の音声エンジンがありません。"
+                                  "qt6-speech-speechd-plugin をインストールしてください。");
+        if (QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher")).isEmpty())
+            return QStringLiteral("こえがありません：speech-dispatcher がありません。"
+                                  "speech-dispatcher と speech-dispatcher-espeak-ng をインストールしてください。");
+#endif
+        return {};
+    }
+
+    std::unique_ptr<VoiceEngine> load(VoiceEvents events, QString* why) override
+    {
+        m_loader.setFileName(findPlugin());
+        auto* factory = qobject_cast<VoiceEngineFactory*>(m_loader.instance());
+        if (!factory) {
+            *why = QStringLiteral("こえがありません：音声部分を読み込めません（%1）。").arg(m_loader.errorString());
+            return nullptr;
+        }
+        return factory->create(std::move(events));
+    }
+
+private:
+    // The plug-in stays loaded as long as the source: the engine's code is in it.
+    QPluginLoader m_loader;
+};
+
+} // namespace
+
+std::unique_ptr<VoiceSource> systemVoiceSource()
+{
+    return std::make_unique<SystemVoiceSource>();
+}
+
+} // namespace tamireso

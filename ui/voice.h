@@ -1,0 +1,58 @@
+#pragma once
+
+// The voice as the window sees it. The speech engine itself lives in a plug-in that
+// is loaded only when the voice is turned on, so that a program that never speaks
+// maps nothing of Qt's speech module; this header is all the two share, and it has
+// no Qt meta-object of its own, so both sides can include it.
+
+#include "drill/speech.h"
+
+#include <QString>
+#include <QtPlugin>
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace tamireso {
+
+// What an engine reports, always on the UI thread.
+struct VoiceEvents {
+    // Warm: from now on each text starts at once.
+    std::function<void()> ready;
+    // The voice cannot be used (lasting: nothing to try again until something is
+    // installed) or was lost while in use; reason says what happened and what to do.
+    std::function<void(const QString& reason, bool lasting)> failed;
+    // A text was said to its end, elapsedMs after say().
+    std::function<void(std::u16string_view text, double rate, double elapsedMs)> finished;
+};
+
+// A speech engine. say() and stop() return at once: the engine works on a thread
+// of its own, so that neither its start (speech-dispatcher loads its voice module
+// on first use, over a second) nor a slow daemon ever holds up the window.
+class VoiceEngine : public Speaker {};
+
+class VoiceEngineFactory {
+public:
+    virtual ~VoiceEngineFactory() = default;
+    virtual std::unique_ptr<VoiceEngine> create(VoiceEvents events) = 0;
+};
+
+// Where the window's voice comes from: the system's, or a test's.
+class VoiceSource {
+public:
+    virtual ~VoiceSource() = default;
+    // What is missing for a voice, found without loading anything; empty when a
+    // voice may be had.
+    virtual QString missing() const = 0;
+    // Loads the engine; nullptr with *why set when it cannot be loaded.
+    virtual std::unique_ptr<VoiceEngine> load(VoiceEvents events, QString* why) = 0;
+};
+
+// The system's voice, through the speech plug-in.
+std::unique_ptr<VoiceSource> systemVoiceSource();
+
+} // namespace tamireso
+
+#define TamiresoVoiceEngineFactory_iid "org.tamireso.Tamireso.VoiceEngineFactory/1"
+Q_DECLARE_INTERFACE(tamireso::VoiceEngineFactory, TamiresoVoiceEngineFactory_iid)
