@@ -140,6 +140,52 @@ private slots:
         QVERIFY(!form.voiceToggle()->isChecked());
     }
 
+    // --speak turns the voice on where one can be had; elsewhere the window starts as
+    // designed and one line says why.
+    void speakOnTheCommandLine_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("a voice") << QString();
+        QTest::newRow("no speech-dispatcher") << "speech-dispatcher がありません。";
+    }
+    void speakOnTheCommandLine()
+    {
+        QFETCH(QString, missing);
+        TForm1 form;
+        auto source = std::make_unique<FakeSource>();
+        source->missingText = missing;
+        form.voiceToggle()->setSource(std::move(source));
+        StartOptions options;
+        options.startSpeaking = true;
+        const QStringList notDone = form.applyStartOptions(options);
+        QCOMPARE(form.voiceToggle()->isChecked(), missing.isEmpty());
+        if (missing.isEmpty()) {
+            QVERIFY(notDone.isEmpty());
+        } else {
+            QCOMPARE(notDone.size(), 1);
+            QVERIFY2(notDone.front().startsWith("--speak") && notDone.front().contains(missing),
+                     qPrintable(notDone.front()));
+        }
+    }
+
+    // The toggle grows with the window's zoom, in its corner, and stands aside in full
+    // screen, where only the drill's display shows.
+    void followsTheZoomAndTheFullScreen()
+    {
+        TForm1 form;
+        form.setZoom(200);
+        const double factor = form.zoomPercent() / 100.0;
+        const QRect design = kVoiceToggleGeometry;
+        QCOMPARE(form.voiceToggle()->geometry(),
+                 QRect(qRound(design.x() * factor), qRound(design.y() * factor), qRound(design.width() * factor),
+                       qRound(design.height() * factor)));
+        form.show();
+        form.setFullScreenDisplay(true);
+        QVERIFY(form.voiceToggle()->isHidden());
+        form.setFullScreenDisplay(false);
+        QVERIFY(!form.voiceToggle()->isHidden());
+    }
+
     // Where no voice can be had the toggle is disabled and says why, at once or when
     // turned on; the drill runs as without it.
     void noVoice_data()
