@@ -1,6 +1,7 @@
 #include "ui/form_layout.h"
 #include "ui/qt_text.h"
 #include "ui/tform1.h"
+#include "caption_room.h"
 #include "window_test_main.h"
 
 #include <QAccessible>
@@ -110,23 +111,6 @@ const Designed& designedControl(const QString& device, const QString& name)
 int scaled(int length, double scale)
 {
     return static_cast<int>(std::lround(length * scale));
-}
-
-// The room the style leaves for a control's caption, in the control's own unscaled
-// coordinates, against the width of the caption at its font.
-std::pair<int, int> captionRoomAndWidth(QAbstractButton* control, double scaleX)
-{
-    QStyleOptionButton option;
-    option.initFrom(control);
-    option.text = control->text();
-    option.rect = QRect(0, 0, static_cast<int>(control->width() / scaleX), control->height());
-    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
-    if (qobject_cast<QRadioButton*>(control))
-        contents = QStyle::SE_RadioButtonContents;
-    else if (qobject_cast<QCheckBox*>(control))
-        contents = QStyle::SE_CheckBoxContents;
-    const int room = control->style()->subElementRect(contents, &option, control).width();
-    return {room, QFontMetrics(control->font()).horizontalAdvance(control->text())};
 }
 
 // "Windows" has the desktop view; "Android" has no view and keeps the base layout.

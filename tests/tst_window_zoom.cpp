@@ -1,5 +1,6 @@
 #include "ui/tform1.h"
 #include "ui/zoom.h"
+#include "caption_room.h"
 #include "window_test_main.h"
 
 #include <QStyleOptionButton>
@@ -29,22 +30,6 @@ void addDeviceAndStepRows()
 bool isScaled(int zoomed, double designed, double factor)
 {
     return std::abs(zoomed - designed * factor) <= 0.5;
-}
-
-// The room the style leaves for a caption, against the caption's width.
-std::pair<int, int> captionRoomAndWidth(QAbstractButton* control, double scaleX)
-{
-    QStyleOptionButton option;
-    option.initFrom(control);
-    option.text = control->text();
-    option.rect = QRect(0, 0, static_cast<int>(control->width() / scaleX), control->height());
-    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
-    if (qobject_cast<QRadioButton*>(control))
-        contents = QStyle::SE_RadioButtonContents;
-    else if (qobject_cast<QCheckBox*>(control))
-        contents = QStyle::SE_CheckBoxContents;
-    const int room = control->style()->subElementRect(contents, &option, control).width();
-    return {room, QFontMetrics(control->font()).horizontalAdvance(control->text())};
 }
 
 } // namespace
