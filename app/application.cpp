@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QEvent>
 #include <QIcon>
 #include <QTimer>
 
@@ -47,16 +48,40 @@ QIcon applicationIcon()
     return QIcon::fromTheme(QStringLiteral(TAMIRESO_APP_ID), QIcon(QStringLiteral(":/icons/" TAMIRESO_APP_ID ".svg")));
 }
 
+namespace {
+
+// Sets the application's icon in the first turn of the event loop after the window
+// was first painted, then goes.
+class WindowIconAfterFirstPaint : public QObject {
+public:
+    explicit WindowIconAfterFirstPaint(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                QApplication::setWindowIcon(applicationIcon());
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 int showAndRun(const std::function<std::unique_ptr<QWidget>()>& createWindow)
 {
     std::unique_ptr<QWidget> window;
     try {
         window = createWindow();
-        window->show();
         // The icon is for the window manager's task list, not for the first look at
         // the window: finding it in the desktop theme and drawing the SVG take longer
-        // than the whole window's first paint, so it is set once the loop is running.
-        QTimer::singleShot(0, window.get(), [] { QApplication::setWindowIcon(applicationIcon()); });
+        // than the whole window's first paint, so it is set once that is on screen.
+        new WindowIconAfterFirstPaint(*window);
+        window->show();
     } catch (...) {
         const QString message = describeException(std::current_exception());
         std::fprintf(stderr, "tamireso: start-up failed: %s\n", qPrintable(message));
