@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+// In the code the child's テスト is a "quiz", so that it is never mistaken for the
+// program's own tests.
+namespace tamireso {
+
+// One answer the child gave in a quiz, as the quiz saw it: which fact, what was typed,
+// whether it was right, and how long it took from the question's first paint to the
+// press that answered.
+struct GivenAnswer {
+    int multiplicand = 0; // 0 to 9
+    int multiplier = 0;   // 0 to 9
+    int given = 0;        // 0 to 99: the answer field takes at most two digits
+    bool correct = false;
+    std::int64_t milliseconds = 0;
+};
+
+// Whoever keeps the answers (the record) hears of each one as it is given. It must
+// return at once: the next question never waits for it.
+class AnswerRecorder {
+public:
+    virtual ~AnswerRecorder() = default;
+    virtual void answerGiven(const GivenAnswer& answer) = 0;
+};
+
+} // namespace tamireso
