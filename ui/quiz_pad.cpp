@@ -42,7 +42,7 @@ void QuizPad::setKeyPixelSize(int pixelSize)
         QFont font = key->font();
         font.setPixelSize(pixelSize);
         key->setFont(font);
-        key->setMinimumHeight(pixelSize * 2);
+        key->setMinimumHeight(pixelSize * 3 / 2);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -139,16 +140,19 @@ QWidget* QuizWindow::createQuestionPage()
     m_progress = sized(centredLabel(), 22);
     m_progress->setObjectName(QStringLiteral("QuizProgress"));
     m_progress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_question = sized(centredLabel(), 72);
+    m_question = sized(centredLabel(), 60);
     m_question->setObjectName(QStringLiteral("QuizQuestion"));
-    m_equals = sized(centredLabel(), 72);
+    m_equals = sized(centredLabel(), 60);
     m_equals->setText(QStringLiteral("＝"));
     m_equals->setAccessibleName(QStringLiteral("＝"));
-    m_field = sized(new QuizAnswerField, 72);
+    m_field = sized(new QuizAnswerField, 60);
     m_field->setObjectName(QStringLiteral("QuizAnswerField"));
-    m_answerShown = sized(centredLabel(), 72);
+    m_answerShown = sized(centredLabel(), 60);
     m_answerShown->setObjectName(QStringLiteral("QuizAnswerShown"));
     m_answerShown->setTextFormat(Qt::RichText);
+    m_givenShown = sized(centredLabel(), 40);
+    m_givenShown->setObjectName(QStringLiteral("QuizGivenShown"));
+    m_givenShown->setTextFormat(Qt::RichText);
     m_mark = new QuizMark;
     m_mark->setObjectName(QStringLiteral("QuizMark"));
     m_recitation = sized(centredLabel(), 36);
@@ -163,12 +167,13 @@ QWidget* QuizWindow::createQuestionPage()
     askRow->addWidget(m_equals);
     askRow->addWidget(m_field);
     askRow->addWidget(m_answerShown);
-    askRow->addWidget(m_mark);
+    askRow->addWidget(m_givenShown);
     askRow->addStretch(1);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(m_progress);
     layout->addStretch(1);
     layout->addLayout(askRow);
+    layout->addWidget(m_mark, 0, Qt::AlignHCenter);
     layout->addWidget(m_recitation);
     layout->addWidget(m_next, 0, Qt::AlignHCenter);
     layout->addStretch(1);
@@ -197,12 +202,11 @@ QWidget* QuizWindow::createResultsPage()
     m_again = sized(pageButton(QStringLiteral("もういちど")), 24);
     m_close = sized(pageButton(QStringLiteral("とじる")), 24);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_retryMisses);
-    buttons->addWidget(m_again);
-    buttons->addWidget(m_close);
-    buttons->addStretch(1);
+    // The misses' button has the longest caption: a row of its own above the others.
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(m_retryMisses, 0, 0, 1, 2);
+    buttons->addWidget(m_again, 1, 0);
+    buttons->addWidget(m_close, 1, 1);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(m_score);
     layout->addWidget(m_totalTime);
@@ -293,6 +297,9 @@ void QuizWindow::showQuestion()
     m_answerShown->clear();
     m_answerShown->setAccessibleName(QString());
     m_answerShown->hide();
+    m_givenShown->clear();
+    m_givenShown->setAccessibleName(QString());
+    m_givenShown->hide();
     m_recitation->clear();
     m_recitation->setAccessibleName(QString());
     m_next->setAccessibleDescription(QString());
@@ -334,15 +341,16 @@ void QuizWindow::showAnswer(const GivenAnswer& given)
     const QString givenText = toQString(fullWidthNumber(given.given));
     m_field->hide();
     m_pad->setEnabled(false);
-    if (given.correct) {
-        m_answerShown->setText(html(row.answer));
-        m_answerShown->setAccessibleName(rightAnswer);
-    } else {
-        // The answer given, struck through, beside the right one in the mark's colour.
-        m_answerShown->setText(
-            QStringLiteral("<s>%1</s>&#x3000;<span style=\"color:%2\">%3</span>")
-                .arg(givenText.toHtmlEscaped(), QuizMark::colour(QuizMark::Mark::Right).name(), html(row.answer)));
-        m_answerShown->setAccessibleName(QStringLiteral("%1ではなく　%2").arg(givenText, rightAnswer));
+    m_answerShown->setText(html(row.answer));
+    m_answerShown->setAccessibleName(rightAnswer);
+    if (!given.correct) {
+        // The answer given, struck through, beside the right one.
+        m_givenShown->setText(QStringLiteral("<s>%1</s>").arg(givenText.toHtmlEscaped()));
+        QPalette struck = m_givenShown->palette();
+        struck.setColor(QPalette::WindowText, QuizMark::colour(QuizMark::Mark::Wrong));
+        m_givenShown->setPalette(struck);
+        m_givenShown->setAccessibleName(QStringLiteral("%1ではなく").arg(givenText));
+        m_givenShown->show();
     }
     m_answerShown->show();
     m_mark->setMark(given.correct ? QuizMark::Mark::Right : QuizMark::Mark::Wrong);
@@ -472,8 +480,10 @@ void QuizWindow::applyTypeScale()
         font.setPixelSize(px(design));
         widget->setFont(font);
     }
-    m_mark->setFixedSize(px(72), px(72));
+    m_mark->setFixedSize(px(80), px(80));
     m_pad->setKeyPixelSize(px(28));
+    for (QPushButton* button : {m_start, m_next})
+        button->setMinimumWidth(px(160));
     // Room for two digits and the frame, not more: the field is the width of its answer.
     m_field->setFixedWidth(m_field->fontMetrics().horizontalAdvance(QStringLiteral("８８")) + px(24));
 }

@@ -84,6 +84,7 @@ public:
     QLabel* questionLabel() const { return m_question; }
     QuizAnswerField* answerField() const { return m_field; }
     QLabel* answerShown() const { return m_answerShown; }
+    QLabel* givenShown() const { return m_givenShown; }
     QuizMark* mark() const { return m_mark; }
     QLabel* recitationLabel() const { return m_recitation; }
     QPushButton* nextButton() const { return m_next; }
@@ -147,6 +148,7 @@ private:
     QLabel* m_equals = nullptr;
     QuizAnswerField* m_field = nullptr;
     QLabel* m_answerShown = nullptr;
+    QLabel* m_givenShown = nullptr;
     QuizMark* m_mark = nullptr;
     QLabel* m_recitation = nullptr;
     QPushButton* m_next = nullptr;

@@ -83,11 +83,11 @@ struct QuizRig {
     {
         QSignalSpy shown(&window, &QuizWindow::questionShown);
         QTest::keyClick(window.startButton(), Qt::Key_Return);
-        return window.page() == QuizWindow::Page::Question && (shown.size() > 0 || shown.wait(2000));
+        return window.page() == QuizWindow::Page::Question && (!shown.isEmpty() || shown.wait(2000));
     }
 
     // Types an answer as a child does, and presses Enter.
-    void answer(const QString& digits)
+    void answer(const QString& digits) const
     {
         QTest::keyClicks(window.answerField(), digits);
         QTest::keyClick(window.answerField(), Qt::Key_Return);
@@ -295,6 +295,7 @@ private slots:
         QCOMPARE(rig.window.answerShown()->text(), "２");
         QCOMPARE(rig.window.recitationLabel()->text(), "にいちが　に");
         QVERIFY(rig.window.answerShown()->isVisible());
+        QVERIFY(!rig.window.givenShown()->isVisible());
         QVERIFY(!rig.window.answerField()->isVisible());
         QVERIFY(rig.window.rightAnswerTimer().isActive());
         QVERIFY(rig.window.rightAnswerTimer().isSingleShot());
@@ -319,10 +320,11 @@ private slots:
         rig.answer("9");
         QCOMPARE(rig.window.mark()->mark(), QuizMark::Mark::Wrong);
         QCOMPARE(rig.window.mark()->accessibleName(), "まちがい");
-        QCOMPARE(rig.window.answerShown()->textFormat(), Qt::RichText);
-        QVERIFY2(rig.window.answerShown()->text().contains("<s>９</s>"), qPrintable(rig.window.answerShown()->text()));
-        QVERIFY(rig.window.answerShown()->text().contains("８</span>"));
-        QCOMPARE(rig.window.answerShown()->accessibleName(), "９ではなく　８");
+        QCOMPARE(rig.window.givenShown()->textFormat(), Qt::RichText);
+        QCOMPARE(rig.window.givenShown()->text(), "<s>９</s>");
+        QCOMPARE(rig.window.givenShown()->accessibleName(), "９ではなく");
+        QVERIFY(rig.window.givenShown()->isVisible());
+        QCOMPARE(rig.window.answerShown()->text(), "８");
         QCOMPARE(rig.window.recitationLabel()->text(), "はちいちが　はち");
         QVERIFY(!rig.window.rightAnswerTimer().isActive());
         QCOMPARE(QApplication::focusWidget(), rig.window.nextButton());
@@ -361,7 +363,7 @@ private slots:
             QSignalSpy shown(&rig.window, &QuizWindow::questionShown);
             QTest::keyClick(rig.window.nextButton(), Qt::Key_Return);
             if (i < 3)
-                QVERIFY(shown.size() > 0 || shown.wait(2000));
+                QVERIFY(!shown.isEmpty() || shown.wait(2000));
         }
         QCOMPARE(rig.window.page(), QuizWindow::Page::Results);
         QCOMPARE(rig.window.scoreLabel()->text(), "４もんちゅう　２もん　せいかい");
@@ -509,19 +511,19 @@ private slots:
         QVERIFY(rig.show());
         QVERIFY(rig.start());
         const int designPx = rig.window.questionLabel()->font().pixelSize();
-        QCOMPARE(designPx, 72);
+        QCOMPARE(designPx, 60);
         rig.window.resize(QuizWindow::kDesignSize * 2);
-        QTRY_COMPARE(rig.window.questionLabel()->font().pixelSize(), 144);
-        QCOMPARE(rig.window.answerField()->font().pixelSize(), 144);
-        QCOMPARE(rig.window.mark()->width(), 144);
+        QTRY_COMPARE(rig.window.questionLabel()->font().pixelSize(), 120);
+        QCOMPARE(rig.window.answerField()->font().pixelSize(), 120);
+        QCOMPARE(rig.window.mark()->width(), 160);
         rig.window.resize(QuizWindow::kDesignSize);
-        QTRY_COMPARE(rig.window.questionLabel()->font().pixelSize(), 72);
+        QTRY_COMPARE(rig.window.questionLabel()->font().pixelSize(), 60);
 
         QTest::keyClick(rig.window.answerField(), Qt::Key_F11);
         QVERIFY(rig.window.isFullScreenQuiz());
         QVERIFY(!rig.window.pad()->isVisible());
         QVERIFY(rig.window.questionLabel()->isVisible() && rig.window.answerField()->isVisible());
-        QTRY_VERIFY(rig.window.questionLabel()->font().pixelSize() > 72);
+        QTRY_VERIFY(rig.window.questionLabel()->font().pixelSize() > 60);
         QCOMPARE(QApplication::focusWidget(), rig.window.answerField());
         rig.answer("3");
         QVERIFY(rig.window.mark()->isVisible());
@@ -542,7 +544,7 @@ private slots:
         QCOMPARE(rig.speaker.said.last(), "ろくいちが　ろく");
         QSignalSpy shown(&rig.window, &QuizWindow::questionShown);
         QTest::keyClick(rig.window.nextButton(), Qt::Key_Return);
-        QVERIFY(shown.size() > 0 || shown.wait(2000));
+        QVERIFY(!shown.isEmpty() || shown.wait(2000));
         QTRY_COMPARE(rig.speaker.said, (QStringList{"ろくいちが", "ろくいちが　ろく", "ろくに"}));
         rig.window.setSpeaker([] { return nullptr; });
         rig.answer("12");
