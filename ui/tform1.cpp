@@ -125,12 +125,6 @@ void TForm1::CheckBoxTableChange(TableBox box)
     tableBoxChanged(box, *this, m_state);
 }
 
-void TForm1::setSpeaking(bool on)
-{
-    if (voiceToggle()->isEnabled())
-        voiceToggle()->setChecked(on);
-}
-
 // Label1 shows the question, Label2 the equals sign, Label3 the answer and Label4
 // the message line, as the display numbers them.
 void TForm1::setText(DisplayLabel which, std::u16string_view text)

@@ -66,7 +66,7 @@ public:
     VoiceToggle* voiceToggle() const { return ui.voiceToggle(); }
     // Turns the voice on or off as the toggle does; where no voice can be had it
     // stays off.
-    void setSpeaking(bool on);
+    void setSpeaking(bool on) { ui.setSpeaking(on); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

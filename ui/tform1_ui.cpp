@@ -91,6 +91,12 @@ void TForm1::setupVoiceToggle(QWidget* form, SpokenDisplay& display)
     m_voiceToggle = new VoiceToggle(display, form);
 }
 
+void TForm1::setSpeaking(bool on)
+{
+    if (m_voiceToggle->isEnabled())
+        m_voiceToggle->setChecked(on);
+}
+
 QWidget* TForm1::create(QWidget* form, const ControlRow& row)
 {
     const QString text = toQString(row.text);

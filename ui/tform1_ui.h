@@ -43,6 +43,9 @@ public:
     PauseList* listBox() const { return m_listBox; }          // ListBox1
     QPushButton* button(CommandButton button) const;          // Button1 … Button3
     VoiceToggle* voiceToggle() const { return m_voiceToggle; }
+    // Turns the voice on or off as the toggle does; where no voice can be had it
+    // stays off.
+    void setSpeaking(bool on);
 
     // The control that a row of the layout (the designed one, zoomed or full screen)
     // describes.
