@@ -8,6 +8,8 @@
 #include "ui/drill_timer.h"
 #include "ui/form_layout.h"
 #include "ui/pause_list.h"
+#include "ui/quiz_button.h"
+#include "ui/quiz_window.h"
 #include "ui/scaled_radio_button.h"
 #include "ui/start_options.h"
 #include "ui/tform1_ui.h"
@@ -17,6 +19,7 @@
 #include "voice/speech.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -68,6 +71,18 @@ public:
     // stays off.
     void setSpeaking(bool on) { ui.setSpeaking(on); }
 
+    // "テスト": opens the quiz over the questions the step drill would ask now. It is
+    // disabled while a timed drill runs.
+    QuizButton* quizButton() const { return ui.quizButton(); }
+    // The open quiz window, or nullptr: it exists only from a press on "テスト" until it
+    // closes.
+    QuizWindow* quizWindow() const { return m_quizWindow; }
+
+signals:
+    // A quiz window has just been made, before it is shown: whoever keeps the record
+    // hooks in here (its place on the start page, the status line, the answers).
+    void quizWindowOpened(tamireso::QuizWindow* window);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -79,7 +94,10 @@ private:
     void Timer1Timer();
     // CheckBox1 … CheckBox10 and CheckBox13: the boxes that choose tables.
     void CheckBoxTableChange(TableBox box);
+    void QuizButtonClick();
 
+    // "テスト" is disabled exactly while a timed drill runs.
+    void showWhetherQuizCanStart();
     void connectHandlers();
     OrderButton selectedOrder() const;
 
@@ -106,6 +124,7 @@ private:
     // The message line is also heard while the voice is on.
     SpokenDisplay m_spokenDisplay{*this, m_state};
     Sequencer m_sequencer{m_state, m_builder, *this, m_spokenDisplay, m_timer};
+    QPointer<QuizWindow> m_quizWindow;
 };
 
 // The application's one window, set as soon as its construction starts.

@@ -1,6 +1,7 @@
 #include "ui/window_sizing.h"
 
 #include "ui/caption_fit.h"
+#include "ui/quiz_button.h"
 #include "ui/tform1_ui.h"
 #include "ui/voice_toggle.h"
 #include "ui/window_shortcuts.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace tamireso {
 
@@ -50,11 +52,16 @@ void WindowSizing::setZoom(int percent)
             zoomedControl->setStyle(m_zoomedStyle.get()); // nullptr: the window's own style again
         Ui::TForm1::place(zoomedControl, row);
     }
-    VoiceToggle* toggle = m_ui.voiceToggle();
-    const QRect designed = kVoiceToggleGeometry;
-    toggle->setGeometry(scaledLength(designed.x(), factor), scaledLength(designed.y(), factor),
-                        scaledLength(designed.width(), factor), scaledLength(designed.height(), factor));
-    toggle->setIconSize(toggle->size() * 32 / 44);
+    // The two tool buttons off the layout tables, with their icons.
+    const std::pair<QToolButton*, QRect> toolButtons[] = {{m_ui.quizButton(), kQuizButtonGeometry},
+                                                          {m_ui.voiceToggle(), kVoiceToggleGeometry}};
+    for (const auto& [button, designed] : toolButtons) {
+        if (!button)
+            continue;
+        button->setGeometry(scaledLength(designed.x(), factor), scaledLength(designed.y(), factor),
+                            scaledLength(designed.width(), factor), scaledLength(designed.height(), factor));
+        button->setIconSize(button->size() * 32 / 44);
+    }
     // The window first, so that a caption may widen up to its new edge.
     if (!(m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         m_window.resize(zoomed.clientWidth, zoomed.clientHeight);

@@ -1,12 +1,10 @@
-// The quiz window in a real X server, typed into with real keys (xdotool through
-// XTEST): the main keys' and the keypad's digits, Backspace, Return and the keypad's
-// Enter, a held key, Esc.
+// The quiz in a real X server, opened and typed into with real keys (xdotool through
+// XTEST): Ctrl+T on the drill window, the main keys' and the keypad's digits,
+// Backspace, Return and the keypad's Enter, a held key, Esc.
 
-#include "drill/recitation_table.h"
-#include "quiz/quiz_set.h"
 #include "ui/quiz_answer_field.h"
 #include "ui/quiz_mark.h"
-#include "ui/quiz_window.h"
+#include "ui/tform1.h"
 #include "window_test_main.h"
 
 #include <QLabel>
@@ -37,14 +35,16 @@ class TestQuizKeys : public QObject {
 private slots:
     void realKeys()
     {
-        RecitationTable table;
-        fillRecitationTable(table);
-        TableChoices choices;
-        choices.singleTable[3] = true;
-        QuizWindow window(QuizSet::fromChoices(choices), table, nullptr);
-        window.show();
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.checkBox(TableBox::Table3)->click();
+        QVERIFY(xdotool({"windowfocus", "--sync", QString::number(form.winId())}));
+        QTRY_VERIFY(form.isActiveWindow());
+        QVERIFY(keys({"ctrl+t"}));
+        QTRY_VERIFY(form.quizWindow());
+        QuizWindow& window = *form.quizWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(xdotool({"windowfocus", "--sync", QString::number(window.winId())}));
         QTRY_VERIFY(window.isActiveWindow());
         QCOMPARE(QApplication::focusWidget(), window.startButton());
 
@@ -83,8 +83,9 @@ private slots:
         QCOMPARE(window.answerField()->text(), "８");
 
         QVERIFY(keys({"Escape"}));
-        QTRY_VERIFY(!window.isVisible());
+        QTRY_VERIFY(!form.quizWindow());
         QCOMPARE(checked.size(), 2);
+        QCOMPARE(form.label(DisplayLabel::Message)->text(), "はじめますか？");
     }
 };
 
