@@ -148,7 +148,7 @@ void TForm1::QuizButtonClick()
     m_quizWindow->activateWindow();
 }
 
-void TForm1::showWhetherQuizCanStart()
+void TForm1::showWhetherQuizCanStart() const
 {
     const bool timedDrillRuns =
         m_state.stepPhase == StepPhase::TimedOrNothing && m_state.timedPhase != TimedPhase::Idle;

@@ -97,7 +97,7 @@ private:
     void QuizButtonClick();
 
     // "テスト" is disabled exactly while a timed drill runs.
-    void showWhetherQuizCanStart();
+    void showWhetherQuizCanStart() const;
     void connectHandlers();
     OrderButton selectedOrder() const;
 
