@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 #include <climits>
 #include <cmath>
 #include <stdexcept>
@@ -66,6 +67,11 @@ void setTextColour(QWidget* widget, QRgb colour)
     widget->setPalette(palette);
 }
 
+QString startWithoutVoice(const QString& reason)
+{
+    return QStringLiteral("--speak: no voice can be had (%1); starting without it").arg(reason);
+}
+
 int scaled(int length, double scale)
 {
     return static_cast<int>(std::lround(length * scale));
@@ -85,7 +91,16 @@ TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent)
     // An addition to the designed window: it comes last in the tab order and takes
     // a corner that no designed control uses. It exists before the captions are
     // fitted and the focus frames set, so that both count it as a control.
-    m_voiceToggle = new VoiceToggle(m_spokenDisplay, this);
+    m_voice.addDisplay(m_spokenDisplay);
+    connect(&m_voice, &VoiceSwitch::changed, this, [this] {
+        if (m_voice.isReady())
+            m_speakOptionPending = false;
+    });
+    connect(&m_voice, &VoiceSwitch::failed, this, [this](const QString& reason) {
+        if (std::exchange(m_speakOptionPending, false))
+            emit startOptionFailed(startWithoutVoice(reason));
+    });
+    m_voiceToggle = new VoiceToggle(m_voice, this);
     fitCaptions(*this);
     m_shortcuts = addWindowShortcuts(this);
     button(1)->setToolTip(shortcutHint(m_shortcuts.timedDrill));
@@ -99,7 +114,7 @@ TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent)
 
 TForm1::~TForm1()
 {
-    // The toggle hands its voice to the display, a member: it goes first.
+    // The toggle shows the voice, a member: it goes first.
     delete m_voiceToggle;
     if (Form1 == this)
         Form1 = nullptr;
@@ -205,10 +220,13 @@ QStringList TForm1::applyStartOptions(const StartOptions& options)
     if (options.fullScreen)
         setFullScreenDisplay(true);
     if (options.startSpeaking) {
+        // The voice gets ready while the window shows; if it cannot be had after
+        // all, that is said then.
         setSpeaking(true);
-        if (!m_voiceToggle->isChecked())
-            notDone.append(
-                QStringLiteral("--speak: no voice can be had (%1); starting without it").arg(m_voiceToggle->toolTip()));
+        if (m_voice.state() == VoiceSwitch::State::Off)
+            notDone.append(startWithoutVoice(m_voice.problem()));
+        else
+            m_speakOptionPending = !m_voice.isReady();
     }
     return notDone;
 }
@@ -241,10 +259,7 @@ void TForm1::setZoom(int percent)
             zoomedControl->setStyle(m_zoomedStyle.get()); // nullptr: the window's own style again
         placeControl(zoomedControl, row);
     }
-    const QRect toggle = kVoiceToggleGeometry;
-    m_voiceToggle->setGeometry(scaled(toggle.x(), factor), scaled(toggle.y(), factor), scaled(toggle.width(), factor),
-                               scaled(toggle.height(), factor));
-    m_voiceToggle->setIconSize(m_voiceToggle->size() * 32 / 44);
+    m_voiceToggle->setZoom(factor);
     // The window first, so that a caption may widen up to its new edge.
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         resize(zoomed.clientWidth, zoomed.clientHeight);
@@ -387,8 +402,7 @@ void TForm1::CheckBox13Change()
 
 void TForm1::setSpeaking(bool on)
 {
-    if (m_voiceToggle->isEnabled())
-        m_voiceToggle->setChecked(on);
+    m_voice.turn(on);
 }
 
 DrillLabel* TForm1::label(int number) const
