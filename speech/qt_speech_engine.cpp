@@ -15,7 +15,10 @@
 #include <QThread>
 #include <QVoice>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <functional>
@@ -113,8 +116,14 @@ public:
             m_speech->setVolume(1.0);
             report([events = m_events] { events.ready(); });
         }
-        if (m_speech->rate() != rate)
+        // Qt hands speech-dispatcher the rate in whole hundredths, cutting off the
+        // rest: rounded up instead, the voice is never slower than the fit asked.
+        rate = std::min(1.0, std::ceil(rate * 100.0 - 1e-9) / 100.0);
+        // Asking the engine for its rate is a round trip to the daemon.
+        if (rate != m_rateSet) {
             m_speech->setRate(rate);
+            m_rateSet = rate;
+        }
         m_text = text;
         m_rate = rate;
         m_since.start();
@@ -224,6 +233,7 @@ private:
     bool m_failed = false;
     QString m_text;
     double m_rate = 0.0;
+    double m_rateSet = std::numeric_limits<double>::quiet_NaN(); // the daemon may default to another
     QElapsedTimer m_since;
 };
 
