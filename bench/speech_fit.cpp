@@ -5,7 +5,7 @@
 // Usage: speech_fit PAUSE_MS
 
 #include "drill/recitation_table.h"
-#include "drill/speech.h"
+#include "voice/speech.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/voice_switch.h"
+#include "voice/voice_switch.h"
 
 #include <QRect>
 #include <QToolButton>

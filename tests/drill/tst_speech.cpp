@@ -1,5 +1,5 @@
-#include "drill/speech.h"
-#include "drill/voice_lengths.h"
+#include "voice/speech.h"
+#include "voice/voice_lengths.h"
 #include "drill_fakes.h"
 
 #include <QTest>
@@ -173,7 +173,8 @@ private slots:
     // In the timed drill every text is said as it appears, and the whole recitation
     // is heard, with 100 ms of quiet, before the next question, at every pause: the
     // rate rises only as far as the pause needs. Here the voice speaks exactly as
-    // the estimate says, and starts 40 ms after its text.
+    // the estimate says, and starts 50 ms after its text,
+    // the latest start measured.
     void timedDrillFitsEachTextToItsPause_data()
     {
         QTest::addColumn<int>("pauseIndex");
@@ -196,7 +197,7 @@ private slots:
         const std::int64_t pause = (pauseIndex + 1) * std::int64_t{1000};
         const auto pauseMs = static_cast<double>(pause);
         const SpeechTiming voice;
-        constexpr double kOnset = 40;
+        constexpr double kOnset = 50;
 
         rig.sequencer.startTimedDrill();
         rig.timer.advanceBy(pause * 2 * 100);
@@ -219,7 +220,10 @@ private slots:
             // Only as fast as needed: a little slower would no longer fit.
             if (s.rate > 0) {
                 ++raised;
-                QVERIFY2(kOnset + voice.durationMs(text, s.rate - 0.02) > pauseMs - 100 - 30, qPrintable(s.text));
+                QVERIFY2(SpeechTiming::kOnsetAllowanceMs + voice.durationMs(text, s.rate - 0.02) +
+                                 SpeechTiming::kQuietBeforeNextMs >
+                             pauseMs,
+                         qPrintable(s.text));
             } else {
                 QCOMPARE(s.rate, 0.0);
             }

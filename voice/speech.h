@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drill/sequencer.h"
+#include "voice/voice_engine.h"
 
 #include <cstdint>
 #include <optional>
@@ -9,18 +10,8 @@
 
 namespace tamireso {
 
-// A voice that says one text at a time.
-class Speaker {
-public:
-    virtual ~Speaker() = default;
-    // Starts saying text at once, cutting off whatever is still being said; nothing
-    // queues. rate is the voice's: -1 slowest, 0 normal, 1 fastest.
-    virtual void say(std::u16string_view text, double rate) = 0;
-    virtual void stop() = 0;
-};
-
 // How long a text sounds. The system voice's length of every drill text at the
-// normal rate is measured (drill/voice_lengths.cpp); any other text is estimated from
+// normal rate is measured (voice/voice_lengths.cpp); any other text is estimated from
 // its morae, as a recited line is a run of kana each taking about the same time. A
 // voice that speaks at another pace (another module, another system) corrects the
 // figures as it is heard (observe).
@@ -51,8 +42,13 @@ public:
 
     // Time left between the end of the sound and the next question.
     static constexpr double kQuietBeforeNextMs = 100.0;
-    // Allowance for the voice to start after its text appears.
-    static constexpr double kOnsetAllowanceMs = 60.0;
+    // Allowance for what lies between the text's paint and the last sound besides the
+    // length the voice is expected to take. Measured through a null sink: the voice
+    // starts 25-50 ms after the paint; the sound heard runs up to 30 ms past its
+    // synthesised length; and at rates just above 0 the voice speeds up less than the
+    // linear speed assumes (up to 10 ms over). 60 ms left the end short of the quiet
+    // in a soak at 1 s; 100 ms covers the three.
+    static constexpr double kOnsetAllowanceMs = 100.0;
 
     explicit SpeechTiming(Voice voice = kSystemVoice) : m_voice(voice) {}
 

@@ -1,4 +1,4 @@
-#include "ui/voice_switch.h"
+#include "voice/voice_switch.h"
 
 #include <QPointer>
 
