@@ -1,12 +1,11 @@
 #include "ui/voice_toggle.h"
 
 #include "ui/error_report.h"
+#include "ui/zoom.h"
 
 #include <QPainter>
 #include <QPixmap>
 #include <QToolTip>
-
-#include <cmath>
 
 namespace tamireso {
 
@@ -57,11 +56,6 @@ QString withShortcut(const QString& text, const QKeySequence& shortcut)
     return QStringLiteral("%1（%2）").arg(text, shortcut.toString(QKeySequence::NativeText));
 }
 
-int scaled(int length, double factor)
-{
-    return static_cast<int>(std::lround(length * factor));
-}
-
 } // namespace
 
 VoiceToggle::VoiceToggle(VoiceSwitch& voice, QWidget* parent) : QToolButton(parent), m_voice(voice)
@@ -85,8 +79,8 @@ VoiceToggle::VoiceToggle(VoiceSwitch& voice, QWidget* parent) : QToolButton(pare
 void VoiceToggle::setZoom(double factor)
 {
     const QRect design = kVoiceToggleGeometry;
-    setGeometry(scaled(design.x(), factor), scaled(design.y(), factor), scaled(design.width(), factor),
-                scaled(design.height(), factor));
+    setGeometry(scaledLength(design.x(), factor), scaledLength(design.y(), factor),
+                scaledLength(design.width(), factor), scaledLength(design.height(), factor));
     // The speaker fills the button but for a margin, as a tool button's icon does.
     setIconSize(size() * 32 / 44);
 }

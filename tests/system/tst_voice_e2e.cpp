@@ -135,21 +135,21 @@ private slots:
         VoiceToggle* toggle = form.voiceToggle();
         QVERIFY2(toggle->isEnabled(), qPrintable(toggle->toolTip()));
 
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
         qsizetype mark = m_recorder.mark();
-        click(form.button(3));
-        QCOMPARE(form.label(4)->text(), kRecitations[0]);
+        click(form.button(CommandButton::Step));
+        QCOMPARE(form.label(DisplayLabel::Message)->text(), kRecitations[0]);
         QVERIFY(!m_recorder.soundAfter(mark, 1500));
 
         click(toggle);
         QTRY_VERIFY_WITH_TIMEOUT(toggle->isReady(), 30'000);
         QVERIFY(toggle->isChecked());
         for (int answer = 1; answer < kRecitations.size(); ++answer) {
-            click(form.button(3));
+            click(form.button(CommandButton::Step));
             QTest::qWait(300);
             mark = m_recorder.mark();
-            click(form.button(3));
-            QCOMPARE(form.label(4)->text(), kRecitations[answer]);
+            click(form.button(CommandButton::Step));
+            QCOMPARE(form.label(DisplayLabel::Message)->text(), kRecitations[answer]);
             const std::optional<Sound> sound = m_recorder.soundAfter(mark, 2500);
             QVERIFY2(sound, qPrintable(kRecitations[answer]));
             qInfo("%s: onset %.0f ms, %.0f ms long", qPrintable(kRecitations[answer]), sound->onsetMs, sound->lengthMs);
@@ -167,9 +167,9 @@ private slots:
 
         click(toggle);
         QVERIFY(!toggle->isChecked());
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
         mark = m_recorder.mark();
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
         QVERIFY(!m_recorder.soundAfter(mark, 1500));
     }
 
@@ -187,12 +187,12 @@ private slots:
         QElapsedTimer sinceOn;
         click(toggle);
         sinceOn.start();
-        click(form.button(3)); // "１×１"
+        click(form.button(CommandButton::Step)); // "１×１"
         QTest::qWait(static_cast<int>(std::max<qint64>(0, 500 - sinceOn.elapsed())));
         const bool gettingReady = !toggle->isReady();
         qsizetype mark = m_recorder.mark();
-        click(form.button(3));
-        QCOMPARE(form.label(4)->text(), kRecitations[0]);
+        click(form.button(CommandButton::Step));
+        QCOMPARE(form.label(DisplayLabel::Message)->text(), kRecitations[0]);
         QTRY_VERIFY_WITH_TIMEOUT(toggle->isReady(), 30'000);
         qInfo("ready %lld ms after turning on", static_cast<long long>(sinceOn.elapsed()));
         const std::optional<Sound> sound = m_recorder.soundAfter(mark, 2500);
@@ -202,7 +202,7 @@ private slots:
             qInfo("the voice was ready within 0.5 s: the answer was said as it appeared");
 
         mark = m_recorder.mark();
-        click(form.button(3)); // the next question, no cue: silence
+        click(form.button(CommandButton::Step)); // the next question, no cue: silence
         QVERIFY(!m_recorder.soundAfter(mark, 1500));
 
         // Turned on again in a new window: the answer replaced before the voice is
@@ -211,10 +211,10 @@ private slots:
         second.show();
         QVERIFY(QTest::qWaitForWindowExposed(&second));
         click(second.voiceToggle());
-        click(second.button(3));
-        click(second.button(3));
+        click(second.button(CommandButton::Step));
+        click(second.button(CommandButton::Step));
         mark = m_recorder.mark();
-        click(second.button(3));
+        click(second.button(CommandButton::Step));
         if (second.voiceToggle()->isReady())
             QSKIP("the voice was ready before the answer left the screen");
         QTRY_VERIFY_WITH_TIMEOUT(second.voiceToggle()->isReady(), 30'000);
@@ -249,8 +249,8 @@ private slots:
         VoiceToggle* toggle = form.voiceToggle();
         click(toggle);
         QTRY_VERIFY_WITH_TIMEOUT(toggle->isReady(), 30'000);
-        click(form.button(3));
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
         QTest::qWait(200);
         const pid_t daemon = daemonPid();
         QVERIFY(daemon > 0);
@@ -259,9 +259,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!toggle->isChecked(), 5000);
         QVERIFY(toggle->isEnabled());
         QVERIFY2(toggle->toolTip().contains(QStringLiteral("speech-dispatcher")), qPrintable(toggle->toolTip()));
-        click(form.button(3));
-        click(form.button(3));
-        QCOMPARE(form.label(4)->text(), kRecitations[1]);
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
+        QCOMPARE(form.label(DisplayLabel::Message)->text(), kRecitations[1]);
     }
 
 private:

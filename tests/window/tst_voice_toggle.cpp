@@ -102,9 +102,9 @@ private slots:
         QVERIFY(toggle->isEnabled());
         QVERIFY(toggle->toolTip().contains(toggle->shortcut().toString(QKeySequence::NativeText)));
 
-        click(form.button(3));
-        click(form.button(3));      // "いんいちが　いち" on screen
-        QCOMPARE(source->loads, 0); // nothing loaded while off
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step)); // "いんいちが　いち" on screen
+        QCOMPARE(source->loads, 0);              // nothing loaded while off
 
         QTest::keySequence(&form, toggle->shortcut());
         QTRY_VERIFY(toggle->isChecked()); // a shortcut presses the button visibly, briefly
@@ -115,17 +115,17 @@ private slots:
         QVERIFY(toggle->isReady());
         QVERIFY(!toggle->toolTip().contains("じゅんび"));
 
-        click(form.button(3));
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
         QCOMPARE(source->last->said, (QStringList{"(stop)", "いんにが　に"}));
         QCOMPARE(source->last->rates.last(), 0.0);
 
         click(toggle); // off: the engine stays loaded, silent
         QVERIFY(!toggle->isChecked());
-        click(form.button(3));
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
         QCOMPARE(source->last->said.last(), "(stop)");
-        QCOMPARE(form.label(4)->text(), "いんさんが　さん");
+        QCOMPARE(form.label(DisplayLabel::Message)->text(), "いんさんが　さん");
         click(toggle);
         QCOMPARE(source->loads, 1);
         QVERIFY(toggle->isReady());
@@ -234,24 +234,24 @@ private slots:
         TForm1 form;
         FakeSource* source = useFakeVoice(form);
         form.setSpeaking(true);
-        click(form.button(3));
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
         QVERIFY(source->last->said.isEmpty());
         source->last->events.ready();
         QCOMPARE(source->last->said, QStringList{"いんいちが　いち"});
 
         form.setSpeaking(false);
         form.setSpeaking(true); // ready at once now
-        click(form.button(3));
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
         QCOMPARE(source->last->said.last(), "いんにが　に");
 
         // A fresh engine, its answer replaced by the next question before it is ready.
         source->last->events.failed("speech-dispatcher が終了しました", false);
         form.setSpeaking(true);
-        click(form.button(3));
-        click(form.button(3));
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
         source->last->events.ready();
         QVERIFY(source->last->said.isEmpty());
     }
@@ -277,8 +277,8 @@ private slots:
         QCOMPARE(reported.size(), 1);
         QVERIFY2(reported.front().contains("cannot be read"), qPrintable(reported.front()));
         QVERIFY(!form.voiceToggle()->isChecked());
-        click(form.button(3));
-        QCOMPARE(form.label(1)->text(), "１×１");
+        click(form.button(CommandButton::Step));
+        QCOMPARE(form.label(DisplayLabel::Question)->text(), "１×１");
     }
 
     // The toggle grows with the window's zoom, in its corner, and stands aside in full
@@ -338,9 +338,9 @@ private slots:
         QVERIFY2(toggle->toolTip().contains(reason), qPrintable(toggle->toolTip()));
         QCOMPARE(toggle->accessibleDescription(), reason);
 
-        click(form.button(3));
-        click(form.button(3));
-        QCOMPARE(form.label(4)->text(), "いんいちが　いち");
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
+        QCOMPARE(form.label(DisplayLabel::Message)->text(), "いんいちが　いち");
     }
 
     // The daemon goes while a text is said: the toggle turns itself off and says
@@ -352,8 +352,8 @@ private slots:
         VoiceToggle* toggle = form.voiceToggle();
         form.setSpeaking(true);
         source->last->events.ready();
-        click(form.button(3));
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
         QCOMPARE(source->last->said.last(), "いんいちが　いち");
 
         source->last->events.failed("speech-dispatcher が終了しました", false);
@@ -362,9 +362,9 @@ private slots:
         QVERIFY(toggle->toolTip().contains("speech-dispatcher が終了しました"));
         QVERIFY(!toggle->isReady());
 
-        click(form.button(3));
-        click(form.button(3));
-        QCOMPARE(form.label(4)->text(), "いんにが　に");
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
+        QCOMPARE(form.label(DisplayLabel::Message)->text(), "いんにが　に");
 
         form.setSpeaking(true); // a fresh engine
         QCOMPARE(source->loads, 2);
