@@ -1,5 +1,7 @@
 #include "ui/quiz_button.h"
 
+#include "ui/zoom.h"
+
 #include <QPainter>
 #include <QPixmap>
 
@@ -44,8 +46,17 @@ QuizButton::QuizButton(QWidget* parent) : QToolButton(parent)
     setIcon(pencilIcon(palette().color(QPalette::ButtonText)));
     setIconSize(QSize(32, 32));
     setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    setGeometry(kQuizButtonGeometry);
+    setZoom(1.0);
     setTimedDrillRunning(false);
+}
+
+void QuizButton::setZoom(double factor)
+{
+    const QRect design = kQuizButtonGeometry;
+    setGeometry(scaledLength(design.x(), factor), scaledLength(design.y(), factor),
+                scaledLength(design.width(), factor), scaledLength(design.height(), factor));
+    // The pencil fills the button but for a margin, as the speaker of "こえでよむ" does.
+    setIconSize(size() * 32 / 44);
 }
 
 QString QuizButton::whyDisabled()

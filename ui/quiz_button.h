@@ -19,6 +19,8 @@ public:
     explicit QuizButton(QWidget* parent);
 
     void setTimedDrillRunning(bool running);
+    // Places and sizes the button for the window's zoom factor (1: as designed).
+    void setZoom(double factor);
 
     static QString whyDisabled();
 

@@ -10,9 +10,20 @@
 
 #include <QScreen>
 
+#include <utility>
+
 namespace tamireso {
 
 TForm1* Form1 = nullptr;
+
+namespace {
+
+QString startWithoutVoice(const QString& reason)
+{
+    return QStringLiteral("--speak: no voice can be had (%1); starting without it").arg(reason);
+}
+
+} // namespace
 
 TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent), m_designLayout(layoutForDevice(device))
 {
@@ -24,8 +35,17 @@ TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent), m_de
     ui.setupUi(this, m_designLayout);
     // The two tool buttons exist before the captions are fitted and the focus frames
     // set, so that both count them as controls.
+    m_voice.addDisplay(m_spokenDisplay);
+    connect(&m_voice, &VoiceSwitch::changed, this, [this] {
+        if (m_voice.isReady())
+            m_speakOptionPending = false;
+    });
+    connect(&m_voice, &VoiceSwitch::failed, this, [this](const QString& reason) {
+        if (std::exchange(m_speakOptionPending, false))
+            emit startOptionFailed(startWithoutVoice(reason));
+    });
     ui.setupQuizButton(this);
-    ui.setupVoiceToggle(this, m_spokenDisplay);
+    ui.setupVoiceToggle(this, m_voice);
     fitCaptions(*this);
     m_shortcuts = addWindowShortcuts(this);
     button(CommandButton::TimedDrill)->setToolTip(shortcutHint(m_shortcuts.timedDrill));
@@ -39,7 +59,7 @@ TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent), m_de
 
 TForm1::~TForm1()
 {
-    // The toggle hands its voice to the display, a member: it goes first.
+    // The toggle shows the voice, a member: it goes first.
     delete ui.voiceToggle();
     if (Form1 == this)
         Form1 = nullptr;
@@ -58,10 +78,13 @@ QStringList TForm1::applyStartOptions(const StartOptions& options)
     if (options.fullScreen)
         setFullScreenDisplay(true);
     if (options.startSpeaking) {
+        // The voice gets ready while the window shows; if it cannot be had after
+        // all, that is said then.
         setSpeaking(true);
-        if (!voiceToggle()->isChecked())
-            notDone.append(
-                QStringLiteral("--speak: no voice can be had (%1); starting without it").arg(voiceToggle()->toolTip()));
+        if (m_voice.state() == VoiceSwitch::State::Off)
+            notDone.append(startWithoutVoice(m_voice.problem()));
+        else
+            m_speakOptionPending = !m_voice.isReady();
     }
     return notDone;
 }
@@ -136,7 +159,8 @@ void TForm1::QuizButtonClick()
         return;
     m_quizWindow = new QuizWindow(QuizSet::fromChoices(tableChoices()), m_recitationTable, this);
     m_quizWindow->setAttribute(Qt::WA_DeleteOnClose);
-    m_quizWindow->setSpeaker([this] { return m_spokenDisplay.speaker(); });
+    // The drill's own voice, while it is on and ready: new text cuts off the last.
+    m_quizWindow->setSpeaker([this] { return m_voice.isReady() ? m_spokenDisplay.speaker() : nullptr; });
     // A zoomed window opens a quiz as much larger, as far as the screen allows.
     QSize size = QuizWindow::kDesignSize * (zoomPercent() / 100.0);
     if (const QScreen* where = screen())

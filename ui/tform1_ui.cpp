@@ -92,15 +92,9 @@ void TForm1::setupQuizButton(QWidget* form)
     m_quizButton = new QuizButton(form);
 }
 
-void TForm1::setupVoiceToggle(QWidget* form, SpokenDisplay& display)
+void TForm1::setupVoiceToggle(QWidget* form, VoiceSwitch& voice)
 {
-    m_voiceToggle = new VoiceToggle(display, form);
-}
-
-void TForm1::setSpeaking(bool on)
-{
-    if (m_voiceToggle->isEnabled())
-        m_voiceToggle->setChecked(on);
+    m_voiceToggle = new VoiceToggle(voice, form);
 }
 
 QWidget* TForm1::create(QWidget* form, const ControlRow& row)

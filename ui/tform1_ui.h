@@ -18,7 +18,7 @@ class DrillLabel;
 class PauseList;
 class QuizButton;
 class ScaledRadioButton;
-class SpokenDisplay;
+class VoiceSwitch;
 class VoiceToggle;
 
 // The window's three push buttons, numbered as the form numbers them (Button1 …
@@ -38,7 +38,7 @@ public:
     // designed controls in the tab order, in that order, and take a corner that no
     // designed control uses.
     void setupQuizButton(QWidget* form);
-    void setupVoiceToggle(QWidget* form, SpokenDisplay& display);
+    void setupVoiceToggle(QWidget* form, VoiceSwitch& voice);
 
     DrillLabel* label(DisplayLabel which) const;              // Label1 … Label4
     QCheckBox* checkBox(TableBox box) const;                  // CheckBox1 … CheckBox13
@@ -47,9 +47,6 @@ public:
     QPushButton* button(CommandButton button) const;          // Button1 … Button3
     VoiceToggle* voiceToggle() const { return m_voiceToggle; }
     QuizButton* quizButton() const { return m_quizButton; }
-    // Turns the voice on or off as the toggle does; where no voice can be had it
-    // stays off.
-    void setSpeaking(bool on);
 
     // The control that a row of the layout (the designed one, zoomed or full screen)
     // describes.

@@ -52,16 +52,8 @@ void WindowSizing::setZoom(int percent)
             zoomedControl->setStyle(m_zoomedStyle.get()); // nullptr: the window's own style again
         Ui::TForm1::place(zoomedControl, row);
     }
-    // The two tool buttons off the layout tables, with their icons.
-    const std::pair<QToolButton*, QRect> toolButtons[] = {{m_ui.quizButton(), kQuizButtonGeometry},
-                                                          {m_ui.voiceToggle(), kVoiceToggleGeometry}};
-    for (const auto& [button, designed] : toolButtons) {
-        if (!button)
-            continue;
-        button->setGeometry(scaledLength(designed.x(), factor), scaledLength(designed.y(), factor),
-                            scaledLength(designed.width(), factor), scaledLength(designed.height(), factor));
-        button->setIconSize(button->size() * 32 / 44);
-    }
+    m_ui.quizButton()->setZoom(factor);
+    m_ui.voiceToggle()->setZoom(factor);
     // The window first, so that a caption may widen up to its new edge.
     if (!(m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         m_window.resize(zoomed.clientWidth, zoomed.clientHeight);

@@ -16,20 +16,22 @@ namespace {
 
 class SayingEngine : public VoiceEngine {
 public:
+    explicit SayingEngine(VoiceEvents events) : events(std::move(events)) {}
     void say(std::u16string_view text, double /*rate*/) override
     {
         said << QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
     }
     void stop() override {}
+    VoiceEvents events;
     QStringList said;
 };
 
 class SayingSource : public VoiceSource {
 public:
     QString missing() const override { return {}; }
-    std::unique_ptr<VoiceEngine> load(VoiceEvents /*events*/, QString* /*why*/) override
+    std::unique_ptr<VoiceEngine> load(VoiceEvents events, QString* /*why*/) override
     {
-        auto engine = std::make_unique<SayingEngine>();
+        auto engine = std::make_unique<SayingEngine>(std::move(events));
         last = engine.get();
         return engine;
     }
@@ -166,6 +168,7 @@ private slots:
         QCOMPARE(labelsBefore.first(), "２×９");
         form.voiceToggle()->click();
         QVERIFY(voice->last);
+        voice->last->events.ready();
 
         QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
         QTRY_VERIFY(form.quizWindow());
