@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/platform_failure.h"
+#include "app/remembered_choices.h"
 #include "record/record_store.h"
 #include "ui/error_report.h"
 #include "ui/tform1.h"
@@ -142,10 +143,12 @@ int runTamireso(int& argc, char** argv)
     startGuard.reset();
     nameTheApplication();
     preferJapaneseFont();
-    return showAndRun([&options = commandLine.options] {
+    const std::unique_ptr<QSettings> settings = openSettings();
+    return showAndRun([&commandLine, &settings] {
         auto window = std::make_unique<TForm1>();
-        for (const QString& notDone : window->applyStartOptions(options))
+        for (const QString& notDone : window->applyStartOptions(commandLine.options))
             std::fprintf(stderr, "tamireso: %s\n", notDone.toLocal8Bit().constData());
+        rememberChoices(*window, *settings, commandLine.zoomGiven, commandLine.speakGiven);
         return window;
     });
 }

@@ -68,6 +68,11 @@ public:
     // stays off.
     void setSpeaking(bool on) { ui.setSpeaking(on); }
 
+signals:
+    // The user chose a zoom step with the keys (the step the window took, which may be
+    // less where the screen has no room).
+    void zoomChosen(int percent);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
