@@ -146,8 +146,12 @@ int runTamireso(int& argc, char** argv)
     const std::unique_ptr<QSettings> settings = openSettings();
     return showAndRun([&commandLine, &settings] {
         auto window = std::make_unique<TForm1>();
-        for (const QString& notDone : window->applyStartOptions(commandLine.options))
+        const auto warn = [](const QString& notDone) {
             std::fprintf(stderr, "tamireso: %s\n", notDone.toLocal8Bit().constData());
+        };
+        QObject::connect(window.get(), &TForm1::startOptionFailed, warn);
+        for (const QString& notDone : window->applyStartOptions(commandLine.options))
+            warn(notDone);
         rememberChoices(*window, *settings, commandLine.zoomGiven, commandLine.speakGiven);
         return window;
     });
