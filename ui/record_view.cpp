@@ -76,8 +76,8 @@ void FactCell::setFigures(const FactFigures& figures)
         setAccessibleDescription(QStringLiteral("まだ　こたえていません"));
     } else {
         setAccessibleDescription(QStringLiteral("%1　こたえた　%2かい、せいかい　%3かい、じかん（まんなか）　%4")
-                                     .arg(standingWord(figures.standing), number(figures.asked),
-                                          number(figures.right), seconds(figures.medianMilliseconds)));
+                                     .arg(standingWord(figures.standing), number(figures.asked), number(figures.right),
+                                          seconds(figures.medianMilliseconds)));
     }
     update();
 }
@@ -153,8 +153,7 @@ RecordView::RecordView(Recorder& recorder, const QString& learner, QWidget* pare
     layout->addWidget(m_status);
 
     m_chooseFile = [this](const QString& suggested) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("かきだす"), suggested,
-                                            QStringLiteral("CSV (*.csv)"));
+        return QFileDialog::getSaveFileName(this, QStringLiteral("かきだす"), suggested, QStringLiteral("CSV (*.csv)"));
     };
     connect(m_export, &QPushButton::clicked, this, &RecordView::exportCsv);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -197,7 +196,8 @@ void RecordView::exportCsv()
 {
     const bool everyone = m_everyone->isChecked();
     const QString suggested = QDir::home().filePath(
-        everyone ? QStringLiteral("tamireso-record.csv") : QStringLiteral("tamireso-%1.csv").arg(learnerCaption(m_learner).replace(u'/', u'_')));
+        everyone ? QStringLiteral("tamireso-record.csv")
+                 : QStringLiteral("tamireso-%1.csv").arg(learnerCaption(m_learner).replace(u'/', u'_')));
     const QString path = m_chooseFile(suggested);
     if (path.isEmpty())
         return;

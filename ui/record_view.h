@@ -48,10 +48,7 @@ public:
     RecordView(Recorder& recorder, const QString& learner, QWidget* parent);
 
     // Where "かきだす" writes; by default the save dialog. Empty: cancelled.
-    void setFileChooser(std::function<QString(const QString& suggested)> chooser)
-    {
-        m_chooseFile = std::move(chooser);
-    }
+    void setFileChooser(std::function<QString(const QString& suggested)> chooser) { m_chooseFile = std::move(chooser); }
 
     const FactCell* cell(int multiplicand, int multiplier) const;
     const QLabel* passedMark(int table) const { return m_passed.at(static_cast<std::size_t>(table)); }
