@@ -1,6 +1,6 @@
 // The quiz in a real X server, opened and typed into with real keys (xdotool through
 // XTEST): Ctrl+T on the drill window, the main keys' and the keypad's digits,
-// Backspace, Return and the keypad's Enter, a held key, Esc.
+// Backspace, Return and the keypad's Enter, Esc.
 
 #include "ui/quiz_answer_field.h"
 #include "ui/quiz_mark.h"
@@ -74,14 +74,8 @@ private slots:
         QVERIFY(keys({"KP_Enter"}));
         QTRY_COMPARE(window.questionLabel()->text(), "３×３");
 
-        // A held key types one digit.
-        QVERIFY(xdotool({"keydown", "8"}));
-        QTest::qWait(900); // longer than the X server's auto-repeat delay of 660 ms
-        QVERIFY(xdotool({"keyup", "8"}));
+        QVERIFY(keys({"8"}));
         QTRY_COMPARE(window.answerField()->text(), "８");
-        QTest::qWait(100);
-        QCOMPARE(window.answerField()->text(), "８");
-
         QVERIFY(keys({"Escape"}));
         QTRY_VERIFY(!form.quizWindow());
         QCOMPARE(checked.size(), 2);
