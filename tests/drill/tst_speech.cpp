@@ -38,26 +38,12 @@ private:
     const FakeTimer& m_clock;
 };
 
-// The drill core as the window holds it, its message line heard through a voice.
-struct SpokenRig {
-    SpokenRig()
-    {
-        fillRecitationTable(table);
-        sequencer.startUp();
-        timer.onTick = [this] { sequencer.tick(); };
-        spoken.setSpeaker(&speaker);
-    }
+// The drill core as the window holds it, its message line heard through a voice from
+// the start-up on.
+struct SpokenRig : DrillRig {
+    SpokenRig() { spoken.setSpeaker(&speaker); }
 
-    DrillState state;
-    RecitationTable table;
-    ScriptedRandom random;
-    QuestionListBuilder builder{table, random};
-    FakeChoices choices{state};
-    FakeDisplay display;
-    FakeTimer timer;
-    SpokenDisplay spoken{display, state};
     FakeSpeaker speaker{timer};
-    Sequencer sequencer{state, builder, choices, spoken, timer};
 };
 
 void chooseOneTable(FakeChoices& choices, int table)
