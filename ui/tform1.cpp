@@ -128,7 +128,7 @@ void TForm1::CheckBoxTableChange(TableBox box)
 // the message line, as the display numbers them.
 void TForm1::setText(DisplayLabel which, std::u16string_view text)
 {
-    label(which)->setText(toQString(text), DrillLabel::Fit::ShrinkToOneLine);
+    label(which)->setText(toQString(text));
 }
 
 OrderButton TForm1::selectedOrder() const
