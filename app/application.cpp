@@ -144,8 +144,12 @@ int runTamireso(int& argc, char** argv)
     preferJapaneseFont();
     return showAndRun([&options = commandLine.options] {
         auto window = std::make_unique<TForm1>();
-        for (const QString& notDone : window->applyStartOptions(options))
+        const auto warn = [](const QString& notDone) {
             std::fprintf(stderr, "tamireso: %s\n", notDone.toLocal8Bit().constData());
+        };
+        QObject::connect(window.get(), &TForm1::startOptionFailed, warn);
+        for (const QString& notDone : window->applyStartOptions(options))
+            warn(notDone);
         return window;
     });
 }

@@ -48,7 +48,7 @@ void Sequencer::step()
         if (!nextQuestionStep(Drill::Step))
             m_state.stepPhase = StepPhase::NextShowsAnswer;
     } else if (m_state.stepPhase == StepPhase::NextShowsAnswer) {
-        answerStep();
+        answerStep(Drill::Step);
         m_state.stepPhase = StepPhase::NextShowsQuestion;
         m_state.selection = Selection::Unchanged;
     }
@@ -74,7 +74,7 @@ void Sequencer::tick()
         m_state.timedPhase = TimedPhase::QuestionShownThisTick;
     }
     if (m_state.timedPhase == TimedPhase::QuestionShown) {
-        answerStep();
+        answerStep(Drill::Timed);
         m_state.timedPhase = TimedPhase::AnswerShown;
         m_state.selection = Selection::Unchanged;
     }
@@ -90,15 +90,16 @@ void Sequencer::buildList()
 
 void Sequencer::showFirstQuestion()
 {
-    showQuestionOfCurrentRow();
+    showQuestionOfCurrentRow(m_state.stepPhase == StepPhase::TimedOrNothing ? Drill::Timed : Drill::Step);
     if (m_state.stepPhase == StepPhase::TimedOrNothing)
         m_timer.start();
     m_state.timedPhase = TimedPhase::QuestionShown;
 }
 
-void Sequencer::answerStep()
+void Sequencer::answerStep(Drill drill)
 {
     const QuestionRow& row = currentRow();
+    m_display.setShownFor(drill == Drill::Timed ? m_timerInterval : 0);
     m_display.setText(DisplayLabel::Answer, row.answer);
     m_display.setText(DisplayLabel::Message, row.recitation);
     m_state.currentRow = checkedAdd(m_state.currentRow, 1);
@@ -106,7 +107,7 @@ void Sequencer::answerStep()
 
 bool Sequencer::nextQuestionStep(Drill drill)
 {
-    showQuestionOfCurrentRow();
+    showQuestionOfCurrentRow(drill);
     if (m_state.currentRow <= m_state.questionCount)
         return false;
 
@@ -118,13 +119,15 @@ bool Sequencer::nextQuestionStep(Drill drill)
     if (drill == Drill::Timed)
         m_timer.stop();
     m_display.setText(DisplayLabel::Equals, u"");
+    m_display.setShownFor(0);
     m_display.setText(DisplayLabel::Message, kFinished);
     return true;
 }
 
-void Sequencer::showQuestionOfCurrentRow()
+void Sequencer::showQuestionOfCurrentRow(Drill drill)
 {
     const QuestionRow& row = currentRow();
+    m_display.setShownFor(drill == Drill::Timed ? m_timerInterval : 0);
     m_display.setText(DisplayLabel::Answer, u"");
     m_display.setText(DisplayLabel::Question, row.question);
     m_display.setText(DisplayLabel::Message, m_choices.showCue() ? std::u16string_view(row.cue) : u"");
@@ -133,7 +136,8 @@ void Sequencer::showQuestionOfCurrentRow()
 void Sequencer::setPauseFromList()
 {
     m_state.pauseSeconds = checkedAdd(m_choices.selectedPauseIndex(), 1);
-    m_timer.setInterval(checkedUnsigned(checkedMultiply(m_state.pauseSeconds, 1000)));
+    m_timerInterval = checkedUnsigned(checkedMultiply(m_state.pauseSeconds, 1000));
+    m_timer.setInterval(m_timerInterval);
 }
 
 const QuestionRow& Sequencer::currentRow() const

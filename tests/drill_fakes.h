@@ -106,6 +106,16 @@ private:
     std::array<bool, 14> m_boxes{}; // by box number; [0] unused
 };
 
+// The drill's clock as the voice reads it.
+class TimerClock : public SpeechClock {
+public:
+    explicit TimerClock(const FakeTimer& timer) : m_timer(timer) {}
+    double nowMs() const override { return static_cast<double>(m_timer.now()); }
+
+private:
+    const FakeTimer& m_timer;
+};
+
 // A generator whose draws a test decides or seeds.
 class ScriptedRandom : public RandomSource {
 public:
@@ -147,7 +157,8 @@ struct DrillRig {
     FakeChoices choices;
     FakeDisplay display;
     FakeTimer timer;
-    SpokenDisplay spoken{display, state};
+    TimerClock clock{timer};
+    SpokenDisplay spoken{display, clock};
     Sequencer sequencer{state, builder, choices, spoken, timer};
 };
 

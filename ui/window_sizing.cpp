@@ -50,11 +50,7 @@ void WindowSizing::setZoom(int percent)
             zoomedControl->setStyle(m_zoomedStyle.get()); // nullptr: the window's own style again
         Ui::TForm1::place(zoomedControl, row);
     }
-    VoiceToggle* toggle = m_ui.voiceToggle();
-    const QRect designed = kVoiceToggleGeometry;
-    toggle->setGeometry(scaledLength(designed.x(), factor), scaledLength(designed.y(), factor),
-                        scaledLength(designed.width(), factor), scaledLength(designed.height(), factor));
-    toggle->setIconSize(toggle->size() * 32 / 44);
+    m_ui.voiceToggle()->setZoom(factor);
     // The window first, so that a caption may widen up to its new edge.
     if (!(m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         m_window.resize(zoomed.clientWidth, zoomed.clientHeight);
