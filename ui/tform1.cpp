@@ -104,9 +104,13 @@ void TForm1::connectHandlers()
     handle(m_shortcuts.fullScreenStep, &QAction::triggered, [this] { Button3Click(); });
     handle(m_shortcuts.timedDrill, &QAction::triggered, [this] { Button1Click(); });
     handle(m_shortcuts.quit, &QAction::triggered, [this] { Button2Click(); });
-    handle(m_shortcuts.zoomIn, &QAction::triggered, [this] { setZoom(zoomStepAbove(zoomPercent())); });
-    handle(m_shortcuts.zoomOut, &QAction::triggered, [this] { setZoom(zoomStepBelow(zoomPercent())); });
-    handle(m_shortcuts.zoomReset, &QAction::triggered, [this] { setZoom(kZoomSteps.front()); });
+    const auto zoomTo = [this](int percent) {
+        setZoom(percent);
+        emit zoomChosen(zoomPercent());
+    };
+    handle(m_shortcuts.zoomIn, &QAction::triggered, [this, zoomTo] { zoomTo(zoomStepAbove(zoomPercent())); });
+    handle(m_shortcuts.zoomOut, &QAction::triggered, [this, zoomTo] { zoomTo(zoomStepBelow(zoomPercent())); });
+    handle(m_shortcuts.zoomReset, &QAction::triggered, [zoomTo] { zoomTo(kZoomSteps.front()); });
     handle(m_shortcuts.fullScreen, &QAction::triggered, [this] { setFullScreenDisplay(!showsFullScreenDisplay()); });
     handle(m_shortcuts.leaveFullScreen, &QAction::triggered, [this] { setFullScreenDisplay(false); });
     for (int number = 1; number <= 13; ++number) {
