@@ -22,7 +22,7 @@ namespace {
 void write(const QString& path, const QString& learner, int a, int b, bool correct, qint64 ms, int quiz = 0)
 {
     RecordStore store(path);
-    const QDateTime started = QDateTime::fromString("2026-12-01T10:00:00.000Z", Qt::ISODateWithMs).addSecs(60 * quiz);
+    const QDateTime started = QDateTime::fromString("2026-12-01T10:00:00.000Z", Qt::ISODateWithMs).addSecs(60LL * quiz);
     QVERIFY(!store.append(
         {learner, QDateTime::currentDateTimeUtc(), started, a, b, correct ? a * b : a * b + 1, correct, ms}));
 }
@@ -74,16 +74,16 @@ private slots:
 
         // かきだす: the learner's answers, then everyone's.
         QSignalSpy exported(&recorder, &Recorder::csvExported);
-        const QString csv = dir.path() + "/はなこ.csv";
-        view->setFileChooser([&csv](const QString&) { return csv; });
+        const QString csvPath = dir.path() + "/はなこ.csv";
+        view->setFileChooser([csvPath](const QString&) { return QString(csvPath); });
         QTest::mouseClick(view->exportButton(), Qt::LeftButton);
         QTRY_COMPARE(exported.count(), 1);
-        QCOMPARE(lineCount(csv), 1 + 12);
+        QCOMPARE(lineCount(csvPath), 1 + 12);
         view->everyoneBox()->setChecked(true);
         QTest::mouseClick(view->exportButton(), Qt::LeftButton);
         QTRY_COMPARE(exported.count(), 2);
-        QCOMPARE(lineCount(csv), 1 + 13);
-        QVERIFY(view->statusLine()->text().contains(csv));
+        QCOMPARE(lineCount(csvPath), 1 + 13);
+        QVERIFY(view->statusLine()->text().contains(csvPath));
     }
 
     void aLearnerWithoutANameIsShownAsNashi()
