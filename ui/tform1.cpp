@@ -1,6 +1,5 @@
 #include "ui/tform1.h"
 
-#include "drill/selection_rules.h"
 #include "ui/caption_fit.h"
 #include "ui/error_report.h"
 #include "ui/keyboard_focus.h"
@@ -149,14 +148,14 @@ void TForm1::Timer1Timer()
 
 void TForm1::CheckBoxTableChange(TableBox box)
 {
-    tableBoxChanged(box, *this, m_state);
+    m_sequencer.tableBoxChanged(box, *this);
 }
 
 // Label1 shows the question, Label2 the equals sign, Label3 the answer and Label4
 // the message line, as the display numbers them.
 void TForm1::setText(DisplayLabel which, std::u16string_view text)
 {
-    label(which)->setText(toQString(text), DrillLabel::Fit::ShrinkToOneLine);
+    label(which)->setText(toQString(text));
 }
 
 OrderButton TForm1::selectedOrder() const
