@@ -3,7 +3,7 @@
 #include "drill/question_list.h"
 #include "drill/recitation_table.h"
 #include "drill/sequencer.h"
-#include "drill/speech.h"
+#include "voice/speech.h"
 #include "drill/table_choices.h"
 #include "ui/controls.h"
 #include "ui/drill_timer.h"

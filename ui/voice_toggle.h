@@ -1,7 +1,7 @@
 #pragma once
 
-#include "drill/speech.h"
-#include "ui/voice.h"
+#include "voice/speech.h"
+#include "voice/voice_source.h"
 
 #include <QRect>
 #include <QToolButton>

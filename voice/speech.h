@@ -2,23 +2,14 @@
 
 #include "drill/drill_state.h"
 #include "drill/sequencer.h"
+#include "voice/voice_engine.h"
 
 #include <string_view>
 
 namespace tamireso {
 
-// A voice that says one text at a time.
-class Speaker {
-public:
-    virtual ~Speaker() = default;
-    // Starts saying text at once, cutting off whatever is still being said; nothing
-    // queues. rate is the voice's: -1 slowest, 0 normal, 1 fastest.
-    virtual void say(std::u16string_view text, double rate) = 0;
-    virtual void stop() = 0;
-};
-
 // How long a text sounds. The system voice's length of every drill text at the
-// normal rate is measured (drill/voice_lengths.cpp); any other text is estimated from
+// normal rate is measured (voice/voice_lengths.cpp); any other text is estimated from
 // its morae, as a recited line is a run of kana each taking about the same time. A
 // voice that speaks at another pace (another module, another system) corrects the
 // figures as it is heard (observe).

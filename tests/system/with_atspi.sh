@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command with a live accessibility bus, as a desktop with a screen reader has:
 # a private D-Bus session with the AT-SPI bus in it, and Qt's bridge switched on.
-# Usage: scripts/with-xvfb tests/with_atspi.sh COMMAND...
+# Usage: scripts/with-xvfb tests/system/with_atspi.sh COMMAND...
 set -euo pipefail
 if [ -z "${TAMIRESO_ATSPI:-}" ]; then
   export TAMIRESO_ATSPI=1 HOME=${XDG_RUNTIME_DIR:-$(mktemp -d)}

@@ -2,7 +2,7 @@
 # Starts the real program in a real X server, checks that its window appears with the
 # designed client size, title and class, presses "おわる" with the mouse and expects
 # exit code 0.
-# Usage: scripts/with-xvfb tests/under_x.sh PATH/TO/tamireso PATH/TO/print_layout DESKTOP_ENTRY
+# Usage: scripts/with-xvfb tests/system/under_x.sh PATH/TO/tamireso PATH/TO/print_layout DESKTOP_ENTRY
 set -euo pipefail
 program=$1 layout=$2 desktop_entry=$3
 "$program" &

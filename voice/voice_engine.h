@@ -1,11 +1,9 @@
 #pragma once
 
-// The voice as the window sees it. The speech engine itself lives in a plug-in that
-// is loaded only when the voice is turned on, so that a program that never speaks
-// maps nothing of Qt's speech module; this header is all the two share, and it has
-// no Qt meta-object of its own, so both sides can include it.
-
-#include "drill/speech.h"
+// The voice's engine as the program sees it. The engine itself lives in a plug-in
+// (voice/plugin) that is loaded only when the voice is turned on, so that a program
+// that never speaks maps nothing of Qt's speech module; this header is all the two
+// share, and it has no Qt meta-object of its own, so both sides can include it.
 
 #include <QString>
 #include <QtPlugin>
@@ -15,6 +13,16 @@
 #include <string_view>
 
 namespace tamireso {
+
+// A voice that says one text at a time.
+class Speaker {
+public:
+    virtual ~Speaker() = default;
+    // Starts saying text at once, cutting off whatever is still being said; nothing
+    // queues. rate is the voice's: -1 slowest, 0 normal, 1 fastest.
+    virtual void say(std::u16string_view text, double rate) = 0;
+    virtual void stop() = 0;
+};
 
 // What an engine reports, always on the UI thread.
 struct VoiceEvents {
@@ -37,20 +45,6 @@ public:
     virtual ~VoiceEngineFactory() = default;
     virtual std::unique_ptr<VoiceEngine> create(VoiceEvents events) = 0;
 };
-
-// Where the window's voice comes from: the system's, or a test's.
-class VoiceSource {
-public:
-    virtual ~VoiceSource() = default;
-    // What is missing for a voice, found without loading anything; empty when a
-    // voice may be had.
-    virtual QString missing() const = 0;
-    // Loads the engine; nullptr with *why set when it cannot be loaded.
-    virtual std::unique_ptr<VoiceEngine> load(VoiceEvents events, QString* why) = 0;
-};
-
-// The system's voice, through the speech plug-in.
-std::unique_ptr<VoiceSource> systemVoiceSource();
 
 } // namespace tamireso
 

@@ -1,4 +1,4 @@
-#include "ui/voice.h"
+#include "voice/voice_source.h"
 
 #include <QCoreApplication>
 #include <QDir>

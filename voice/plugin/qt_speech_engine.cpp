@@ -1,7 +1,7 @@
 // The system's voice through Qt's QTextToSpeech, built as a plug-in that the window
 // loads only when the voice is turned on.
 
-#include "ui/voice.h"
+#include "voice/voice_engine.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

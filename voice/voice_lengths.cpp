@@ -1,4 +1,4 @@
-#include "drill/voice_lengths.h"
+#include "voice/voice_lengths.h"
 
 #include <algorithm>
 #include <iterator>

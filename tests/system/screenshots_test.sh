@@ -6,7 +6,7 @@ set -euo pipefail
 program=$1 layout=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-bash "$(dirname "$0")/../scripts/screenshots" --program "$program" --layout "$layout" --out "$out"
+bash "$(dirname "$0")/../../scripts/screenshots" --program "$program" --layout "$layout" --out "$out"
 read -r _ _ _ width height _ _ <<<"$("$layout" window)"
 for picture in start:"$width":"$height" question-with-cue:"$width":"$height" \
   answer-with-recitation:"$width":"$height" full-screen:1920:1080; do

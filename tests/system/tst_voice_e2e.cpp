@@ -2,7 +2,7 @@
 // speech-dispatcher with espeak-ng, and a private PulseAudio whose null sink parec
 // records. Run under scripts/with-xvfb and scripts/with-private-audio.
 
-#include "drill/voice_lengths.h"
+#include "voice/voice_lengths.h"
 #include "ui/tform1.h"
 #include "window_test_main.h"
 

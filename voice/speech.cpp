@@ -1,6 +1,6 @@
-#include "drill/speech.h"
+#include "voice/speech.h"
 
-#include "drill/voice_lengths.h"
+#include "voice/voice_lengths.h"
 
 #include <algorithm>
 

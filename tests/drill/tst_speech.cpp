@@ -1,5 +1,5 @@
-#include "drill/speech.h"
-#include "drill/voice_lengths.h"
+#include "voice/speech.h"
+#include "voice/voice_lengths.h"
 #include "drill_fakes.h"
 
 #include <QTest>
