@@ -1,0 +1,162 @@
+#include "quiz/quiz.h"
+
+#include "drill/checked.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace tamireso {
+
+std::int64_t SteadyQuizClock::nowMs() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+Quiz::Quiz(std::vector<QuizFact> facts, const RecitationTable& table, const QuizClock& clock, AnswerRecorder* recorder)
+    : m_facts(std::move(facts)), m_table(table), m_clock(clock), m_recorder(recorder)
+{
+    for (const QuizFact& fact : m_facts) {
+        if (fact.multiplicand < 0 || fact.multiplicand > 9 || fact.multiplier < 0 || fact.multiplier > 9)
+            throw DrillCheckFailed("a quiz fact outside the table: " + std::to_string(fact.multiplicand) + " × " +
+                                   std::to_string(fact.multiplier));
+    }
+    m_phase = m_facts.empty() ? QuizPhase::Finished : QuizPhase::Asking;
+    m_openedAtMs = m_clock.nowMs();
+}
+
+const QuizFact& Quiz::fact() const
+{
+    if (m_phase == QuizPhase::Finished)
+        throw DrillCheckFailed("the quiz has no question after its last");
+    return m_facts[static_cast<std::size_t>(m_index)];
+}
+
+const QuestionRow& Quiz::row() const
+{
+    const QuizFact& current = fact();
+    return m_table[current.multiplicand][current.multiplier];
+}
+
+void Quiz::questionShown()
+{
+    if (m_phase == QuizPhase::Asking && !m_shownAtMs)
+        m_shownAtMs = m_clock.nowMs();
+}
+
+std::optional<GivenAnswer> Quiz::answer(int given)
+{
+    if (m_phase != QuizPhase::Asking)
+        return std::nullopt;
+    if (given < 0 || given > 99)
+        throw DrillCheckFailed("an answer of " + std::to_string(given) + ": the field takes two digits at most");
+    // A press before the first paint was reported (a window that is not painted, a
+    // test) counts from the moment the question came.
+    const std::int64_t shownAt = m_shownAtMs.value_or(m_openedAtMs);
+    const QuizFact& current = fact();
+    GivenAnswer answer;
+    answer.multiplicand = current.multiplicand;
+    answer.multiplier = current.multiplier;
+    answer.given = given;
+    answer.correct = given == current.product();
+    answer.milliseconds = std::max<std::int64_t>(0, m_clock.nowMs() - shownAt);
+    m_answers.push_back(answer);
+    m_phase = QuizPhase::Answered;
+    if (m_recorder)
+        m_recorder->answerGiven(answer);
+    return answer;
+}
+
+void Quiz::next()
+{
+    if (m_phase != QuizPhase::Answered)
+        return;
+    ++m_index;
+    m_shownAtMs.reset();
+    m_openedAtMs = m_clock.nowMs();
+    m_phase = m_index < questionCount() ? QuizPhase::Asking : QuizPhase::Finished;
+}
+
+QuizResults Quiz::results() const
+{
+    QuizResults results;
+    results.asked = questionCount();
+    std::vector<std::int64_t> times;
+    times.reserve(m_answers.size());
+    for (const GivenAnswer& answer : m_answers) {
+        times.push_back(answer.milliseconds);
+        results.totalMs += answer.milliseconds;
+        if (answer.correct)
+            ++results.right;
+        else
+            results.misses.push_back({{answer.multiplicand, answer.multiplier}, answer.given});
+    }
+    if (!times.empty()) {
+        std::ranges::sort(times);
+        const std::size_t middle = times.size() / 2;
+        results.medianMs = times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle] + 1) / 2;
+    }
+    return results;
+}
+
+QuizSet missesSet(const QuizResults& results)
+{
+    std::vector<QuizFact> facts;
+    facts.reserve(results.misses.size());
+    for (const QuizMiss& miss : results.misses)
+        facts.push_back(miss.fact);
+    return QuizSet::ofFacts(std::move(facts), std::u16string(kMissesName));
+}
+
+namespace {
+
+std::u16string number(std::int64_t value)
+{
+    return fullWidthNumber(static_cast<int>(std::clamp<std::int64_t>(value, 0, 1'000'000'000)));
+}
+
+} // namespace
+
+std::u16string startText(std::u16string_view setName, int questionCount)
+{
+    return std::u16string(setName) + u'　' + number(questionCount) + u"もん";
+}
+
+std::u16string progressText(int numberShown, int count)
+{
+    return number(numberShown) + u'／' + number(count);
+}
+
+std::u16string scoreText(const QuizResults& results)
+{
+    return number(results.asked) + u"もんちゅう　" + number(results.right) + u"もん　せいかい";
+}
+
+std::u16string durationText(std::int64_t ms)
+{
+    const std::int64_t seconds = (std::max<std::int64_t>(ms, 0) + 500) / 1000;
+    if (seconds < 60)
+        return number(seconds) + u"びょう";
+    std::u16string text = number(seconds / 60) + u"ぷん";
+    if (seconds % 60 != 0)
+        text += u'　' + number(seconds % 60) + u"びょう";
+    return text;
+}
+
+std::u16string tenthsOfSecondsText(std::int64_t ms)
+{
+    const std::int64_t tenths = (std::max<std::int64_t>(ms, 0) + 50) / 100;
+    return number(tenths / 10) + u'．' + number(tenths % 10) + u"びょう";
+}
+
+std::u16string totalTimeText(std::int64_t ms)
+{
+    return u"ぜんぶで　" + durationText(ms);
+}
+
+std::u16string medianTimeText(std::int64_t ms)
+{
+    return u"１もん　だいたい　" + tenthsOfSecondsText(ms);
+}
+
+} // namespace tamireso

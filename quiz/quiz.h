@@ -1,0 +1,114 @@
+#pragma once
+
+// The child's テスト and the code's words for it (a "quiz", never a test):
+//
+//   テスト                      the quiz window, a Quiz run over a QuizSet
+//   はじめる                    a Quiz over a fresh deal of the set
+//   まちがえたもんだいだけ      missesSet(results): the misses, in the order they came
+//   もういちど                  the same QuizSet dealt again
+//   せいかい / まちがい         GivenAnswer::correct
+//
+// One quiz, from its first question to its results. The window asks a question and
+// reports its first paint (questionShown); the child's press hands in a number
+// (answer), which is checked, timed from that paint, handed to whoever keeps the
+// record and kept for the results; the window shows right or wrong and then asks
+// for the next question (next). After the last one the results hold the score, the
+// times and the misses, and a quiz of just the misses can follow.
+
+#include "quiz/answer.h"
+#include "quiz/quiz_set.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tamireso {
+
+// Milliseconds from any fixed start, never going back.
+class QuizClock {
+public:
+    virtual ~QuizClock() = default;
+    virtual std::int64_t nowMs() const = 0;
+};
+
+class SteadyQuizClock final : public QuizClock {
+public:
+    std::int64_t nowMs() const override;
+};
+
+enum class QuizPhase {
+    Asking,   // a question is open: the answer field takes digits
+    Answered, // right or wrong is shown until next()
+    Finished, // the results
+};
+
+struct QuizMiss {
+    QuizFact fact;
+    int given = 0;
+
+    bool operator==(const QuizMiss&) const = default;
+};
+
+struct QuizResults {
+    int asked = 0;
+    int right = 0;
+    std::int64_t totalMs = 0;     // the answers' times added up, without the feedback between them
+    std::int64_t medianMs = 0;    // of the answers' times; the mean of the middle two for an even count
+    std::vector<QuizMiss> misses; // in the order they came
+};
+
+class Quiz {
+public:
+    // recorder may be nullptr: nobody keeps a record.
+    Quiz(std::vector<QuizFact> facts, const RecitationTable& table, const QuizClock& clock,
+         AnswerRecorder* recorder = nullptr);
+
+    int questionCount() const { return static_cast<int>(m_facts.size()); }
+    // 1 to questionCount() while a question is open or answered.
+    int questionNumber() const { return m_index + 1; }
+    QuizPhase phase() const { return m_phase; }
+
+    const QuizFact& fact() const;
+    // The current question's texts: question, answer, cue and recitation.
+    const QuestionRow& row() const;
+
+    // The current question has reached the screen: its time runs from here. Later
+    // paints of the same question change nothing.
+    void questionShown();
+    // The child's answer to the open question, 0 to 99. Nothing happens, and nothing
+    // comes back, when no question is open (a second press on the way).
+    std::optional<GivenAnswer> answer(int given);
+    // The answer shown, the next question (or the results) comes.
+    void next();
+
+    // What the quiz asked, with the answers given so far.
+    QuizResults results() const;
+    const std::vector<QuizFact>& facts() const { return m_facts; }
+    const std::vector<GivenAnswer>& answers() const { return m_answers; }
+
+private:
+    std::vector<QuizFact> m_facts;
+    const RecitationTable& m_table;
+    const QuizClock& m_clock;
+    AnswerRecorder* m_recorder;
+    int m_index = 0;
+    QuizPhase m_phase = QuizPhase::Asking;
+    std::int64_t m_openedAtMs = 0;
+    std::optional<std::int64_t> m_shownAtMs;
+    std::vector<GivenAnswer> m_answers;
+};
+
+// The misses again, in the order they came.
+QuizSet missesSet(const QuizResults& results);
+
+// The window's texts, with full-width digits.
+std::u16string startText(std::u16string_view setName, int questionCount); // "２のだん・のぼり九九　９もん"
+std::u16string progressText(int number, int count);                       // "３／９"
+std::u16string scoreText(const QuizResults& results); // "９もんちゅう　８もん　せいかい"
+std::u16string totalTimeText(std::int64_t ms);        // "ぜんぶで　１ぷん　４２びょう"
+std::u16string medianTimeText(std::int64_t ms);       // "１もん　だいたい　２．３びょう"
+std::u16string durationText(std::int64_t ms);         // "１ぷん　４２びょう"
+std::u16string tenthsOfSecondsText(std::int64_t ms);  // "２．３びょう"
+
+} // namespace tamireso

@@ -1,0 +1,98 @@
+#include "quiz/quiz_set.h"
+
+#include "drill/checked.h"
+
+#include <memory>
+
+namespace tamireso {
+
+namespace {
+
+constexpr char16_t kFullWidthZero = u'０';
+
+std::u16string tablesName(const TableChoices& choices)
+{
+    if (choices.allTablesWithZero)
+        return u"ぜんぶのだんで０×あり";
+    if (choices.allTables)
+        return u"ぜんぶのだん";
+    // "２、５のだん": the chosen tables in ascending order, as the list asks them.
+    std::u16string tables;
+    for (int table = 1; table <= 9; ++table) {
+        if (!choices.singleTable[table])
+            continue;
+        if (!tables.empty())
+            tables += u'、';
+        tables += fullWidthNumber(table);
+    }
+    return tables.empty() ? tables : tables + u"のだん";
+}
+
+std::u16string_view orderName(const TableChoices& choices)
+{
+    if (choices.random)
+        return u"バラ九九";
+    return choices.ascending ? u"のぼり九九" : u"くだり九九";
+}
+
+} // namespace
+
+QuizSet QuizSet::fromChoices(const TableChoices& choices)
+{
+    QuizSet set;
+    set.m_choices = choices;
+    return set;
+}
+
+QuizSet QuizSet::ofFacts(std::vector<QuizFact> facts, std::u16string name)
+{
+    QuizSet set;
+    set.m_facts = std::move(facts);
+    set.m_name = std::move(name);
+    return set;
+}
+
+std::vector<QuizFact> QuizSet::deal(const RecitationTable& table, RandomSource& random) const
+{
+    if (!m_choices)
+        return m_facts;
+    // A builder of its own: the drill's work list is the drill's, and a quiz never
+    // changes what the drill is doing.
+    DrillState state;
+    const auto builder = std::make_unique<QuestionListBuilder>(table, random);
+    builder->build(*m_choices, state);
+    std::vector<QuizFact> facts;
+    facts.reserve(static_cast<std::size_t>(state.questionCount));
+    for (int row = 1; row <= state.questionCount; ++row)
+        facts.push_back(factOfRow(builder->workList().row(row), table));
+    return facts;
+}
+
+std::u16string QuizSet::name() const
+{
+    if (!m_choices)
+        return m_name;
+    std::u16string name = tablesName(*m_choices);
+    if (name.empty())
+        return name;
+    if (m_choices->multiplierZero)
+        name += u"・×０もあり";
+    name += u'・';
+    name += orderName(*m_choices);
+    return name;
+}
+
+QuizFact factOfRow(const QuestionRow& row, const RecitationTable& table)
+{
+    const std::u16string& question = row.question;
+    const auto digit = [](char16_t c) { return c - kFullWidthZero; };
+    if (question.size() != 3 || question[1] != u'×' || digit(question[0]) < 0 || digit(question[0]) > 9 ||
+        digit(question[2]) < 0 || digit(question[2]) > 9)
+        throw DrillCheckFailed("a work-list row that asks no fact of the table");
+    const QuizFact fact{digit(question[0]), digit(question[2])};
+    if (!(table[fact.multiplicand][fact.multiplier] == row))
+        throw DrillCheckFailed("a work-list row that differs from the recitation table's");
+    return fact;
+}
+
+} // namespace tamireso

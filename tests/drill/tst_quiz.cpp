@@ -1,0 +1,409 @@
+#include "drill/checked.h"
+#include "drill_fakes.h"
+#include "quiz/quiz.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+using namespace tamireso;
+using namespace tamireso::testing;
+
+Q_DECLARE_METATYPE(tamireso::TableChoices)
+
+namespace {
+
+class FakeClock : public QuizClock {
+public:
+    std::int64_t nowMs() const override { return now; }
+    std::int64_t now = 1'000'000;
+};
+
+class AnswerLog : public AnswerRecorder {
+public:
+    void answerGiven(const GivenAnswer& answer) override { answers.push_back(answer); }
+    std::vector<GivenAnswer> answers;
+};
+
+TableChoices tables(std::initializer_list<int> chosen, OrderButton order = OrderButton::Ascending,
+                    bool multiplierZero = false)
+{
+    TableChoices choices;
+    for (int table : chosen)
+        choices.singleTable[table] = true;
+    choices.ascending = order == OrderButton::Ascending;
+    choices.random = order == OrderButton::Random;
+    choices.multiplierZero = multiplierZero;
+    return choices;
+}
+
+TableChoices allTables(bool withZeroTable, bool multiplierZero, OrderButton order = OrderButton::Ascending)
+{
+    TableChoices choices = tables({}, order, multiplierZero);
+    choices.allTables = !withZeroTable;
+    choices.allTablesWithZero = withZeroTable;
+    return choices;
+}
+
+// "７×８" for (7, 8), from the operands themselves.
+QString asked(const QuizFact& fact)
+{
+    return QString(QChar(u'０' + fact.multiplicand)) + u'×' + QChar(u'０' + fact.multiplier);
+}
+
+QStringList asked(const std::vector<QuizFact>& facts)
+{
+    QStringList list;
+    for (const QuizFact& fact : facts)
+        list.append(asked(fact));
+    return list;
+}
+
+std::vector<QuizFact> factsOf(const QList<QPoint>& pairs)
+{
+    std::vector<QuizFact> facts;
+    for (const QPoint& pair : pairs)
+        facts.push_back({pair.x(), pair.y()});
+    return facts;
+}
+
+void answerInTurn(Quiz& quiz, std::initializer_list<int> given)
+{
+    for (int answer : given) {
+        quiz.answer(answer);
+        quiz.next();
+    }
+}
+
+} // namespace
+
+class TestQuiz : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        fillRecitationTable(m_table);
+        m_random = ScriptedRandom();
+        m_clock = FakeClock();
+    }
+
+    // The quiz asks what the step drill would ask with the same choices, in the same
+    // order, with the same texts.
+    void dealsTheStepDrillsQuestions_data()
+    {
+        QTest::addColumn<TableChoices>("choices");
+        QTest::addColumn<QStringList>("firstAndLast");
+        QTest::addColumn<int>("count");
+
+        QTest::newRow("defaults: tables 1 to 9, ascending")
+            << allTables(false, false) << QStringList{"１×１", "９×９"} << 81;
+        QTest::newRow("table 2, ascending") << tables({2}) << QStringList{"２×１", "２×９"} << 9;
+        QTest::newRow("table 2 with ×0, descending")
+            << tables({2}, OrderButton::Descending, true) << QStringList{"２×９", "２×０"} << 10;
+        QTest::newRow("tables 3 and 7, descending")
+            << tables({7, 3}, OrderButton::Descending) << QStringList{"３×９", "７×１"} << 18;
+        QTest::newRow("tables 0 to 9 with ×0, ascending")
+            << allTables(true, true) << QStringList{"０×０", "９×９"} << 100;
+        QTest::newRow("no table chosen") << tables({}) << QStringList{} << 0;
+        QTest::newRow("no table chosen, random order") << tables({}, OrderButton::Random) << QStringList{} << 0;
+    }
+
+    void dealsTheStepDrillsQuestions()
+    {
+        QFETCH(TableChoices, choices);
+        QFETCH(QStringList, firstAndLast);
+        QFETCH(int, count);
+
+        const std::vector<QuizFact> facts = QuizSet::fromChoices(choices).deal(m_table, m_random);
+        QCOMPARE(int(facts.size()), count);
+        if (count > 0)
+            QCOMPARE((QStringList{asked(facts.front()), asked(facts.back())}), firstAndLast);
+
+        DrillState state;
+        QuestionListBuilder drillBuilder(m_table, m_random);
+        drillBuilder.build(choices, state);
+        QCOMPARE(state.questionCount, count);
+        for (int i = 0; i < count; ++i) {
+            const QuizFact& fact = facts[static_cast<std::size_t>(i)];
+            QCOMPARE(m_table[fact.multiplicand][fact.multiplier], drillBuilder.workList().row(i + 1));
+        }
+    }
+
+    // バラ九九 shuffles anew at every deal; a list of facts keeps its order.
+    void randomOrderDealsAFreshShuffle()
+    {
+        const QuizSet set = QuizSet::fromChoices(tables({6}, OrderButton::Random, true));
+        const QStringList first = asked(set.deal(m_table, m_random));
+        const QStringList second = asked(set.deal(m_table, m_random));
+        QStringList everyFact =
+            asked(QuizSet::fromChoices(tables({6}, OrderButton::Ascending, true)).deal(m_table, m_random));
+        QCOMPARE(m_random.reseeds, 3);
+        QVERIFY(first != second);
+        for (QStringList deal : {first, second}) {
+            deal.sort();
+            everyFact.sort();
+            QCOMPARE(deal, everyFact);
+        }
+
+        const std::vector<QuizFact> list{{7, 8}, {0, 3}, {7, 8}};
+        const QuizSet fixed = QuizSet::ofFacts(list, u"にがてなもんだい");
+        QCOMPARE(fixed.deal(m_table, m_random), list);
+        QCOMPARE(fixed.deal(m_table, m_random), list);
+    }
+
+    void namesTheSet_data()
+    {
+        QTest::addColumn<TableChoices>("choices");
+        QTest::addColumn<QString>("startLine"); // empty: no table, nothing to start
+
+        QTest::newRow("table 2, ascending") << tables({2}) << "２のだん・のぼり九九　９もん";
+        QTest::newRow("tables 2 and 5 checked as 5 then 2, descending")
+            << tables({5, 2}, OrderButton::Descending) << "２、５のだん・くだり九九　１８もん";
+        QTest::newRow("table 9 with ×0, random")
+            << tables({9}, OrderButton::Random, true) << "９のだん・×０もあり・バラ九九　１０もん";
+        QTest::newRow("tables 1 to 9") << allTables(false, false) << "ぜんぶのだん・のぼり九九　８１もん";
+        QTest::newRow("tables 0 to 9 with ×0")
+            << allTables(true, true) << "ぜんぶのだんで０×あり・×０もあり・のぼり九九　１００もん";
+        QTest::newRow("no table chosen") << tables({}) << "";
+    }
+
+    void namesTheSet()
+    {
+        QFETCH(TableChoices, choices);
+        QFETCH(QString, startLine);
+
+        const QuizSet set = QuizSet::fromChoices(choices);
+        const auto count = static_cast<int>(set.deal(m_table, m_random).size());
+        const QString line = set.name().empty() ? QString() : toQString(startText(set.name(), count));
+        QCOMPARE(line, startLine);
+    }
+
+    // Each row: the facts asked, the answers given, each answer's time from the
+    // question's paint; what the results say.
+    void scores_data()
+    {
+        QTest::addColumn<QList<QPoint>>("facts");
+        QTest::addColumn<QList<int>>("given");
+        QTest::addColumn<QList<int>>("times");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("totalMs");
+        QTest::addColumn<int>("medianMs");
+        QTest::addColumn<QList<int>>("missed"); // positions in the quiz, from 0
+
+        QTest::newRow("all right, odd count: the middle time")
+            << QList<QPoint>{{2, 3}, {2, 4}, {2, 5}} << QList{6, 8, 10} << QList{3000, 1000, 2000} << 3 << 6000 << 2000
+            << QList<int>{};
+        QTest::newRow("one wrong, even count: the mean of the middle two")
+            << QList<QPoint>{{7, 8}, {6, 7}, {8, 9}, {9, 9}} << QList{56, 43, 72, 81} << QList{1000, 4000, 2000, 2501}
+            << 3 << 9501 << 2251 << QList{1};
+        QTest::newRow("×0 facts: 0 is right, the multiplicand is not")
+            << QList<QPoint>{{0, 0}, {5, 0}, {0, 7}, {3, 0}} << QList{0, 0, 7, 3} << QList{900, 800, 700, 600} << 2
+            << 3000 << 750 << QList{2, 3};
+        QTest::newRow("all wrong, the misses in the order they came")
+            << QList<QPoint>{{9, 8}, {1, 1}, {4, 6}} << QList{98, 2, 42} << QList{5000, 100, 100} << 0 << 5200 << 100
+            << QList{0, 1, 2};
+        QTest::newRow("one question, answered after 0 ms")
+            << QList<QPoint>{{1, 2}} << QList{2} << QList{0} << 1 << 0 << 0 << QList<int>{};
+    }
+
+    void scores()
+    {
+        QFETCH(QList<QPoint>, facts);
+        QFETCH(QList<int>, given);
+        QFETCH(QList<int>, times);
+        QFETCH(int, right);
+        QFETCH(int, totalMs);
+        QFETCH(int, medianMs);
+        QFETCH(QList<int>, missed);
+
+        AnswerLog log;
+        Quiz quiz(factsOf(facts), m_table, m_clock, &log);
+        for (qsizetype i = 0; i < facts.size(); ++i) {
+            QCOMPARE(quiz.phase(), QuizPhase::Asking);
+            QCOMPARE(quiz.questionNumber(), i + 1);
+            m_clock.now += 250; // from the question's coming to its paint: not counted
+            quiz.questionShown();
+            m_clock.now += times[i];
+            const std::optional<GivenAnswer> answer = quiz.answer(given[i]);
+            QVERIFY(answer);
+            QCOMPARE(answer->correct, given[i] == facts[i].x() * facts[i].y());
+            QCOMPARE(answer->milliseconds, times[i]);
+            // The record hears of it at the press, before anything else happens.
+            QCOMPARE(log.answers.size(), std::size_t(i + 1));
+            QCOMPARE(log.answers.back().given, given[i]);
+            QCOMPARE(log.answers.back().correct, answer->correct);
+            QCOMPARE(log.answers.back().milliseconds, times[i]);
+            QCOMPARE((QPoint{log.answers.back().multiplicand, log.answers.back().multiplier}), facts[i]);
+            m_clock.now += 7000; // the feedback, however long it stays: not counted
+            quiz.next();
+        }
+        QCOMPARE(quiz.phase(), QuizPhase::Finished);
+
+        const QuizResults results = quiz.results();
+        QCOMPARE(results.asked, facts.size());
+        QCOMPARE(results.right, right);
+        QCOMPARE(results.totalMs, totalMs);
+        QCOMPARE(results.medianMs, medianMs);
+        std::vector<QuizMiss> expectedMisses;
+        for (int i : missed)
+            expectedMisses.push_back({{facts[i].x(), facts[i].y()}, given[i]});
+        QCOMPARE(results.misses, expectedMisses);
+    }
+
+    // The time runs from the first paint of each question; without a paint (no window
+    // on screen) from the moment the question came.
+    void timesFromTheFirstPaint()
+    {
+        Quiz quiz({{3, 4}, {4, 3}}, m_table, m_clock);
+        m_clock.now += 300;
+        quiz.questionShown();
+        m_clock.now += 200;
+        quiz.questionShown(); // a repaint
+        m_clock.now += 1000;
+        QCOMPARE(quiz.answer(12)->milliseconds, 1200);
+        m_clock.now += 400;
+        quiz.questionShown(); // a repaint of the feedback: no question is open
+        quiz.next();
+        m_clock.now += 900;
+        QCOMPARE(quiz.answer(12)->milliseconds, 900);
+    }
+
+    // A second press, a next() while a question is open, a paint after the end: none
+    // changes the quiz or reaches the record.
+    void pressesOnTheWayDoNothing()
+    {
+        AnswerLog log;
+        Quiz quiz({{2, 2}}, m_table, m_clock, &log);
+        quiz.next();
+        QCOMPARE(quiz.phase(), QuizPhase::Asking);
+        QVERIFY(quiz.answer(4));
+        QVERIFY(!quiz.answer(5));
+        QCOMPARE(log.answers.size(), std::size_t(1));
+        QCOMPARE(quiz.results().right, 1);
+        quiz.next();
+        quiz.next();
+        QCOMPARE(quiz.phase(), QuizPhase::Finished);
+        QVERIFY(!quiz.answer(4));
+        quiz.questionShown();
+        QCOMPARE(log.answers.size(), std::size_t(1));
+        QVERIFY_THROWS_EXCEPTION(DrillCheckFailed, quiz.fact());
+    }
+
+    void textsOfTheCurrentQuestion()
+    {
+        Quiz quiz({{2, 3}, {0, 0}}, m_table, m_clock);
+        QCOMPARE(toQString(quiz.row().question), "２×３");
+        QCOMPARE(toQString(quiz.row().answer), "６");
+        QCOMPARE(toQString(quiz.row().cue), "にさんが");
+        QCOMPARE(toQString(quiz.row().recitation), "にさんが　ろく");
+        QCOMPARE(toQString(progressText(quiz.questionNumber(), quiz.questionCount())), "１／２");
+        quiz.answer(6);
+        quiz.next();
+        QCOMPARE(toQString(quiz.row().recitation), "れいれいが　れい");
+        QCOMPARE(toQString(progressText(quiz.questionNumber(), quiz.questionCount())), "２／２");
+    }
+
+    // The misses come back in the order they came; the misses of that quiz again;
+    // and a quiz with none left has nothing to ask.
+    void reTestsTheMisses()
+    {
+        const std::vector<QuizFact> asked{{7, 8}, {2, 3}, {9, 6}, {6, 9}, {0, 4}};
+        Quiz first(asked, m_table, m_clock);
+        answerInTurn(first, {54, 6, 56, 45, 4});
+        const QuizSet misses = missesSet(first.results());
+        QCOMPARE(toQString(misses.name()), "まちがえたもんだい");
+        QCOMPARE(misses.deal(m_table, m_random), (std::vector<QuizFact>{{7, 8}, {9, 6}, {6, 9}, {0, 4}}));
+
+        Quiz second(misses.deal(m_table, m_random), m_table, m_clock);
+        answerInTurn(second, {56, 45, 45, 0});
+        const QuizResults secondResults = second.results();
+        QCOMPARE(secondResults.right, 2);
+        QCOMPARE(secondResults.misses, (std::vector<QuizMiss>{{{9, 6}, 45}, {{6, 9}, 45}}));
+
+        Quiz third(missesSet(secondResults).deal(m_table, m_random), m_table, m_clock);
+        QCOMPARE(third.questionCount(), 2);
+        answerInTurn(third, {54, 54});
+        QVERIFY(missesSet(third.results()).deal(m_table, m_random).empty());
+    }
+
+    void emptySetHasNothingToAsk()
+    {
+        AnswerLog log;
+        Quiz quiz({}, m_table, m_clock, &log);
+        QCOMPARE(quiz.phase(), QuizPhase::Finished);
+        QVERIFY(!quiz.answer(0));
+        const QuizResults results = quiz.results();
+        QCOMPARE(results.asked, 0);
+        QCOMPARE(results.right, 0);
+        QCOMPARE(results.totalMs, 0);
+        QCOMPARE(results.medianMs, 0);
+        QVERIFY(results.misses.empty());
+        QVERIFY(log.answers.empty());
+    }
+
+    void timeTexts_data()
+    {
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("perAnswer");
+
+        QTest::newRow("nothing") << 0 << "ぜんぶで　０びょう"
+                                 << "１もん　だいたい　０．０びょう";
+        QTest::newRow("under half a second, rounded down") << 449 << "ぜんぶで　０びょう"
+                                                           << "１もん　だいたい　０．４びょう";
+        QTest::newRow("tenths round half up") << 2350 << "ぜんぶで　２びょう"
+                                              << "１もん　だいたい　２．４びょう";
+        QTest::newRow("just under a minute") << 59'499 << "ぜんぶで　５９びょう"
+                                             << "１もん　だいたい　５９．５びょう";
+        QTest::newRow("rounds up to a whole minute") << 59'500 << "ぜんぶで　１ぷん"
+                                                     << "１もん　だいたい　５９．５びょう";
+        QTest::newRow("a minute and 42 seconds") << 102'000 << "ぜんぶで　１ぷん　４２びょう"
+                                                 << "１もん　だいたい　１０２．０びょう";
+        QTest::newRow("ten minutes") << 600'000 << "ぜんぶで　１０ぷん"
+                                     << "１もん　だいたい　６００．０びょう";
+    }
+
+    void timeTexts()
+    {
+        QFETCH(int, ms);
+        QFETCH(QString, total);
+        QFETCH(QString, perAnswer);
+        QCOMPARE(toQString(totalTimeText(ms)), total);
+        QCOMPARE(toQString(medianTimeText(ms)), perAnswer);
+    }
+
+    void scoreText()
+    {
+        QuizResults results;
+        results.asked = 9;
+        results.right = 8;
+        QCOMPARE(toQString(tamireso::scoreText(results)), "９もんちゅう　８もん　せいかい");
+        results.asked = 100;
+        results.right = 0;
+        QCOMPARE(toQString(tamireso::scoreText(results)), "１００もんちゅう　０もん　せいかい");
+    }
+
+    void refusesWhatCannotBeAsked()
+    {
+        QVERIFY_THROWS_EXCEPTION(DrillCheckFailed, Quiz({{10, 1}}, m_table, m_clock));
+        QVERIFY_THROWS_EXCEPTION(DrillCheckFailed, Quiz({{1, -1}}, m_table, m_clock));
+        Quiz quiz({{9, 9}}, m_table, m_clock);
+        QVERIFY_THROWS_EXCEPTION(DrillCheckFailed, quiz.answer(100));
+        QVERIFY_THROWS_EXCEPTION(DrillCheckFailed, quiz.answer(-1));
+        QCOMPARE(quiz.phase(), QuizPhase::Asking);
+        QVERIFY_THROWS_EXCEPTION(DrillCheckFailed, factOfRow(QuestionRow{}, m_table));
+        QuestionRow altered = m_table[7][8];
+        altered.answer = u"５４";
+        QVERIFY_THROWS_EXCEPTION(DrillCheckFailed, factOfRow(altered, m_table));
+        QCOMPARE(factOfRow(m_table[7][8], m_table), (QuizFact{7, 8}));
+    }
+
+private:
+    RecitationTable m_table;
+    ScriptedRandom m_random;
+    FakeClock m_clock;
+};
+
+QTEST_GUILESS_MAIN(TestQuiz)
+#include "tst_quiz.moc"
