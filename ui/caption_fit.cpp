@@ -1,6 +1,6 @@
 #include "ui/caption_fit.h"
 
-#include "ui/controls.h"
+#include "ui/scaled_radio_button.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -3,29 +3,30 @@
 #include "drill/question_list.h"
 #include "drill/recitation_table.h"
 #include "drill/sequencer.h"
-#include "voice/speech.h"
 #include "drill/table_choices.h"
-#include "ui/controls.h"
+#include "ui/drill_label.h"
 #include "ui/drill_timer.h"
 #include "ui/form_layout.h"
+#include "ui/pause_list.h"
+#include "ui/scaled_radio_button.h"
 #include "ui/start_options.h"
-#include "ui/window_shortcuts.h"
-#include "ui/zoom_style.h"
+#include "ui/tform1_ui.h"
 #include "ui/voice_toggle.h"
+#include "ui/window_shortcuts.h"
+#include "ui/window_sizing.h"
+#include "voice/speech.h"
 
 #include <QCheckBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
-#include <array>
-#include <memory>
 #include <string_view>
 
 namespace tamireso {
 
 // The drill's one window. Its controls keep their designer names; its handlers
-// forward to the drill core, which decides what the labels show.
+// forward to the drill core, which decides what the labels show. The controls are
+// made and placed by Ui::TForm1, the zoom and full screen are WindowSizing's.
 class TForm1 : public QWidget, private DrillDisplay, private DrillChoices, private TableBoxes {
     Q_OBJECT
 
@@ -35,12 +36,12 @@ public:
     explicit TForm1(std::string_view device = kDesktopDevice, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    DrillLabel* label(int number) const;                      // Label1 … Label4
-    QCheckBox* checkBox(TableBox box) const;                  // CheckBox1 … CheckBox13
-    ScaledRadioButton* radioButton(OrderButton button) const; // RadioButton1 … RadioButton3
-    PauseList* listBox() const { return m_listBox; }          // ListBox1
-    QPushButton* button(int number) const;                    // Button1 … Button3
-    QtDrillTimer& timer() { return m_timer; }                 // Timer1
+    DrillLabel* label(DisplayLabel which) const { return ui.label(which); }           // Label1 … Label4
+    QCheckBox* checkBox(TableBox box) const { return ui.checkBox(box); }              // CheckBox1 … CheckBox13
+    ScaledRadioButton* radioButton(OrderButton b) const { return ui.radioButton(b); } // RadioButton1 … RadioButton3
+    PauseList* listBox() const { return ui.listBox(); }                               // ListBox1
+    QPushButton* button(CommandButton b) const { return ui.button(b); }               // Button1 … Button3
+    QtDrillTimer& timer() { return m_timer; }                                         // Timer1
     const QtDrillTimer& timer() const { return m_timer; }
 
     const DrillState& drillState() const { return m_state; }
@@ -54,18 +55,18 @@ public:
 
     // The whole window at one of kZoomSteps: the largest step up to `percent` that
     // fits the screen.
-    void setZoom(int percent);
-    int zoomPercent() const { return m_zoomPercent; }
+    void setZoom(int percent) { m_sizing.setZoom(percent); }
+    int zoomPercent() const { return m_sizing.zoomPercent(); }
     // The drill's display alone, filling the screen; leaving it shows the window as it
     // was.
-    void setFullScreenDisplay(bool on);
-    bool showsFullScreenDisplay() const { return m_fullScreenDisplay; }
+    void setFullScreenDisplay(bool on) { m_sizing.setFullScreenDisplay(on); }
+    bool showsFullScreenDisplay() const { return m_sizing.showsFullScreenDisplay(); }
 
     // "こえでよむ", off at start-up.
-    VoiceToggle* voiceToggle() const { return m_voiceToggle; }
+    VoiceToggle* voiceToggle() const { return ui.voiceToggle(); }
     // Turns the voice on or off as the toggle does; where no voice can be had it
     // stays off.
-    void setSpeaking(bool on);
+    void setSpeaking(bool on) { ui.setSpeaking(on); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -76,17 +77,10 @@ private:
     void Button2Click();
     void Button3Click();
     void Timer1Timer();
-    void CheckBox1To9Change(TableBox box);
-    void CheckBox10Change();
-    void CheckBox13Change();
+    // CheckBox1 … CheckBox10 and CheckBox13: the boxes that choose tables.
+    void CheckBoxTableChange(TableBox box);
 
-    void applyLayout(const FormLayout& layout);
-    QWidget* createControl(const ControlRow& row);
-    QWidget* control(const ControlRow& row) const;
-    void placeControl(QWidget* control, const ControlRow& row);
     void connectHandlers();
-    void layOutFullScreenDisplay();
-    QSize frameAroundClient() const;
     OrderButton selectedOrder() const;
 
     // DrillDisplay
@@ -99,13 +93,11 @@ private:
     bool isChecked(TableBox box) const override;
     void uncheck(TableBox box) override;
 
-    // Each control as its creation returned it, at its designer number minus one.
-    std::array<DrillLabel*, 4> m_labels{};
-    std::array<QCheckBox*, 13> m_checkBoxes{};
-    std::array<ScaledRadioButton*, 3> m_radioButtons{};
-    PauseList* m_listBox = nullptr;
-    std::array<QPushButton*, 3> m_buttons{};
+    FormLayout m_designLayout; // the base layout with the device's view, at 100 %
+    Ui::TForm1 ui;
     QtDrillTimer m_timer;
+    WindowShortcuts m_shortcuts;
+    WindowSizing m_sizing{*this, ui, m_designLayout, m_shortcuts};
 
     DrillState m_state;
     RecitationTable m_recitationTable;
@@ -114,16 +106,6 @@ private:
     // The message line is also heard while the voice is on.
     SpokenDisplay m_spokenDisplay{*this, m_state};
     Sequencer m_sequencer{m_state, m_builder, *this, m_spokenDisplay, m_timer};
-    VoiceToggle* m_voiceToggle = nullptr;
-
-    FormLayout m_designLayout; // the base layout with the device's view, at 100 %
-    int m_zoomPercent = 100;
-    std::unique_ptr<ZoomedIndicatorStyle> m_zoomedStyle; // none at 100 %
-    bool m_fullScreenDisplay = false;
-    Qt::WindowStates m_stateBeforeFullScreen;
-    QRect m_geometryBeforeFullScreen;
-    QPointer<QWidget> m_focusBeforeFullScreen;
-    WindowShortcuts m_shortcuts;
 };
 
 // The application's one window, set as soon as its construction starts.

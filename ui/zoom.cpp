@@ -5,14 +5,10 @@
 
 namespace tamireso {
 
-namespace {
-
 int scaledLength(double length, double factor)
 {
     return static_cast<int>(std::lround(length * factor));
 }
-
-} // namespace
 
 bool isZoomStep(int percent)
 {

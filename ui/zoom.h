@@ -21,6 +21,9 @@ int zoomStepBelow(int percent);
 // `room`; 100 where even the designed size does not.
 int largestZoomStepWithin(int wanted, QSize clientAtDesign, QSize frame, QSize room);
 
+// A length times factor, rounded to whole pixels.
+int scaledLength(double length, double factor);
+
 // Every length of the layout (client size, positions, sizes, font sizes) times
 // `factor`, each rounded to whole pixels. Scales the controls draw at stay as they are.
 FormLayout scaledLayout(const FormLayout& layout, double factor);

@@ -11,7 +11,8 @@ namespace {
 
 QStringList labelTexts(const TForm1& form)
 {
-    return {form.label(1)->text(), form.label(2)->text(), form.label(3)->text(), form.label(4)->text()};
+    return {form.label(DisplayLabel::Question)->text(), form.label(DisplayLabel::Equals)->text(),
+            form.label(DisplayLabel::Answer)->text(), form.label(DisplayLabel::Message)->text()};
 }
 
 QSize screenUnderTest()
@@ -83,9 +84,9 @@ private slots:
         // The sizes the texts are drawn at in the window, for the same texts full screen.
         QList<int> windowedSizes;
         for (int press = 0; press < 12; ++press)
-            form.button(3)->click(); // the answer of 6×6: "ろくろく　さんじゅうろく"
+            form.button(CommandButton::Step)->click(); // the answer of 6×6: "ろくろく　さんじゅうろく"
         for (int i = 1; i <= 4; ++i)
-            windowedSizes.append(form.label(i)->drawnPixelSize());
+            windowedSizes.append(form.label(static_cast<DisplayLabel>(i))->drawnPixelSize());
         const QStringList shown = labelTexts(form);
         QCOMPARE(shown, (QStringList{"６×６", "＝", "３６", "ろくろく　さんじゅうろく"}));
 
@@ -93,7 +94,7 @@ private slots:
         QVERIFY(form.showsFullScreenDisplay());
         QTRY_COMPARE(form.geometry(), QRect(QPoint(0, 0), screen));
         for (int i = 1; i <= 4; ++i) {
-            DrillLabel* label = form.label(i);
+            DrillLabel* label = form.label(static_cast<DisplayLabel>(i));
             QCOMPARE(label->geometry(), labels[i - 1]);
             QCOMPARE(label->font().pixelSize(), fontPx);
             QVERIFY(label->isVisible());
@@ -113,15 +114,15 @@ private slots:
         QTest::keyClick(&form, Qt::Key_Escape);
         QVERIFY(!form.showsFullScreenDisplay());
         QTRY_COMPARE(form.geometry(), windowed);
-        QCOMPARE(form.label(1)->geometry(), QRect(24, 8, 120, 57));
-        QCOMPARE(form.label(4)->geometry(), QRect(24, 73, 436, 40));
-        QCOMPARE(form.label(1)->font().pixelSize(), 42);
+        QCOMPARE(form.label(DisplayLabel::Question)->geometry(), QRect(24, 8, 120, 57));
+        QCOMPARE(form.label(DisplayLabel::Message)->geometry(), QRect(24, 73, 436, 40));
+        QCOMPARE(form.label(DisplayLabel::Question)->font().pixelSize(), 42);
         for (QWidget* control : choices(form))
             QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
         QCOMPARE(labelTexts(form), shown);
         QCOMPARE(QApplication::focusWidget(), form.checkBox(TableBox::ShowCue));
-        form.button(3)->click();
-        QCOMPARE(form.label(1)->text(), "６×７");
+        form.button(CommandButton::Step)->click();
+        QCOMPARE(form.label(DisplayLabel::Question)->text(), "６×７");
     }
 
     void drillRunsFromTheKeysInFullScreen()
@@ -144,7 +145,7 @@ private slots:
         QCOMPARE(form.timer().interval(), 2000u);
         QCOMPARE(labelTexts(form), (QStringList{"７×９", "＝", "", ""}));
         emit form.timer().tick();
-        QCOMPARE(form.label(3)->text(), "６３");
+        QCOMPARE(form.label(DisplayLabel::Answer)->text(), "６３");
         QTest::keyClick(&form, Qt::Key_F11);
         QVERIFY(!form.showsFullScreenDisplay());
         QVERIFY(form.timer().isTicking()); // the timed drill goes on in the window
@@ -159,8 +160,8 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTRY_COMPARE(form.geometry().size(), screenUnderTest());
-        QCOMPARE(form.label(4)->text(), "はじめますか？");
-        QVERIFY(!form.button(3)->isVisible());
+        QCOMPARE(form.label(DisplayLabel::Message)->text(), "はじめますか？");
+        QVERIFY(!form.button(CommandButton::Step)->isVisible());
     }
 
     // The largest zoom whose window fits the screen: 690 × 1.25 = 863 px fits a

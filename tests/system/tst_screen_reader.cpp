@@ -56,9 +56,9 @@ private slots:
         announcements.clear();
         const auto previous = QAccessible::installUpdateHandler(recordNameChange);
 
-        form.button(3)->click(); // question 1×1
-        form.button(3)->click(); // its answer
-        form.button(3)->click(); // question 1×2
+        form.button(CommandButton::Step)->click(); // question 1×1
+        form.button(CommandButton::Step)->click(); // its answer
+        form.button(CommandButton::Step)->click(); // question 1×2
         QAccessible::installUpdateHandler(previous);
 
         // Once each, and only what changed: the answer label is empty already when

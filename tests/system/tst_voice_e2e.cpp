@@ -134,21 +134,21 @@ private slots:
         VoiceToggle* toggle = form.voiceToggle();
         QVERIFY2(toggle->isEnabled(), qPrintable(toggle->toolTip()));
 
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
         qsizetype mark = m_recorder.mark();
-        click(form.button(3));
-        QCOMPARE(form.label(4)->text(), kRecitations[0]);
+        click(form.button(CommandButton::Step));
+        QCOMPARE(form.label(DisplayLabel::Message)->text(), kRecitations[0]);
         QVERIFY(!m_recorder.soundAfter(mark, 1500));
 
         click(toggle);
         QTRY_VERIFY_WITH_TIMEOUT(toggle->isReady(), 30'000);
         QVERIFY(toggle->isChecked());
         for (int answer = 1; answer < kRecitations.size(); ++answer) {
-            click(form.button(3));
+            click(form.button(CommandButton::Step));
             QTest::qWait(300);
             mark = m_recorder.mark();
-            click(form.button(3));
-            QCOMPARE(form.label(4)->text(), kRecitations[answer]);
+            click(form.button(CommandButton::Step));
+            QCOMPARE(form.label(DisplayLabel::Message)->text(), kRecitations[answer]);
             const std::optional<Sound> sound = m_recorder.soundAfter(mark, 2500);
             QVERIFY2(sound, qPrintable(kRecitations[answer]));
             qInfo("%s: onset %.0f ms, %.0f ms long", qPrintable(kRecitations[answer]), sound->onsetMs, sound->lengthMs);
@@ -166,9 +166,9 @@ private slots:
 
         click(toggle);
         QVERIFY(!toggle->isChecked());
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
         mark = m_recorder.mark();
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
         QVERIFY(!m_recorder.soundAfter(mark, 1500));
     }
 
@@ -182,8 +182,8 @@ private slots:
         VoiceToggle* toggle = form.voiceToggle();
         click(toggle);
         QTRY_VERIFY_WITH_TIMEOUT(toggle->isReady(), 30'000);
-        click(form.button(3));
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
         QTest::qWait(200);
         const pid_t daemon = daemonPid();
         QVERIFY(daemon > 0);
@@ -192,9 +192,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!toggle->isChecked(), 5000);
         QVERIFY(toggle->isEnabled());
         QVERIFY2(toggle->toolTip().contains(QStringLiteral("speech-dispatcher")), qPrintable(toggle->toolTip()));
-        click(form.button(3));
-        click(form.button(3));
-        QCOMPARE(form.label(4)->text(), kRecitations[1]);
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
+        QCOMPARE(form.label(DisplayLabel::Message)->text(), kRecitations[1]);
     }
 
 private:

@@ -76,7 +76,7 @@ private slots:
     {
         const int exitCode = showAndRun([] {
             auto form = std::make_unique<TForm1>();
-            QTimer::singleShot(0, form.get(), [window = form.get()] { window->button(2)->click(); });
+            QTimer::singleShot(0, form.get(), [window = form.get()] { window->button(CommandButton::Quit)->click(); });
             return form;
         });
         QCOMPARE(exitCode, 0);

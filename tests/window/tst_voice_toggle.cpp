@@ -99,9 +99,9 @@ private slots:
         QVERIFY(toggle->isEnabled());
         QVERIFY(toggle->toolTip().contains(toggle->shortcut().toString(QKeySequence::NativeText)));
 
-        click(form.button(3));
-        click(form.button(3));      // "いんいちが　いち" on screen
-        QCOMPARE(source->loads, 0); // nothing loaded while off
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step)); // "いんいちが　いち" on screen
+        QCOMPARE(source->loads, 0);              // nothing loaded while off
 
         QTest::keySequence(&form, toggle->shortcut());
         QTRY_VERIFY(toggle->isChecked()); // a shortcut presses the button visibly, briefly
@@ -112,17 +112,17 @@ private slots:
         QVERIFY(toggle->isReady());
         QVERIFY(!toggle->toolTip().contains("じゅんび"));
 
-        click(form.button(3));
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
         QCOMPARE(source->last->said, (QStringList{"(stop)", "いんにが　に"}));
         QCOMPARE(source->last->rates.last(), 0.0);
 
         click(toggle); // off: the engine stays loaded, silent
         QVERIFY(!toggle->isChecked());
-        click(form.button(3));
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
         QCOMPARE(source->last->said.last(), "(stop)");
-        QCOMPARE(form.label(4)->text(), "いんさんが　さん");
+        QCOMPARE(form.label(DisplayLabel::Message)->text(), "いんさんが　さん");
         click(toggle);
         QCOMPARE(source->loads, 1);
         QVERIFY(toggle->isReady());
@@ -225,9 +225,9 @@ private slots:
         QVERIFY2(toggle->toolTip().contains(reason), qPrintable(toggle->toolTip()));
         QCOMPARE(toggle->accessibleDescription(), reason);
 
-        click(form.button(3));
-        click(form.button(3));
-        QCOMPARE(form.label(4)->text(), "いんいちが　いち");
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
+        QCOMPARE(form.label(DisplayLabel::Message)->text(), "いんいちが　いち");
     }
 
     // The daemon goes while a text is said: the toggle turns itself off and says
@@ -240,8 +240,8 @@ private slots:
         QSignalSpy readiness(toggle, &VoiceToggle::readyChanged);
         form.setSpeaking(true);
         source->last->events.ready();
-        click(form.button(3));
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
         QCOMPARE(source->last->said.last(), "いんいちが　いち");
 
         source->last->events.failed("speech-dispatcher が終了しました", false);
@@ -251,9 +251,9 @@ private slots:
         QCOMPARE(readiness.size(), 2);
         QCOMPARE(readiness.last().first().toBool(), false);
 
-        click(form.button(3));
-        click(form.button(3));
-        QCOMPARE(form.label(4)->text(), "いんにが　に");
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
+        QCOMPARE(form.label(DisplayLabel::Message)->text(), "いんにが　に");
 
         form.setSpeaking(true); // a fresh engine
         QCOMPARE(source->loads, 2);

@@ -300,7 +300,8 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QWidget* target = form.findChild<QWidget*>(control);
-        QWidget* elsewhere = target == form.button(2) ? form.button(3) : form.button(2);
+        QWidget* elsewhere = target == form.button(CommandButton::Quit) ? form.button(CommandButton::Step)
+                                                                        : form.button(CommandButton::Quit);
 
         elsewhere->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(!target->hasFocus());

@@ -11,7 +11,8 @@ namespace {
 
 QStringList labelTexts(const TForm1& form)
 {
-    return {form.label(1)->text(), form.label(2)->text(), form.label(3)->text(), form.label(4)->text()};
+    return {form.label(DisplayLabel::Question)->text(), form.label(DisplayLabel::Equals)->text(),
+            form.label(DisplayLabel::Answer)->text(), form.label(DisplayLabel::Message)->text()};
 }
 
 QList<int> checkedTableBoxes(const TForm1& form)
@@ -61,16 +62,16 @@ private slots:
         click(form.checkBox(TableBox::ShowCue)); // with its cue
         QCOMPARE(checkedTableBoxes(form), QList{2});
 
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
         QCOMPARE(labelTexts(form), (QStringList{"２×１", "＝", "", "にいちが"}));
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
         QCOMPARE(labelTexts(form), (QStringList{"２×１", "＝", "２", "にいちが　に"}));
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
         QCOMPARE(labelTexts(form), (QStringList{"２×２", "＝", "", "ににんが"}));
         for (int press = 4; press <= 18; ++press)
-            click(form.button(3));
+            click(form.button(CommandButton::Step));
         QCOMPARE(labelTexts(form), (QStringList{"２×９", "＝", "１８", "にく　じゅうはち"}));
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
         QCOMPARE(labelTexts(form), (QStringList{"", "", "", "おしまいです"}));
         QVERIFY(!form.timer().isTicking());
     }
@@ -112,12 +113,12 @@ private slots:
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
         click(form.checkBox(TableBox::MultiplierZero)); // ×0: no restart
-        click(form.button(3));
-        QCOMPARE(form.label(3)->text(), "１");
+        click(form.button(CommandButton::Step));
+        QCOMPARE(form.label(DisplayLabel::Answer)->text(), "１");
         click(form.checkBox(TableBox::Table5));
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
         QCOMPARE(labelTexts(form), (QStringList{"５×０", "＝", "", ""}));
     }
 
@@ -126,19 +127,19 @@ private slots:
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        click(form.button(1));
+        click(form.button(CommandButton::TimedDrill));
         QVERIFY(form.timer().isTicking());
         QCOMPARE(form.timer().interval(), 1000u);
         emit form.timer().tick();
         QCOMPARE(labelTexts(form), (QStringList{"１×１", "＝", "１", "いんいちが　いち"}));
         emit form.timer().tick();
-        QCOMPARE(form.label(1)->text(), "１×２");
+        QCOMPARE(form.label(DisplayLabel::Question)->text(), "１×２");
 
-        click(form.button(3));
+        click(form.button(CommandButton::Step));
         QVERIFY(!form.timer().isTicking());
         QCOMPARE(labelTexts(form), (QStringList{"１×１", "＝", "", ""}));
-        click(form.button(3));
-        QCOMPARE(form.label(3)->text(), "１");
+        click(form.button(CommandButton::Step));
+        QCOMPARE(form.label(DisplayLabel::Answer)->text(), "１");
     }
 
     void pauseListSetsTheTimedDrillsInterval()
@@ -148,7 +149,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.listBox()->setFocus();
         QTest::keyClick(form.listBox(), Qt::Key_End);
-        click(form.button(1));
+        click(form.button(CommandButton::TimedDrill));
         QCOMPARE(form.timer().interval(), 4000u);
         QCOMPARE(form.drillState().pauseSeconds, 4);
     }
@@ -168,10 +169,10 @@ private slots:
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        click(form.button(1));
+        click(form.button(CommandButton::TimedDrill));
         QTimer::singleShot(0, &form, [&] {
             if (byButton)
-                click(form.button(2));
+                click(form.button(CommandButton::Quit));
             else
                 form.windowHandle()->close();
         });
@@ -190,7 +191,7 @@ private slots:
         // Nothing the user can do leaves the list without a selection; the drill still
         // guards the interval it derives from it.
         form.listBox()->clearSelection();
-        click(form.button(1));
+        click(form.button(CommandButton::TimedDrill));
         QCOMPARE(reports.size(), 0); // index -1 is within what the drill accepts: no tick
         QVERIFY(!form.timer().isTicking());
 
@@ -200,8 +201,8 @@ private slots:
         QCOMPARE(reports.size(), 1);
         QVERIFY(reports.first().contains("outside 1 to 101"));
 
-        click(form.button(3));
-        QCOMPARE(form.label(1)->text(), "１×１");
+        click(form.button(CommandButton::Step));
+        QCOMPARE(form.label(DisplayLabel::Question)->text(), "１×１");
         setErrorReporter(previous);
     }
 

@@ -9,7 +9,8 @@ namespace {
 
 QStringList labelTexts(const TForm1& form)
 {
-    return {form.label(1)->text(), form.label(2)->text(), form.label(3)->text(), form.label(4)->text()};
+    return {form.label(DisplayLabel::Question)->text(), form.label(DisplayLabel::Equals)->text(),
+            form.label(DisplayLabel::Answer)->text(), form.label(DisplayLabel::Message)->text()};
 }
 
 // What the drill did: the labels and whether the timer runs.
@@ -209,8 +210,8 @@ private slots:
         QVERIFY(form.showsFullScreenDisplay());
         QVERIFY(form.isFullScreen());
         QVERIFY(!form.checkBox(TableBox::Table3)->isVisible());
-        QVERIFY(!form.button(3)->isVisible());
-        QVERIFY(form.label(1)->isVisible());
+        QVERIFY(!form.button(CommandButton::Step)->isVisible());
+        QVERIFY(form.label(DisplayLabel::Question)->isVisible());
 
         // A presentation clicker's keys each take one step.
         const std::pair<Qt::Key, Qt::KeyboardModifiers> steps[] = {{Qt::Key_Space, Qt::NoModifier},
@@ -235,7 +236,7 @@ private slots:
         QTest::keyClick(&form, Qt::Key_Escape);
         QVERIFY(!form.showsFullScreenDisplay());
         QTRY_VERIFY(!form.isFullScreen());
-        QVERIFY(form.button(3)->isVisible());
+        QVERIFY(form.button(CommandButton::Step)->isVisible());
         QCOMPARE(QApplication::focusWidget(), form.checkBox(TableBox::Table3));
         QCOMPARE(labelTexts(form), after[4]); // the drill where it stands
         QTest::keyClick(form.checkBox(TableBox::Table3), Qt::Key_Space);

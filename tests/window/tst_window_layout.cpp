@@ -260,12 +260,12 @@ private slots:
         TForm1 form;
         const auto named = [](const QString& kind, int number) { return kind + QString::number(number); };
         for (int number = 1; number <= 4; ++number)
-            QCOMPARE(form.label(number)->objectName(), named("Label", number));
+            QCOMPARE(form.label(static_cast<DisplayLabel>(number))->objectName(), named("Label", number));
         for (int number = 1; number <= 13; ++number)
             QCOMPARE(form.checkBox(static_cast<TableBox>(number))->objectName(), named("CheckBox", number));
         for (int number = 1; number <= 3; ++number) {
             QCOMPARE(form.radioButton(static_cast<OrderButton>(number))->objectName(), named("RadioButton", number));
-            QCOMPARE(form.button(number)->objectName(), named("Button", number));
+            QCOMPARE(form.button(static_cast<CommandButton>(number))->objectName(), named("Button", number));
         }
         QCOMPARE(form.listBox()->objectName(), "ListBox1");
         // The 24 designed controls and the voice's toggle, an addition.
@@ -331,7 +331,7 @@ private slots:
         QFETCH(int, label);
         QFETCH(int, column);
         TForm1 form;
-        DrillLabel* target = form.label(label);
+        DrillLabel* target = form.label(static_cast<DisplayLabel>(label));
         for (const auto& tableRow : form.recitationTable()) {
             for (QuestionRow row : tableRow) {
                 const QString text = toQString(row.column(column));
@@ -361,13 +361,13 @@ private slots:
     void otherTextsWrapThenElide()
     {
         TForm1 form;
-        form.label(1)->setText("被乗数");
-        const QStringList lines = form.label(1)->drawnLines();
+        form.label(DisplayLabel::Question)->setText("被乗数");
+        const QStringList lines = form.label(DisplayLabel::Question)->drawnLines();
         QCOMPARE(lines.size(), 1); // one 42 px line is already taller than the label
         QVERIFY(lines.first().endsWith(u'…'));
-        QCOMPARE(form.label(1)->drawnPixelSize(), 42);
-        QCOMPARE(form.label(4)->drawnLines(), QStringList{"はじめますか？"});
-        QCOMPARE(form.label(4)->drawnPixelSize(), 42);
+        QCOMPARE(form.label(DisplayLabel::Question)->drawnPixelSize(), 42);
+        QCOMPARE(form.label(DisplayLabel::Message)->drawnLines(), QStringList{"はじめますか？"});
+        QCOMPARE(form.label(DisplayLabel::Message)->drawnPixelSize(), 42);
     }
 
     void pauseListKeepsOneSelectedItem()
@@ -477,16 +477,17 @@ private slots:
         TForm1 form;
         const auto names = [&] {
             QStringList seen;
-            for (DrillLabel* label : {form.label(1), form.label(2), form.label(3), form.label(4)})
+            for (DrillLabel* label : {form.label(DisplayLabel::Question), form.label(DisplayLabel::Equals),
+                                      form.label(DisplayLabel::Answer), form.label(DisplayLabel::Message)})
                 seen.append(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name));
             return seen;
         };
         QCOMPARE(names(), (QStringList{"", "", "", "はじめますか？"}));
-        form.button(3)->click();
+        form.button(CommandButton::Step)->click();
         QCOMPARE(names(), (QStringList{"１×１", "＝", "", ""}));
-        form.button(3)->click();
+        form.button(CommandButton::Step)->click();
         QCOMPARE(names(), (QStringList{"１×１", "＝", "１", "いんいちが　いち"}));
-        form.button(3)->click();
+        form.button(CommandButton::Step)->click();
         QCOMPARE(names(), (QStringList{"１×２", "＝", "", ""}));
     }
 };

@@ -166,17 +166,17 @@ private slots:
         const int zoomedSize = static_cast<int>(std::lround(42 * percent / 100.0));
         for (const QString& text :
              {QStringLiteral("ろくろく　さんじゅうろく"), QStringLiteral("しちは　ごじゅうろく")}) {
-            form.label(4)->setText(text, DrillLabel::Fit::ShrinkToOneLine);
-            QCOMPARE(form.label(4)->drawnLines(), QStringList{text});
-            QFont font = form.label(4)->font();
+            form.label(DisplayLabel::Message)->setText(text, DrillLabel::Fit::ShrinkToOneLine);
+            QCOMPARE(form.label(DisplayLabel::Message)->drawnLines(), QStringList{text});
+            QFont font = form.label(DisplayLabel::Message)->font();
             QCOMPARE(font.pixelSize(), zoomedSize);
-            font.setPixelSize(form.label(4)->drawnPixelSize());
-            QVERIFY(QFontMetricsF(font).horizontalAdvance(text) <= form.label(4)->width());
+            font.setPixelSize(form.label(DisplayLabel::Message)->drawnPixelSize());
+            QVERIFY(QFontMetricsF(font).horizontalAdvance(text) <= form.label(DisplayLabel::Message)->width());
         }
-        form.label(1)->setText("９×９", DrillLabel::Fit::ShrinkToOneLine);
-        QCOMPARE(form.label(1)->drawnLines(), QStringList{"９×９"});
-        form.label(3)->setText("１", DrillLabel::Fit::ShrinkToOneLine);
-        QCOMPARE(form.label(3)->drawnPixelSize(), zoomedSize);
+        form.label(DisplayLabel::Question)->setText("９×９", DrillLabel::Fit::ShrinkToOneLine);
+        QCOMPARE(form.label(DisplayLabel::Question)->drawnLines(), QStringList{"９×９"});
+        form.label(DisplayLabel::Answer)->setText("１", DrillLabel::Fit::ShrinkToOneLine);
+        QCOMPARE(form.label(DisplayLabel::Answer)->drawnPixelSize(), zoomedSize);
     }
 
     void zoomKeepsTheChoicesAndTheDrill()
@@ -187,17 +187,17 @@ private slots:
         form.checkBox(TableBox::Table4)->click();
         form.radioButton(OrderButton::Descending)->click();
         form.listBox()->setCurrentRow(2);
-        form.button(3)->click();
+        form.button(CommandButton::Step)->click();
         form.setZoom(250);
         form.setZoom(100);
         QVERIFY(form.checkBox(TableBox::Table4)->isChecked());
         QVERIFY(!form.checkBox(TableBox::AllTables)->isChecked());
         QVERIFY(form.radioButton(OrderButton::Descending)->isChecked());
         QCOMPARE(form.listBox()->selectedIndex(), 2);
-        QCOMPARE(form.label(1)->text(), "４×９");
+        QCOMPARE(form.label(DisplayLabel::Question)->text(), "４×９");
         QCOMPARE(form.drillState().selection, Selection::Unchanged); // a zoom is no change of the tables
-        form.button(3)->click();
-        QCOMPARE(form.label(3)->text(), "３６");
+        form.button(CommandButton::Step)->click();
+        QCOMPARE(form.label(DisplayLabel::Answer)->text(), "３６");
     }
 
     void resizingMovesNothingAtAnyZoom()

@@ -1,0 +1,144 @@
+#include "ui/drill_label.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace tamireso {
+
+DrillLabel::DrillLabel(QWidget* parent) : QLabel(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void DrillLabel::setText(const QString& text, Fit fit)
+{
+    // QLabel tells assistive technology of every text it is given; a text that is
+    // already shown is not news.
+    if (text == this->text() && fit == m_fit)
+        return;
+    m_fit = fit;
+    QLabel::setText(text);
+    // The fitting is measured when the label is next drawn, not here: a drill step
+    // sets several labels and then starts the timer, and measuring a new text at new
+    // sizes takes about a millisecond, which would put every later step of a timed
+    // drill that much behind the press.
+    m_fittedPixelSize.reset();
+    update();
+}
+
+int DrillLabel::drawnPixelSize() const
+{
+    return drawnFont().pixelSize();
+}
+
+QFont DrillLabel::drawnFont() const
+{
+    QFont drawn = font();
+    if (m_fit == Fit::ShrinkToOneLine)
+        drawn.setPixelSize(fittedPixelSize());
+    return drawn;
+}
+
+int DrillLabel::fittedPixelSize() const
+{
+    if (!m_fittedPixelSize)
+        m_fittedPixelSize = largestFittingPixelSize();
+    return *m_fittedPixelSize;
+}
+
+int DrillLabel::largestFittingPixelSize() const
+{
+    const int designSize = font().pixelSize();
+    const qreal designAdvance = QFontMetricsF(font()).horizontalAdvance(text());
+    if (designAdvance <= width())
+        return designSize;
+    QFont candidate = font();
+    const auto fits = [&](int pixelSize) {
+        candidate.setPixelSize(pixelSize);
+        return QFontMetricsF(candidate).horizontalAdvance(text()) <= width();
+    };
+    // The advance grows about in proportion to the size: start from that estimate and
+    // correct it by single pixels, so that a step of the drill measures only a few sizes.
+    int pixelSize = std::clamp(static_cast<int>(designSize * width() / designAdvance), 1, designSize - 1);
+    if (fits(pixelSize)) {
+        while (pixelSize + 1 < designSize && fits(pixelSize + 1))
+            ++pixelSize;
+    } else {
+        while (pixelSize > 1 && !fits(pixelSize - 1))
+            --pixelSize;
+        pixelSize = std::max(1, pixelSize - 1);
+    }
+    return pixelSize;
+}
+
+void DrillLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    m_fittedPixelSize.reset();
+}
+
+void DrillLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_fittedPixelSize.reset();
+}
+
+QStringList DrillLabel::drawnLines() const
+{
+    const QString shown = text();
+    if (shown.isEmpty())
+        return {};
+    const QFont drawn = drawnFont();
+    if (m_fit == Fit::ShrinkToOneLine)
+        return {shown};
+
+    const QFontMetricsF metrics(drawn);
+    QTextLayout layout(shown, drawn);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<QTextLine> lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width());
+        lines.append(line);
+    }
+    layout.endLayout();
+
+    // The first line always shows, even where it is taller than the label.
+    const int fitting = std::max(1, static_cast<int>(height() / metrics.height()));
+    QStringList drawnText;
+    for (int i = 0; i < lines.size() && i < fitting; ++i) {
+        const bool last = i == fitting - 1 && i < lines.size() - 1;
+        if (last) {
+            drawnText.append(metrics.elidedText(shown.mid(lines[i].textStart()), Qt::ElideRight, width()));
+        } else {
+            drawnText.append(shown.mid(lines[i].textStart(), lines[i].textLength()));
+        }
+    }
+    return drawnText;
+}
+
+void DrillLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setClipRect(rect());
+    painter.setFont(drawnFont());
+    painter.setPen(palette().color(foregroundRole()));
+    const QStringList lines = drawnLines();
+    const qreal lineHeight = QFontMetricsF(drawnFont()).height();
+    // The block of lines is centred vertically, each line flush left.
+    qreal top = (height() - lineHeight * static_cast<qreal>(lines.size())) / 2;
+    for (const QString& line : lines) {
+        painter.drawText(QRectF(0, top, width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         line);
+        top += lineHeight;
+    }
+}
+
+} // namespace tamireso

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QLabel>
+
+#include <optional>
+
+namespace tamireso {
+
+// A label of the drill display. It is not focusable and lets the mouse through; its
+// text is its accessible name, and each new text is announced, so a screen reader
+// follows the drill.
+class DrillLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    enum class Fit {
+        // Wrap onto further lines; what still does not fit is cut with an ellipsis.
+        WrapThenElide,
+        // One line, at the designed size where it fits, else at the largest size that
+        // fits the width: a recitation cut short would be a wrong answer.
+        ShrinkToOneLine,
+    };
+
+    explicit DrillLabel(QWidget* parent = nullptr);
+
+    // Hides QLabel::setText so that every text comes with its fit.
+    void setText(const QString& text, Fit fit = Fit::WrapThenElide);
+
+    // The pixel size the text is drawn at.
+    int drawnPixelSize() const;
+    // The lines as drawn; an elided line ends in "…".
+    QStringList drawnLines() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QFont drawnFont() const;
+    int fittedPixelSize() const;
+    int largestFittingPixelSize() const;
+
+    Fit m_fit = Fit::WrapThenElide;
+    // Measured when first needed after the text, width or font changed.
+    mutable std::optional<int> m_fittedPixelSize;
+};
+
+} // namespace tamireso

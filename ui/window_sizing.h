@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ui/form_layout.h"
+#include "ui/zoom_style.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+
+#include <memory>
+
+class QWidget;
+
+namespace tamireso {
+
+struct WindowShortcuts;
+
+namespace Ui {
+class TForm1;
+}
+
+// How big the window is drawn: the zoom, which scales every control with the window,
+// and the full-screen display, which shows the drill's labels alone on the whole
+// screen and gives the window back as it was when it ends.
+class WindowSizing {
+public:
+    // design is the base layout with the device's view, at 100 %; the shortcuts are
+    // enabled as they apply (zoom outside full screen, Esc inside it).
+    WindowSizing(QWidget& window, const Ui::TForm1& ui, const FormLayout& design, const WindowShortcuts& shortcuts);
+    ~WindowSizing();
+    WindowSizing(const WindowSizing&) = delete;
+    WindowSizing& operator=(const WindowSizing&) = delete;
+
+    // The whole window at one of kZoomSteps: the largest step up to `percent` that
+    // fits the screen. In full screen it applies when the window comes back.
+    void setZoom(int percent);
+    int zoomPercent() const { return m_zoomPercent; }
+
+    void setFullScreenDisplay(bool on);
+    bool showsFullScreenDisplay() const { return m_fullScreenDisplay; }
+
+    // Dragging the border moves and scales nothing; only the full-screen display
+    // follows the window's size, which is the screen's.
+    void windowResized();
+
+private:
+    void layOutFullScreenDisplay();
+    QSize frameAroundClient() const;
+
+    QWidget& m_window;
+    const Ui::TForm1& m_ui;
+    const FormLayout& m_design;
+    const WindowShortcuts& m_shortcuts;
+    int m_zoomPercent = 100;
+    std::unique_ptr<ZoomedIndicatorStyle> m_zoomedStyle; // none at 100 %
+    bool m_fullScreenDisplay = false;
+    Qt::WindowStates m_stateBeforeFullScreen;
+    QRect m_geometryBeforeFullScreen;
+    QPointer<QWidget> m_focusBeforeFullScreen;
+};
+
+} // namespace tamireso
