@@ -16,8 +16,8 @@ public:
     enum class Fit {
         // Wrap onto further lines; what still does not fit is cut with an ellipsis.
         WrapThenElide,
-        // One line, at the designed size where it fits, else at the largest size that
-        // fits the width: a recitation cut short would be a wrong answer.
+        // One line, at the designed size where it fits, else at the largest size whose
+        // ink fits the label: a recitation cut short would be a wrong answer.
         ShrinkToOneLine,
     };
 
@@ -40,6 +40,7 @@ private:
     QFont drawnFont() const;
     int fittedPixelSize() const;
     int largestFittingPixelSize() const;
+    QRectF inkAt(int pixelSize) const;
 
     Fit m_fit = Fit::WrapThenElide;
     // Measured when first needed after the text, width or font changed.

@@ -120,7 +120,7 @@ private slots:
             QTRY_COMPARE(form.geometry(), projector->geometry());
             display = fullScreenDisplay(display, projector->size());
         }
-        DrillLabel* target = form.label(label);
+        DrillLabel* target = form.label(static_cast<DisplayLabel>(label));
         const ControlRow& row = display.control("Label" + std::to_string(label));
         QCOMPARE(target->geometry(), QRect(row.x, row.y, row.width, row.height));
 
