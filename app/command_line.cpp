@@ -39,12 +39,15 @@ QString helpText()
                           "\n"
                           "Keys:\n"
                           "  Enter                    one step, as \"ひとつずつ\"\n"
-                          "  F5                       a timed drill, as \"タイマーで\"\n"
+                          "  F5, Shift+F5             a timed drill, as \"タイマーで\"\n"
                           "  Ctrl+Q                   quit, as \"おわる\"\n"
                           "  Ctrl+R                   the voice on and off, as \"こえでよむ\"\n"
-                          "  Ctrl+Plus, Ctrl+Minus    zoom in and out; Ctrl+0 back to 100 %\n"
-                          "  F11                      full screen; Esc leaves it\n"
-                          "  in full screen, Space, Page Down and Right also take one step\n")
+                          "  Ctrl+Plus (or Ctrl+=), Ctrl+Minus\n"
+                          "                           zoom in and out; Ctrl+0 back to 100 %\n"
+                          "  F11 (or Alt+Enter)       full screen; Esc leaves it\n"
+                          "  B, .                     the display black, and back; a timed drill holds\n"
+                          "  in full screen, Space, Page Down and Right also take one step,\n"
+                          "  and Page Up and Left one step back in the step drill\n")
         .arg(zoomStepList());
 }
 

@@ -4,6 +4,7 @@
 #include "drill/recitation_table.h"
 #include "drill/sequencer.h"
 #include "drill/table_choices.h"
+#include "ui/blank_display.h"
 #include "ui/drill_label.h"
 #include "ui/drill_timer.h"
 #include "ui/form_layout.h"
@@ -68,6 +69,12 @@ public:
     // stays off.
     void setSpeaking(bool on) { ui.setSpeaking(on); }
 
+    // B or ".": the drill's display black, a running timed drill held meanwhile.
+    void setBlank(bool on);
+    bool isBlank() const { return m_blank->isBlank(); }
+    const BlankDisplay* blankDisplay() const { return m_blank; }
+    const PointerHider& pointerHider() const { return m_sizing.pointerHider(); }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -79,6 +86,10 @@ private:
     void Timer1Timer();
     // CheckBox1 … CheckBox10 and CheckBox13: the boxes that choose tables.
     void CheckBoxTableChange(TableBox box);
+    // Page Up and ← in full screen: one step back in the step drill.
+    void stepBack();
+    // While the display is black, a key or button that would step only brings it back.
+    void unlessBlank(void (TForm1::*handler)());
 
     void connectHandlers();
     OrderButton selectedOrder() const;
@@ -106,6 +117,7 @@ private:
     // The message line is also heard while the voice is on.
     SpokenDisplay m_spokenDisplay{*this, m_state};
     Sequencer m_sequencer{m_state, m_builder, *this, m_spokenDisplay, m_timer};
+    BlankDisplay* m_blank = nullptr;
 };
 
 // The application's one window, set as soon as its construction starts.

@@ -268,8 +268,9 @@ private slots:
             QCOMPARE(form.button(static_cast<CommandButton>(number))->objectName(), named("Button", number));
         }
         QCOMPARE(form.listBox()->objectName(), "ListBox1");
-        // The 24 designed controls and the voice's toggle, an addition.
-        QCOMPARE(form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 25);
+        // The 24 designed controls, and two additions: the voice's toggle and the black
+        // that covers the display at a clicker's "blank screen".
+        QCOMPARE(form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 26);
     }
 
     void windowFrameAndTabOrder_data() { addDevices(); }
