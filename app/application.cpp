@@ -2,10 +2,12 @@
 
 #include "app/command_line.h"
 #include "app/platform_failure.h"
+#include "record/record_store.h"
 #include "ui/error_report.h"
 #include "ui/tform1.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QEvent>
 #include <QIcon>
@@ -91,6 +93,34 @@ int showAndRun(const std::function<std::unique_ptr<QWidget>()>& createWindow)
     return QApplication::exec();
 }
 
+namespace {
+
+void nameTheApplication()
+{
+    // The class of the window (WM_CLASS "tamireso", "Tamireso") and the desktop file
+    // name tie the running window to its menu entry; the name also makes the data
+    // folder the record is kept in.
+    QCoreApplication::setApplicationName(QStringLiteral("Tamireso"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TAMIRESO_APP_ID));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAMIRESO_VERSION));
+}
+
+// A core application is enough to load Qt's SQLite driver, and needs no display.
+int exportRecordWithoutWindow(int& argc, char** argv, const CommandLine& commandLine)
+{
+    QCoreApplication app(argc, argv);
+    nameTheApplication();
+    const QString recordPath =
+        commandLine.options.recordPath.isEmpty() ? defaultRecordPath() : commandLine.options.recordPath;
+    if (const auto problem = exportRecord(recordPath, commandLine.exportRecordTo)) {
+        std::fprintf(stderr, "tamireso: --export-record: %s\n", problem->forCommandLine().toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 int runTamireso(int& argc, char** argv)
 {
     // Before the application object, which needs a display: --help and a mistyped
@@ -101,6 +131,8 @@ int runTamireso(int& argc, char** argv)
     const CommandLine commandLine = parseCommandLine(arguments);
     std::fputs(commandLine.standardOutput.toLocal8Bit().constData(), stdout);
     std::fputs(commandLine.standardError.toLocal8Bit().constData(), stderr);
+    if (!commandLine.exportRecordTo.isEmpty())
+        return exportRecordWithoutWindow(argc, argv, commandLine);
     if (!commandLine.startWindow)
         return commandLine.exitCode;
 
@@ -108,16 +140,16 @@ int runTamireso(int& argc, char** argv)
     startGuard.emplace(argc, argv);
     QApplication app(argc, argv);
     startGuard.reset();
-    // The class of the window (WM_CLASS "tamireso", "Tamireso") and the desktop file
-    // name tie the running window to its menu entry.
-    QApplication::setApplicationName(QStringLiteral("Tamireso"));
-    QGuiApplication::setDesktopFileName(QStringLiteral(TAMIRESO_APP_ID));
-    QApplication::setApplicationVersion(QStringLiteral(TAMIRESO_VERSION));
+    nameTheApplication();
     preferJapaneseFont();
     return showAndRun([&options = commandLine.options] {
         auto window = std::make_unique<TForm1>();
-        for (const QString& notDone : window->applyStartOptions(options))
+        const auto warn = [](const QString& notDone) {
             std::fprintf(stderr, "tamireso: %s\n", notDone.toLocal8Bit().constData());
+        };
+        QObject::connect(window.get(), &TForm1::startOptionFailed, warn);
+        for (const QString& notDone : window->applyStartOptions(options))
+            warn(notDone);
         return window;
     });
 }

@@ -34,6 +34,10 @@ QString helpText()
                           "                   (at most what fits the screen)\n"
                           "  --full-screen    start with the question filling the screen, for a projector\n"
                           "  --speak          start with the voice on, where there is one\n"
+                          "  --record FILE    keep the answers of the tests in FILE instead of\n"
+                          "                   $XDG_DATA_HOME/Tamireso/record.sqlite\n"
+                          "                   (by default ~/.local/share/Tamireso/record.sqlite)\n"
+                          "  --export-record CSV  write every learner's answers to CSV and exit\n"
                           "  -h, --help       show this help and exit\n"
                           "  -v, --version    show the version and exit\n"
                           "\n"
@@ -137,8 +141,10 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption zoom(QStringLiteral("zoom"), QString(), QStringLiteral("PERCENT"));
     const QCommandLineOption fullScreen(QStringLiteral("full-screen"), QString());
     const QCommandLineOption speak(QStringLiteral("speak"), QString());
+    const QCommandLineOption record(QStringLiteral("record"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption exportRecord(QStringLiteral("export-record"), QString(), QStringLiteral("CSV"));
     const QList<QCommandLineOption> options =
-        QList<QCommandLineOption>{help, version, zoom, fullScreen, speak} + qtOptions();
+        QList<QCommandLineOption>{help, version, zoom, fullScreen, speak, record, exportRecord} + qtOptions();
     parser.addOptions(options);
 
     if (const std::optional<QString> mistake = firstMistake(arguments, options))
@@ -164,6 +170,17 @@ CommandLine parseCommandLine(const QStringList& arguments)
     }
     result.options.fullScreen = parser.isSet(fullScreen);
     result.options.startSpeaking = parser.isSet(speak);
+    if (parser.isSet(record)) {
+        result.options.recordPath = parser.values(record).constLast();
+        if (result.options.recordPath.isEmpty())
+            return failure(QStringLiteral("--record: the file's name is empty"));
+    }
+    if (parser.isSet(exportRecord)) {
+        result.exportRecordTo = parser.values(exportRecord).constLast();
+        if (result.exportRecordTo.isEmpty())
+            return failure(QStringLiteral("--export-record: the file's name is empty"));
+        result.startWindow = false;
+    }
     return result;
 }
 

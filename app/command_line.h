@@ -15,6 +15,8 @@ struct CommandLine {
     QString standardOutput;
     QString standardError;
     StartOptions options;
+    // Not empty: write the record as CSV into this file, without a window.
+    QString exportRecordTo;
 };
 
 // `arguments` starts with the program's name. Qt's own options (-platform, -style, …)

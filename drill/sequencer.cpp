@@ -53,7 +53,7 @@ void Sequencer::step()
         if (!nextQuestionStep(Drill::Step))
             m_state.stepPhase = StepPhase::NextShowsAnswer;
     } else if (m_state.stepPhase == StepPhase::NextShowsAnswer) {
-        answerStep();
+        answerStep(Drill::Step);
         m_state.stepPhase = StepPhase::NextShowsQuestion;
         m_state.selection = Selection::Unchanged;
     }
@@ -71,7 +71,7 @@ void Sequencer::tick()
         m_state.timedPhase = TimedPhase::QuestionShownThisTick;
     }
     if (m_state.timedPhase == TimedPhase::QuestionShown) {
-        answerStep();
+        answerStep(Drill::Timed);
         m_state.timedPhase = TimedPhase::AnswerShown;
         m_state.selection = Selection::Unchanged;
     }
@@ -90,7 +90,7 @@ void Sequencer::stepBack()
         break;
     case StepPhase::NextShowsQuestion: // an answer is shown, and the current row is the next question's
         m_state.currentRow = checkedAdd(m_state.currentRow, -1);
-        showQuestionOfCurrentRow();
+        showQuestionOfCurrentRow(Drill::Step);
         m_state.stepPhase = StepPhase::NextShowsAnswer;
         break;
     case StepPhase::TimedOrNothing:
@@ -111,6 +111,7 @@ void Sequencer::stepBack()
 void Sequencer::showAnswerBeforeCurrentRow()
 {
     const QuestionRow& row = m_builder.workList().row(checkedAdd(m_state.currentRow, -1));
+    m_display.setShownFor(0); // a step drill's, shown until the next press
     m_display.setText(DisplayLabel::Question, row.question);
     m_display.setText(DisplayLabel::Answer, row.answer);
     m_display.setText(DisplayLabel::Message, row.recitation);
@@ -137,15 +138,16 @@ void Sequencer::resumeTimedDrill()
 
 void Sequencer::showFirstQuestion()
 {
-    showQuestionOfCurrentRow();
+    showQuestionOfCurrentRow(m_state.stepPhase == StepPhase::TimedOrNothing ? Drill::Timed : Drill::Step);
     if (m_state.stepPhase == StepPhase::TimedOrNothing)
         m_timer.start();
     m_state.timedPhase = TimedPhase::QuestionShown;
 }
 
-void Sequencer::answerStep()
+void Sequencer::answerStep(Drill drill)
 {
     const QuestionRow& row = currentRow();
+    m_display.setShownFor(drill == Drill::Timed ? m_timerInterval : 0);
     m_display.setText(DisplayLabel::Answer, row.answer);
     m_display.setText(DisplayLabel::Message, row.recitation);
     m_state.currentRow = checkedAdd(m_state.currentRow, 1);
@@ -153,7 +155,7 @@ void Sequencer::answerStep()
 
 bool Sequencer::nextQuestionStep(Drill drill)
 {
-    showQuestionOfCurrentRow();
+    showQuestionOfCurrentRow(drill);
     if (m_state.currentRow <= m_state.questionCount)
         return false;
 
@@ -166,13 +168,15 @@ bool Sequencer::nextQuestionStep(Drill drill)
         m_timer.stop();
     m_stepDrillFinished = drill == Drill::Step;
     m_display.setText(DisplayLabel::Equals, u"");
+    m_display.setShownFor(0);
     m_display.setText(DisplayLabel::Message, kFinished);
     return true;
 }
 
-void Sequencer::showQuestionOfCurrentRow()
+void Sequencer::showQuestionOfCurrentRow(Drill drill)
 {
     const QuestionRow& row = currentRow();
+    m_display.setShownFor(drill == Drill::Timed ? m_timerInterval : 0);
     m_display.setText(DisplayLabel::Answer, u"");
     m_display.setText(DisplayLabel::Question, row.question);
     m_display.setText(DisplayLabel::Message, m_choices.showCue() ? std::u16string_view(row.cue) : u"");
@@ -181,7 +185,8 @@ void Sequencer::showQuestionOfCurrentRow()
 void Sequencer::setPauseFromList()
 {
     m_state.pauseSeconds = checkedAdd(m_choices.selectedPauseIndex(), 1);
-    m_timer.setInterval(checkedUnsigned(checkedMultiply(m_state.pauseSeconds, 1000)));
+    m_timerInterval = checkedUnsigned(checkedMultiply(m_state.pauseSeconds, 1000));
+    m_timer.setInterval(m_timerInterval);
 }
 
 const QuestionRow& Sequencer::currentRow() const

@@ -16,6 +16,11 @@ class DrillDisplay {
 public:
     virtual ~DrillDisplay() = default;
     virtual void setText(DisplayLabel label, std::u16string_view text) = 0;
+    // How long the texts set next stay before the drill replaces them by itself: the
+    // timer's interval in a timed drill, 0 where they stay until the next press (a
+    // step drill, the finish, a timed drill with no pause selected). The voice fits
+    // what it says into that time; the labels have no use for it.
+    virtual void setShownFor(std::uint32_t milliseconds) { (void)milliseconds; }
 };
 
 // The periodic timer as the drill relies on it: stop discards the running count and
@@ -78,11 +83,11 @@ private:
     enum class Drill { Timed, Step };
 
     void showFirstQuestion();
-    void answerStep();
+    void answerStep(Drill drill);
     // Shows the current row's question; returns true when that was past the last
     // question and the drill has finished.
     bool nextQuestionStep(Drill drill);
-    void showQuestionOfCurrentRow();
+    void showQuestionOfCurrentRow(Drill drill);
     void setPauseFromList();
     void showAnswerBeforeCurrentRow();
     const QuestionRow& currentRow() const;
@@ -92,6 +97,7 @@ private:
     const DrillChoices& m_choices;
     DrillDisplay& m_display;
     DrillTimer& m_timer;
+    std::uint32_t m_timerInterval = 0; // as last given to the timer
     // The last drill was a step drill that reached its finish, with nothing since:
     // a step back shows its last answer again.
     bool m_stepDrillFinished = false;

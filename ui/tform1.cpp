@@ -8,9 +8,20 @@
 #include "ui/qt_text.h"
 #include "ui/zoom.h"
 
+#include <utility>
+
 namespace tamireso {
 
 TForm1* Form1 = nullptr;
+
+namespace {
+
+QString startWithoutVoice(const QString& reason)
+{
+    return QStringLiteral("--speak: no voice can be had (%1); starting without it").arg(reason);
+}
+
+} // namespace
 
 TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent), m_designLayout(layoutForDevice(device))
 {
@@ -22,7 +33,16 @@ TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent), m_de
     ui.setupUi(this, m_designLayout);
     // The toggle exists before the captions are fitted and the focus frames set, so
     // that both count it as a control.
-    ui.setupVoiceToggle(this, m_spokenDisplay);
+    m_voice.addDisplay(m_spokenDisplay);
+    connect(&m_voice, &VoiceSwitch::changed, this, [this] {
+        if (m_voice.isReady())
+            m_speakOptionPending = false;
+    });
+    connect(&m_voice, &VoiceSwitch::failed, this, [this](const QString& reason) {
+        if (std::exchange(m_speakOptionPending, false))
+            emit startOptionFailed(startWithoutVoice(reason));
+    });
+    ui.setupVoiceToggle(this, m_voice);
     fitCaptions(*this);
     m_shortcuts = addWindowShortcuts(this);
     button(CommandButton::TimedDrill)->setToolTip(shortcutHint(m_shortcuts.timedDrill));
@@ -39,7 +59,7 @@ TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent), m_de
 
 TForm1::~TForm1()
 {
-    // The toggle hands its voice to the display, a member: it goes first.
+    // The toggle shows the voice, a member: it goes first.
     delete ui.voiceToggle();
     if (Form1 == this)
         Form1 = nullptr;
@@ -58,10 +78,13 @@ QStringList TForm1::applyStartOptions(const StartOptions& options)
     if (options.fullScreen)
         setFullScreenDisplay(true);
     if (options.startSpeaking) {
+        // The voice gets ready while the window shows; if it cannot be had after
+        // all, that is said then.
         setSpeaking(true);
-        if (!voiceToggle()->isChecked())
-            notDone.append(
-                QStringLiteral("--speak: no voice can be had (%1); starting without it").arg(voiceToggle()->toolTip()));
+        if (m_voice.state() == VoiceSwitch::State::Off)
+            notDone.append(startWithoutVoice(m_voice.problem()));
+        else
+            m_speakOptionPending = !m_voice.isReady();
     }
     return notDone;
 }

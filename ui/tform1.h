@@ -65,10 +65,18 @@ public:
 
     // "こえでよむ", off at start-up.
     VoiceToggle* voiceToggle() const { return ui.voiceToggle(); }
+    // The voice the toggle turns on and off, for another display to read aloud with.
+    VoiceSwitch& voice() { return m_voice; }
     // Turns the voice on or off as the toggle does; where no voice can be had it
     // stays off.
-    void setSpeaking(bool on) { ui.setSpeaking(on); }
+    void setSpeaking(bool on) { m_voice.turn(on); }
 
+signals:
+    // A start option that looked possible failed later: --speak, when the voice that
+    // was getting ready could not be had after all. One line, as applyStartOptions'.
+    void startOptionFailed(const QString& what);
+
+public:
     // B or ".": the drill's display black, a running timed drill held meanwhile.
     void setBlank(bool on);
     bool isBlank() const { return m_blank->isBlank(); }
@@ -115,8 +123,11 @@ private:
     ClockSeededRandom m_random;
     QuestionListBuilder m_builder{m_recitationTable, m_random};
     // The message line is also heard while the voice is on.
-    SpokenDisplay m_spokenDisplay{*this, m_state};
+    SpokenDisplay m_spokenDisplay{*this};
     Sequencer m_sequencer{m_state, m_builder, *this, m_spokenDisplay, m_timer};
+    // After the display it serves, so that it goes first.
+    VoiceSwitch m_voice;
+    bool m_speakOptionPending = false; // --speak, and the voice still getting ready
     BlankDisplay* m_blank = nullptr;
 };
 

@@ -86,15 +86,9 @@ void TForm1::setupUi(QWidget* form, const FormLayout& layout)
     }
 }
 
-void TForm1::setupVoiceToggle(QWidget* form, SpokenDisplay& display)
+void TForm1::setupVoiceToggle(QWidget* form, VoiceSwitch& voice)
 {
-    m_voiceToggle = new VoiceToggle(display, form);
-}
-
-void TForm1::setSpeaking(bool on)
-{
-    if (m_voiceToggle->isEnabled())
-        m_voiceToggle->setChecked(on);
+    m_voiceToggle = new VoiceToggle(voice, form);
 }
 
 QWidget* TForm1::create(QWidget* form, const ControlRow& row)

@@ -17,7 +17,7 @@ namespace tamireso {
 class DrillLabel;
 class PauseList;
 class ScaledRadioButton;
-class SpokenDisplay;
+class VoiceSwitch;
 class VoiceToggle;
 
 // The window's three push buttons, numbered as the form numbers them (Button1 …
@@ -35,7 +35,7 @@ public:
     void setupUi(QWidget* form, const FormLayout& layout);
     // "こえでよむ", an addition to the designed window: it comes after the designed
     // controls in the tab order and takes a corner that no designed control uses.
-    void setupVoiceToggle(QWidget* form, SpokenDisplay& display);
+    void setupVoiceToggle(QWidget* form, VoiceSwitch& voice);
 
     DrillLabel* label(DisplayLabel which) const;              // Label1 … Label4
     QCheckBox* checkBox(TableBox box) const;                  // CheckBox1 … CheckBox13
@@ -43,9 +43,6 @@ public:
     PauseList* listBox() const { return m_listBox; }          // ListBox1
     QPushButton* button(CommandButton button) const;          // Button1 … Button3
     VoiceToggle* voiceToggle() const { return m_voiceToggle; }
-    // Turns the voice on or off as the toggle does; where no voice can be had it
-    // stays off.
-    void setSpeaking(bool on);
 
     // The control that a row of the layout (the designed one, zoomed or full screen)
     // describes.

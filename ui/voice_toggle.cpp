@@ -1,37 +1,52 @@
 #include "ui/voice_toggle.h"
 
+#include "ui/error_report.h"
+#include "ui/zoom.h"
+
 #include <QPainter>
 #include <QPixmap>
-#include <QPointer>
-#include <QStyle>
+#include <QToolTip>
 
 namespace tamireso {
 
 namespace {
 
 const QString kName = QStringLiteral("こえでよむ");
+const QString kGettingReady = QStringLiteral("じゅんびしています…");
 
-// The speaker, sounding or struck through, drawn here in the button's text colour.
-// The desktop theme's speaker would mean searching the theme's icon folders at
-// start-up, which took longer than the whole window's first paint.
-QIcon speakerIcon(bool on, const QColor& ink)
+// The speaker drawn here in the button's text colour, in the look of the voice's
+// state. The desktop theme's speaker would mean searching the theme's icon folders
+// at start-up, which took longer than the whole window's first paint.
+QIcon speakerIcon(VoiceSwitch::State state, const QColor& ink)
 {
     QPixmap pixmap(64, 64);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
+    QColor body = ink;
+    if (state == VoiceSwitch::State::GettingReady)
+        body.setAlphaF(0.45f); // not yet sounding
     painter.setPen(Qt::NoPen);
-    painter.setBrush(ink);
+    painter.setBrush(body);
     painter.drawPolygon(QPolygonF({{6, 24}, {18, 24}, {32, 10}, {32, 54}, {18, 40}, {6, 40}}));
     painter.setPen(QPen(ink, 5, Qt::SolidLine, Qt::RoundCap));
     painter.setBrush(Qt::NoBrush);
-    if (on) {
+    switch (state) {
+    case VoiceSwitch::State::On:
         // Angles in sixteenths of a degree, 0 at three o'clock: the waves open rightwards.
         painter.drawArc(QRectF(26, 20, 16, 24), -50 * 16, 100 * 16);
         painter.drawArc(QRectF(22, 8, 34, 48), -50 * 16, 100 * 16);
-    } else {
+        break;
+    case VoiceSwitch::State::GettingReady:
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        for (const double x : {40.0, 49.0, 58.0})
+            painter.drawEllipse(QPointF(x, 32), 3.5, 3.5);
+        break;
+    case VoiceSwitch::State::Off:
         painter.drawLine(QPointF(42, 24), QPointF(58, 40));
         painter.drawLine(QPointF(58, 24), QPointF(42, 40));
+        break;
     }
     return QIcon(pixmap);
 }
@@ -43,108 +58,66 @@ QString withShortcut(const QString& text, const QKeySequence& shortcut)
 
 } // namespace
 
-VoiceToggle::VoiceToggle(SpokenDisplay& display, QWidget* parent) : QToolButton(parent), m_display(display)
+VoiceToggle::VoiceToggle(VoiceSwitch& voice, QWidget* parent) : QToolButton(parent), m_voice(voice)
 {
     setObjectName(QStringLiteral("VoiceToggle"));
     setCheckable(true);
     setAccessibleName(kName);
     setText(kName);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
-    setIcon(speakerIcon(false, palette().color(QPalette::ButtonText)));
-    setIconSize(QSize(32, 32));
     setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    setGeometry(kVoiceToggleGeometry);
-    connect(this, &QToolButton::toggled, this, &VoiceToggle::turn);
-    setSource(systemVoiceSource());
+    setZoom(1.0);
+    connect(this, &QToolButton::toggled, this, [this](bool on) {
+        reportingErrors(window(), [this, on] { m_voice.turn(on); })();
+        // Also after a failure: the toggle shows the voice as it is.
+        showState();
+    });
+    connect(&m_voice, &VoiceSwitch::changed, this, &VoiceToggle::showState);
+    showState();
 }
 
-VoiceToggle::~VoiceToggle()
+void VoiceToggle::setZoom(double factor)
 {
-    m_display.setSpeaker(nullptr);
+    const QRect design = kVoiceToggleGeometry;
+    setGeometry(scaledLength(design.x(), factor), scaledLength(design.y(), factor),
+                scaledLength(design.width(), factor), scaledLength(design.height(), factor));
+    // The speaker fills the button but for a margin, as a tool button's icon does.
+    setIconSize(size() * 32 / 44);
 }
 
-void VoiceToggle::setSource(std::unique_ptr<VoiceSource> source)
+void VoiceToggle::showState()
 {
-    setChecked(false);
-    m_display.setSpeaker(nullptr);
-    m_engine.reset();
-    m_ready = false;
-    m_source = std::move(source);
-    const QString missing = m_source->missing();
-    if (missing.isEmpty())
-        showAvailable();
-    else
-        unavailable(missing, true);
-}
-
-void VoiceToggle::showAvailable()
-{
-    setEnabled(true);
-    setToolTip(withShortcut(kName, shortcut()));
-    setAccessibleDescription(QString());
-}
-
-void VoiceToggle::turn(bool on)
-{
-    setIcon(speakerIcon(on, palette().color(QPalette::ButtonText)));
-    if (!on) {
-        if (m_engine)
-            m_engine->stop();
-        m_display.setSpeaker(nullptr);
-        return;
+    const VoiceSwitch::State state = m_voice.state();
+    {
+        // The voice already is in this state: only the look follows it.
+        const QSignalBlocker quiet(this);
+        setChecked(state != VoiceSwitch::State::Off);
     }
-    if (!m_engine) {
-        // The events come back through the event loop, maybe after the toggle is
-        // gone (an engine reports from its own thread).
-        QPointer<VoiceToggle> self(this);
-        VoiceEvents events;
-        events.ready = [self] {
-            if (self && !self->m_ready) {
-                self->m_ready = true;
-                if (self->isChecked())
-                    self->showAvailable();
-                emit self->readyChanged(true);
-            }
-        };
-        events.failed = [self](const QString& reason, bool lasting) {
-            if (self)
-                self->unavailable(reason, lasting);
-        };
-        events.finished = [self](std::u16string_view text, double rate, double elapsedMs) {
-            if (self)
-                self->m_display.timing().observe(text, rate, elapsedMs);
-        };
-        QString why;
-        m_engine = m_source->load(std::move(events), &why);
-        if (!m_engine) {
-            unavailable(why, true);
-            return;
-        }
+    setEnabled(m_voice.canTurnOn());
+    setIcon(speakerIcon(state, palette().color(QPalette::ButtonText)));
+    const QString problem = m_voice.problem();
+    QString tip;
+    QString description;
+    if (!m_voice.canTurnOn()) {
+        tip = problem;
+        description = problem;
+    } else if (!problem.isEmpty()) {
+        tip = withShortcut(QStringLiteral("%1：%2").arg(kName, problem), shortcut());
+        description = problem;
+    } else if (state == VoiceSwitch::State::GettingReady) {
+        tip = withShortcut(QStringLiteral("%1：%2").arg(kName, kGettingReady), shortcut());
+        description = kGettingReady;
+    } else {
+        tip = withShortcut(kName, shortcut());
     }
-    if (m_ready)
-        showAvailable();
-    else
-        setToolTip(withShortcut(QStringLiteral("%1：じゅんびしています…").arg(kName), shortcut()));
-    m_display.setSpeaker(m_engine.get());
-}
-
-void VoiceToggle::unavailable(const QString& reason, bool lasting)
-{
-    m_display.setSpeaker(nullptr);
-    const bool wasReady = m_ready;
-    m_ready = false;
-    // The engine reported from within itself: it goes once its report is over.
-    if (m_engine) {
-        QMetaObject::invokeMethod(
-            this, [engine = std::shared_ptr<VoiceEngine>(m_engine.release())] {}, Qt::QueuedConnection);
-    }
-    setChecked(false);
-    setEnabled(!lasting);
-    const QString tip = lasting ? reason : withShortcut(QStringLiteral("%1：%2").arg(kName, reason), shortcut());
+    const bool tipChanged = tip != toolTip();
     setToolTip(tip);
-    setAccessibleDescription(reason);
-    if (wasReady)
-        emit readyChanged(false);
+    if (accessibleDescription() != description)
+        setAccessibleDescription(description);
+    // A tooltip on show keeps its text until the mouse comes back; the new state
+    // shows in it at once.
+    if (tipChanged && QToolTip::isVisible() && underMouse())
+        QToolTip::showText(QCursor::pos(), tip, this);
 }
 
 } // namespace tamireso

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "voice/speech.h"
-#include "voice/voice_source.h"
+#include "voice/voice_switch.h"
 
 #include <QRect>
 #include <QToolButton>
-
-#include <memory>
 
 namespace tamireso {
 
@@ -15,35 +12,30 @@ namespace tamireso {
 // layouts, off the designed controls.
 inline constexpr QRect kVoiceToggleGeometry{408, 12, 44, 44};
 
-// The toggle and the voice it turns on. The engine is loaded at the first switch
-// on and kept, so that switching off and on again starts at once; where no voice
-// can be had the toggle is disabled and its tooltip says what to install.
+// The toggle shows the voice in one of three looks, and changes as the voice does:
+// off (the speaker struck through), getting ready (the speaker dimmed, with dots)
+// and on (the speaker sounding). Where no voice can be had it is disabled and its
+// tooltip says why and what to install.
 class VoiceToggle : public QToolButton {
     Q_OBJECT
 
 public:
-    VoiceToggle(SpokenDisplay& display, QWidget* parent);
-    ~VoiceToggle() override;
+    VoiceToggle(VoiceSwitch& voice, QWidget* parent);
 
-    // Replaces where the voice comes from (the system's by default) and checks again
-    // whether one can be had. Turns the voice off.
-    void setSource(std::unique_ptr<VoiceSource> source);
+    // Replaces where the voice comes from (the system's by default). Turns it off.
+    void setSource(std::unique_ptr<VoiceSource> source) { m_voice.setSource(std::move(source)); }
 
-    // The engine is loaded and warm.
-    bool isReady() const { return m_ready; }
+    // The voice is on and ready.
+    bool isReady() const { return m_voice.state() == VoiceSwitch::State::On; }
+    VoiceSwitch::State state() const { return m_voice.state(); }
 
-signals:
-    void readyChanged(bool ready);
+    // Places and sizes the toggle for the window's zoom factor (1: as designed).
+    void setZoom(double factor);
 
 private:
-    void turn(bool on);
-    void unavailable(const QString& reason, bool lasting);
-    void showAvailable();
+    void showState();
 
-    SpokenDisplay& m_display;
-    std::unique_ptr<VoiceSource> m_source;
-    std::unique_ptr<VoiceEngine> m_engine;
-    bool m_ready = false;
+    VoiceSwitch& m_voice;
 };
 
 } // namespace tamireso

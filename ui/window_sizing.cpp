@@ -63,11 +63,7 @@ void WindowSizing::setZoom(int percent)
             zoomedControl->setStyle(m_zoomedStyle.get()); // nullptr: the window's own style again
         Ui::TForm1::place(zoomedControl, row);
     }
-    VoiceToggle* toggle = m_ui.voiceToggle();
-    const QRect designed = kVoiceToggleGeometry;
-    toggle->setGeometry(scaledLength(designed.x(), factor), scaledLength(designed.y(), factor),
-                        scaledLength(designed.width(), factor), scaledLength(designed.height(), factor));
-    toggle->setIconSize(toggle->size() * 32 / 44);
+    m_ui.voiceToggle()->setZoom(factor);
     // The window grows and shrinks about its centre: where it stood at its corner,
     // a larger window ran off the screen and the window manager pushed it aside.
     const QRect frameBefore = m_window.frameGeometry();

@@ -3,6 +3,7 @@
 #include "voice/voice_lengths.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace tamireso {
 
@@ -83,36 +84,82 @@ void SpeechTiming::observe(std::u16string_view text, double rate, double elapsed
     m_correction = std::clamp(0.7 * m_correction + 0.3 * heard, 1.0, 2.0);
 }
 
-SpokenDisplay::SpokenDisplay(DrillDisplay& screen, const DrillState& state) : m_screen(screen), m_state(state)
+bool SpeechTiming::fits(std::u16string_view text, double pauseMs) const
+{
+    if (pauseMs <= 0)
+        return true;
+    return kOnsetAllowanceMs + durationMs(text, rateToFit(text, pauseMs)) + kQuietBeforeNextMs <= pauseMs;
+}
+
+const SpeechClock& steadyClock()
+{
+    class Steady : public SpeechClock {
+    public:
+        double nowMs() const override
+        {
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        }
+    };
+    static const Steady clock;
+    return clock;
+}
+
+SpokenDisplay::SpokenDisplay(DrillDisplay& screen, const SpeechClock& clock) : m_screen(screen), m_clock(clock)
 {}
+
+void SpokenDisplay::setShownFor(std::uint32_t milliseconds)
+{
+    m_shownForMs = milliseconds;
+    m_screen.setShownFor(milliseconds);
+}
 
 void SpokenDisplay::setText(DisplayLabel label, std::u16string_view text)
 {
     m_screen.setText(label, text);
     if (label != DisplayLabel::Message || !m_speaker)
         return;
+    if (!m_ready) {
+        // Whatever was waiting has left the screen.
+        m_waiting.reset();
+        if (!text.empty())
+            m_waiting = Shown{std::u16string(text), m_clock.nowMs(), m_shownForMs};
+        return;
+    }
     // A cleared message line has nothing to say, and what it said is gone from the
     // screen, so it is not heard any longer either.
     if (text.empty()) {
         m_speaker->stop();
         return;
     }
-    m_speaker->say(text, m_timing.rateToFit(text, pauseAfterCurrentTextMs(text)));
+    m_speaker->say(text, m_timing.rateToFit(text, m_shownForMs));
 }
 
-double SpokenDisplay::pauseAfterCurrentTextMs(std::u16string_view text) const
-{
-    // The step phase reads TimedOrNothing in a timed drill (and when nothing runs,
-    // when no text comes); the finish leaves it so too, but nothing follows
-    // "おしまいです".
-    if (m_state.stepPhase != StepPhase::TimedOrNothing || text == kFinished)
-        return 0.0;
-    return m_state.pauseSeconds * 1000.0;
-}
-
-void SpokenDisplay::setSpeaker(Speaker* speaker)
+void SpokenDisplay::setSpeaker(Speaker* speaker, bool ready)
 {
     m_speaker = speaker;
+    m_ready = ready;
+    m_waiting.reset();
+}
+
+void SpokenDisplay::speakerReady()
+{
+    if (m_ready)
+        return;
+    m_ready = true;
+    if (!m_speaker || !m_waiting)
+        return;
+    const Shown waiting = std::move(*m_waiting);
+    m_waiting.reset();
+    if (waiting.forMs <= 0) {
+        m_speaker->say(waiting.text, 0.0);
+        return;
+    }
+    // The time left until the next text, at the rate that time allows; a text that
+    // could no longer end before it is better not begun.
+    const double leftMs = waiting.forMs - (m_clock.nowMs() - waiting.atMs);
+    if (m_timing.fits(waiting.text, leftMs))
+        m_speaker->say(waiting.text, m_timing.rateToFit(waiting.text, leftMs));
 }
 
 } // namespace tamireso

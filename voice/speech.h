@@ -1,9 +1,11 @@
 #pragma once
 
-#include "drill/drill_state.h"
 #include "drill/sequencer.h"
 #include "voice/voice_engine.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace tamireso {
@@ -29,12 +31,24 @@ public:
         double msReportLag;
         bool measured; // the drill's texts have measured lengths
     };
-    static constexpr Voice kSystemVoice{151.0, 0.0, 2.4, 80.0 / 170.0, 400.0, true};
+    static constexpr Voice kSystemVoice{
+        .msPerMora = 151.0,
+        .msPerBreath = 0.0,
+        .fastest = 2.4,
+        .slowest = 80.0 / 170.0,
+        .msReportLag = 400.0,
+        .measured = true,
+    };
 
     // Time left between the end of the sound and the next question.
     static constexpr double kQuietBeforeNextMs = 100.0;
-    // Allowance for the voice to start after its text appears.
-    static constexpr double kOnsetAllowanceMs = 60.0;
+    // Allowance for what lies between the text's paint and the last sound besides the
+    // length the voice is expected to take. Measured through a null sink: the voice
+    // starts 25-50 ms after the paint; the sound heard runs up to 30 ms past its
+    // synthesised length; and at rates just above 0 the voice speeds up less than the
+    // linear speed assumes (up to 10 ms over). 60 ms left the end short of the quiet
+    // in a soak at 1 s; 100 ms covers the three.
+    static constexpr double kOnsetAllowanceMs = 100.0;
 
     explicit SpeechTiming(Voice voice = kSystemVoice) : m_voice(voice) {}
 
@@ -46,6 +60,9 @@ public:
     // The lowest rate at which text is heard whole, with the quiet after it, before
     // a text that follows pauseMs later: 0 when it fits at the normal rate, at most 1.
     double rateToFit(std::u16string_view text, double pauseMs) const;
+    // Whether text said now, at that rate, ends with the quiet before a text that
+    // follows pauseMs later.
+    bool fits(std::u16string_view text, double pauseMs) const;
 
     // A text said whole in elapsedMs, from the call to say() to the voice's report
     // that it finished: the estimates follow the voice actually heard. Only reports
@@ -61,30 +78,51 @@ private:
     double m_correction = 1.0;
 };
 
+// Where the voice's time comes from: the real clock, or a test's.
+class SpeechClock {
+public:
+    virtual ~SpeechClock() = default;
+    virtual double nowMs() const = 0;
+};
+
+// The steady clock of the machine.
+const SpeechClock& steadyClock();
+
 // Sits between the sequencer and the window's labels: every text still reaches the
 // screen as before, and each new text of the message line is also said, while a
-// voice is on. The sequencer does not know it is heard.
+// voice is on. The sequencer does not know it is heard; it only says how long each
+// text stays (setShownFor), so that the voice can fit its words into that time.
 class SpokenDisplay : public DrillDisplay {
 public:
-    SpokenDisplay(DrillDisplay& screen, const DrillState& state);
+    explicit SpokenDisplay(DrillDisplay& screen, const SpeechClock& clock = steadyClock());
 
     void setText(DisplayLabel label, std::u16string_view text) override;
+    void setShownFor(std::uint32_t milliseconds) override;
 
-    // nullptr: silent. Turning a voice on says nothing until the next text.
-    void setSpeaker(Speaker* speaker);
+    // nullptr: silent. Turning a voice on says nothing until the next text. A speaker
+    // that is not ready yet (its engine still starting) is told nothing: the latest
+    // text keeps until speakerReady(), and is said then if it is still on screen and,
+    // where the drill moves on by itself, can still end before the next text.
+    void setSpeaker(Speaker* speaker, bool ready = true);
+    void speakerReady();
     Speaker* speaker() const { return m_speaker; }
-
-    // The pause before the text that replaces the one just shown, in milliseconds:
-    // the timer's interval in a timed drill, 0 where no timer follows (a step drill,
-    // the finish, a pause list with nothing selected).
-    double pauseAfterCurrentTextMs(std::u16string_view text) const;
 
     SpeechTiming& timing() { return m_timing; }
 
 private:
+    // A text of the message line, with when it appeared and how long it stays.
+    struct Shown {
+        std::u16string text;
+        double atMs;
+        double forMs; // 0: until the next press
+    };
+
     DrillDisplay& m_screen;
-    const DrillState& m_state;
+    const SpeechClock& m_clock;
     Speaker* m_speaker = nullptr;
+    bool m_ready = false;
+    double m_shownForMs = 0;
+    std::optional<Shown> m_waiting; // shown while the speaker got ready
     SpeechTiming m_timing;
 };
 

@@ -38,6 +38,16 @@ private:
     const FakeTimer& m_clock;
 };
 
+// The drill's clock as the voice reads it.
+class TimerClock : public SpeechClock {
+public:
+    explicit TimerClock(const FakeTimer& timer) : m_timer(timer) {}
+    double nowMs() const override { return static_cast<double>(m_timer.now()); }
+
+private:
+    const FakeTimer& m_timer;
+};
+
 // The drill core as the window holds it, its message line heard through a voice.
 struct SpokenRig {
     SpokenRig()
@@ -55,7 +65,8 @@ struct SpokenRig {
     FakeChoices choices{state};
     FakeDisplay display;
     FakeTimer timer;
-    SpokenDisplay spoken{display, state};
+    TimerClock clock{timer};
+    SpokenDisplay spoken{display, clock};
     FakeSpeaker speaker{timer};
     Sequencer sequencer{state, builder, choices, spoken, timer};
 };
@@ -162,7 +173,8 @@ private slots:
     // In the timed drill every text is said as it appears, and the whole recitation
     // is heard, with 100 ms of quiet, before the next question, at every pause: the
     // rate rises only as far as the pause needs. Here the voice speaks exactly as
-    // the estimate says, and starts 40 ms after its text.
+    // the estimate says, and starts 50 ms after its text,
+    // the latest start measured.
     void timedDrillFitsEachTextToItsPause_data()
     {
         QTest::addColumn<int>("pauseIndex");
@@ -185,7 +197,7 @@ private slots:
         const std::int64_t pause = (pauseIndex + 1) * std::int64_t{1000};
         const auto pauseMs = static_cast<double>(pause);
         const SpeechTiming voice;
-        constexpr double kOnset = 40;
+        constexpr double kOnset = 50;
 
         rig.sequencer.startTimedDrill();
         rig.timer.advanceBy(pause * 2 * 100);
@@ -208,7 +220,10 @@ private slots:
             // Only as fast as needed: a little slower would no longer fit.
             if (s.rate > 0) {
                 ++raised;
-                QVERIFY2(kOnset + voice.durationMs(text, s.rate - 0.02) > pauseMs - 100 - 30, qPrintable(s.text));
+                QVERIFY2(SpeechTiming::kOnsetAllowanceMs + voice.durationMs(text, s.rate - 0.02) +
+                                 SpeechTiming::kQuietBeforeNextMs >
+                             pauseMs,
+                         qPrintable(s.text));
             } else {
                 QCOMPARE(s.rate, 0.0);
             }
@@ -275,6 +290,85 @@ private slots:
         for (int said = 0; said < 20; ++said)
             timing.observe(text, 0, 0.7 * measured.durationMs(text, 0) + SpeechTiming::kSystemVoice.msReportLag);
         QCOMPARE(timing.correction(), 1.0);
+    }
+
+    // While the voice gets ready nothing is said; once ready, the text still on
+    // screen is, in the step drill at the normal rate. A text that has left the
+    // screen is not said, also when a new one came that is silent (a question
+    // without its cue).
+    void textShownWhileGettingReady_data()
+    {
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<bool>("cue");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("the answer, still on screen") << 2 << false << QStringList{"いんいちが　いち"};
+        QTest::newRow("the answer, replaced by the next question") << 3 << false << QStringList{};
+        QTest::newRow("the answer, replaced by the next cue") << 3 << true << QStringList{"いんにが"};
+        QTest::newRow("the finish") << 19 << false << QStringList{"おしまいです"};
+    }
+    void textShownWhileGettingReady()
+    {
+        QFETCH(int, presses);
+        QFETCH(bool, cue);
+        QFETCH(QStringList, said);
+        SpokenRig rig;
+        rig.choices.box(TableBox::ShowCue) = cue;
+        chooseOneTable(rig.choices, 1);
+        rig.spoken.setSpeaker(&rig.speaker, false);
+        for (int press = 0; press < presses; ++press)
+            rig.sequencer.step();
+        QVERIFY(rig.speaker.said.empty());
+        rig.timer.advanceBy(2000); // however long it takes
+        rig.spoken.speakerReady();
+        QCOMPARE(rig.speaker.texts(), said);
+        for (const Said& s : rig.speaker.said)
+            QCOMPARE(s.rate, 0.0);
+        // From now on each text is said as it comes.
+        rig.sequencer.step();
+        QCOMPARE(rig.speaker.said.size(), static_cast<std::size_t>(said.size() + 1));
+    }
+
+    // In the timed drill a text that waited for the voice is said only if it can
+    // still end, with the quiet after it, before the next question, at the rate
+    // the time left allows; then it is said at that rate.
+    void timedTextShownWhileGettingReady_data()
+    {
+        QTest::addColumn<int>("pauseIndex");
+        QTest::addColumn<int>("readyAfterMs"); // after the answer appeared
+        QTest::addColumn<bool>("heard");
+        QTest::newRow("4 s, ready at once") << 3 << 0 << true;
+        QTest::newRow("4 s, ready after 2.5 s") << 3 << 2500 << true;
+        QTest::newRow("4 s, ready after 3.5 s") << 3 << 3500 << false;
+        QTest::newRow("1 s, ready after 0.1 s") << 0 << 100 << true;
+        QTest::newRow("1 s, ready after 0.5 s") << 0 << 500 << false;
+    }
+    void timedTextShownWhileGettingReady()
+    {
+        QFETCH(int, pauseIndex);
+        QFETCH(int, readyAfterMs);
+        QFETCH(bool, heard);
+        SpokenRig rig;
+        chooseOneTable(rig.choices, 7);
+        rig.choices.pauseIndex = pauseIndex;
+        const std::int64_t pause = (pauseIndex + 1) * std::int64_t{1000};
+        rig.spoken.setSpeaker(&rig.speaker, false);
+        rig.sequencer.startTimedDrill();
+        rig.timer.advanceBy(pause); // "しちいちが　しち" appears
+        QCOMPARE(rig.display.text(4), "しちいちが　しち");
+        rig.timer.advanceBy(readyAfterMs);
+        rig.spoken.speakerReady();
+        if (!heard) {
+            QVERIFY(rig.speaker.said.empty());
+            return;
+        }
+        QCOMPARE(rig.speaker.texts(), QStringList{"しちいちが　しち"});
+        const Said& s = rig.speaker.said.front();
+        const SpeechTiming voice;
+        const auto leftMs = static_cast<double>(pause - readyAfterMs);
+        QVERIFY(SpeechTiming::kOnsetAllowanceMs + voice.durationMs(u"しちいちが　しち", s.rate) +
+                    SpeechTiming::kQuietBeforeNextMs <=
+                leftMs);
+        QCOMPARE(s.rate, voice.rateToFit(u"しちいちが　しち", leftMs));
     }
 
     // The measured lengths cover every text the drill says.

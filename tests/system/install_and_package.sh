@@ -81,7 +81,7 @@ done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || { echo "the package's version is not $version"; exit 1; }
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins libqt6svg6 "fonts-noto-cjk |"; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libqt6sql6 libstdc++6 libc6 qt6-qpa-plugins libqt6svg6 libqt6sql6-sqlite "fonts-noto-cjk |"; do
   grep -qF "$needed" <<<"$depends" || { echo "Depends lacks $needed"; exit 1; }
 done
 if [ $voice = 1 ]; then

@@ -1,6 +1,9 @@
 #include "app/command_line.h"
+#include "record/record_store.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tamireso;
@@ -109,6 +112,113 @@ private slots:
         QTEST(result.options.zoomPercent, "zoomPercent");
         QTEST(result.options.fullScreen, "fullScreen");
         QTEST(result.options.startSpeaking, "speak");
+    }
+
+    void recordOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("startsWindow");
+        QTest::addColumn<QString>("recordPath");
+        QTest::addColumn<QString>("exportTo");
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("no option: the user's data folder") << QStringList{} << true << ""
+                                                           << ""
+                                                           << "";
+        QTest::newRow("--record FILE") << QStringList{"--record", "/media/usb/class.sqlite"} << true
+                                       << "/media/usb/class.sqlite"
+                                       << ""
+                                       << "";
+        QTest::newRow("--export-record CSV: no window") << QStringList{"--export-record", "out.csv"} << false << ""
+                                                        << "out.csv"
+                                                        << "";
+        QTest::newRow("--export-record from another record")
+            << QStringList{"--record=r.sqlite", "--export-record=out.csv"} << false << "r.sqlite"
+            << "out.csv"
+            << "";
+        QTest::newRow("--record with an empty name")
+            << QStringList{"--record="} << false << ""
+            << ""
+            << "tamireso: --record: the file's name is empty\nTry 'tamireso --help'.\n";
+        QTest::newRow("--export-record without its file")
+            << QStringList{"--export-record"} << false << ""
+            << ""
+            << "tamireso: Missing value after '--export-record'.\nTry 'tamireso --help'.\n";
+    }
+    void recordOptions()
+    {
+        QFETCH(QStringList, arguments);
+        const CommandLine result = parseCommandLine(QStringList{"tamireso"} + arguments);
+        QTEST(result.startWindow, "startsWindow");
+        QTEST(result.options.recordPath, "recordPath");
+        QTEST(result.exportRecordTo, "exportTo");
+        QTEST(result.standardError, "error");
+    }
+
+    // --export-record through the real program, with private folders and a platform
+    // that does not exist: no window is opened.
+    void exportRecordWithoutAWindow_data()
+    {
+        QTest::addColumn<QString>("record"); // "default", "given" or "missing"
+        QTest::addColumn<QString>("csv");    // below the temporary folder
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("error"); // %1 the temporary folder
+
+        QTest::newRow("the default record") << "default"
+                                            << "out.csv" << 0 << "";
+        QTest::newRow("--record") << "given"
+                                  << "out.csv" << 0 << "";
+        QTest::newRow("no record yet")
+            << "missing"
+            << "out.csv" << 1 << "tamireso: --export-record: there is no record at %1/data/Tamireso/record.sqlite\n";
+        QTest::newRow("a CSV that cannot be written")
+            << "given"
+            << "no/such/folder/out.csv" << 1 << "tamireso: --export-record: %1/no/such/folder/out.csv: ";
+    }
+    void exportRecordWithoutAWindow()
+    {
+        QFETCH(QString, record);
+        QFETCH(QString, csv);
+        QTemporaryDir home;
+        const QString defaultRecord = home.path() + "/data/Tamireso/record.sqlite";
+        const QString givenRecord = home.path() + "/class, 2.sqlite";
+        const QString recordPath = record == "given" ? givenRecord : defaultRecord;
+        if (record != "missing") {
+            RecordStore store(recordPath);
+            const QDateTime at = QDateTime::fromString("2026-12-17T01:02:03.456Z", Qt::ISODateWithMs);
+            QVERIFY(!store.append({"はなこ, \"B\"", at, at, 7, 8, 54, false, 2345}));
+        }
+        QStringList arguments{"--export-record", home.path() + "/" + csv};
+        if (record == "given")
+            arguments << "--record" << givenRecord;
+
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "no-such-platform");
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_DATA_HOME", home.path() + "/data");
+        environment.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        program.setProcessEnvironment(environment);
+        program.start(TAMIRESO_EXECUTABLE, arguments);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QTEST(program.exitCode(), "exitCode");
+        QCOMPARE(program.readAllStandardOutput(), QByteArray());
+        const QString printed = QString::fromUtf8(program.readAllStandardError());
+        QFETCH(QString, error);
+        const QString expected = QString(error).replace("%1", home.path());
+        QCOMPARE(printed.left(expected.size()), expected);
+        QCOMPARE(printed.count('\n'), error.isEmpty() ? 0 : 1);
+        QFile written(home.path() + "/" + csv);
+        if (program.exitCode() == 0) {
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.readAll(), QByteArray("learner,answered_at,multiplicand,multiplier,answer,correct,"
+                                                   "milliseconds\r\n"
+                                                   "\"はなこ, \"\"B\"\"\",2026-12-17T01:02:03.456Z,7,8,54,0,2345\r\n"));
+        } else {
+            QVERIFY(!written.exists());
+        }
+        QVERIFY(record != "missing" || !QFile::exists(defaultRecord));
     }
 
     // The real program answers before it needs a display: with a platform that does

@@ -7,6 +7,7 @@
 #include "window_test_main.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -170,6 +171,72 @@ private slots:
         mark = m_recorder.mark();
         click(form.button(CommandButton::Step));
         QVERIFY(!m_recorder.soundAfter(mark, 1500));
+    }
+
+    // The answer pressed 0.5 s after the voice was turned on, while it still gets
+    // ready (the engine reads speech-dispatcher's voice list): it is heard once the
+    // voice is ready, whole, before the next press, and nothing after that press.
+    // An answer that has left the screen by the time the voice is ready is never
+    // heard.
+    void answerShownWhileGettingReady()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        VoiceToggle* toggle = form.voiceToggle();
+        QElapsedTimer sinceOn;
+        click(toggle);
+        sinceOn.start();
+        click(form.button(CommandButton::Step)); // "１×１"
+        QTest::qWait(static_cast<int>(std::max<qint64>(0, 500 - sinceOn.elapsed())));
+        const bool gettingReady = !toggle->isReady();
+        qsizetype mark = m_recorder.mark();
+        click(form.button(CommandButton::Step));
+        QCOMPARE(form.label(DisplayLabel::Message)->text(), kRecitations[0]);
+        QTRY_VERIFY_WITH_TIMEOUT(toggle->isReady(), 30'000);
+        qInfo("ready %lld ms after turning on", static_cast<long long>(sinceOn.elapsed()));
+        const std::optional<Sound> sound = m_recorder.soundAfter(mark, 2500);
+        QVERIFY2(sound, "the answer shown while the voice got ready is not heard");
+        QVERIFY(sound->lengthMs > 0.8 * m_reference[0]);
+        if (!gettingReady)
+            qInfo("the voice was ready within 0.5 s: the answer was said as it appeared");
+
+        mark = m_recorder.mark();
+        click(form.button(CommandButton::Step)); // the next question, no cue: silence
+        QVERIFY(!m_recorder.soundAfter(mark, 1500));
+
+        // Turned on again in a new window: the answer replaced before the voice is
+        // ready is not heard.
+        TForm1 second;
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        click(second.voiceToggle());
+        click(second.button(CommandButton::Step));
+        click(second.button(CommandButton::Step));
+        mark = m_recorder.mark();
+        click(second.button(CommandButton::Step));
+        if (second.voiceToggle()->isReady())
+            QSKIP("the voice was ready before the answer left the screen");
+        QTRY_VERIFY_WITH_TIMEOUT(second.voiceToggle()->isReady(), 30'000);
+        QVERIFY(!m_recorder.soundAfter(mark, 1500));
+    }
+
+    // speech-dispatcher installed, but nothing answers where SPEECHD_ADDRESS points:
+    // the toggle says so, not that something is to be installed, and can be tried
+    // again.
+    void noDaemonAtTheAddress()
+    {
+        const QString socket = QDir(qEnvironmentVariable("TAMIRESO_AUDIO_DIR")).filePath("nowhere/speechd.sock");
+        qputenv("SPEECHD_ADDRESS", QByteArray("unix_socket:") + socket.toUtf8());
+        TForm1 form;
+        VoiceToggle* toggle = form.voiceToggle();
+        click(toggle);
+        QTRY_VERIFY_WITH_TIMEOUT(toggle->state() == VoiceSwitch::State::Off, 30'000);
+        qunsetenv("SPEECHD_ADDRESS");
+        QVERIFY(toggle->isEnabled());
+        const QString tip = toggle->toolTip();
+        QVERIFY2(tip.contains(socket) && tip.contains("応答しません"), qPrintable(tip));
+        QVERIFY2(!tip.contains("インストール"), qPrintable(tip));
     }
 
     // The daemon killed in the middle of a recitation: the toggle turns itself off,

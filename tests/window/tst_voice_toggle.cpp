@@ -1,8 +1,11 @@
+#include "ui/error_report.h"
 #include "ui/form_layout.h"
 #include "ui/tform1.h"
 #include "window_test_main.h"
 
 #include <QSignalSpy>
+
+#include <stdexcept>
 
 using namespace tamireso;
 
@@ -189,6 +192,116 @@ private slots:
         }
     }
 
+    // --speak with a voice that fails while it gets ready: the window says so once,
+    // and a later loss of the voice is no start option's failure.
+    void speakOnTheCommandLineFailingLater()
+    {
+        TForm1 form;
+        FakeSource* source = useFakeVoice(form);
+        QSignalSpy failures(&form, &TForm1::startOptionFailed);
+        StartOptions options;
+        options.startSpeaking = true;
+        QVERIFY(form.applyStartOptions(options).isEmpty());
+        QCOMPARE(form.voiceToggle()->state(), VoiceSwitch::State::GettingReady);
+        source->last->events.failed("こえがありません：/run/x で speech-dispatcher が応答しません。", false);
+        QCOMPARE(failures.size(), 1);
+        const QString line = failures.first().first().toString();
+        QVERIFY2(line.startsWith("--speak") && line.contains("応答しません"), qPrintable(line));
+
+        form.setSpeaking(true);
+        source->last->events.ready();
+        source->last->events.failed("speech-dispatcher が終了しました", false);
+        QCOMPARE(failures.size(), 1);
+    }
+
+    // Off, getting ready and on look different, and the toggle changes its look,
+    // its tooltip and what a screen reader hears as the voice's state changes,
+    // without the mouse coming back.
+    void showsThreeStates()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        FakeSource* source = useFakeVoice(form);
+        VoiceToggle* toggle = form.voiceToggle();
+        const auto look = [toggle] { return toggle->icon().pixmap(32, 32).toImage(); };
+        const QImage off = look();
+        QCOMPARE(toggle->accessibleDescription(), QString());
+
+        click(toggle);
+        QCOMPARE(toggle->state(), VoiceSwitch::State::GettingReady);
+        QVERIFY(toggle->isChecked());
+        const QImage gettingReady = look();
+        QVERIFY(gettingReady != off);
+        QVERIFY(toggle->toolTip().contains("じゅんびしています"));
+        QCOMPARE(toggle->accessibleDescription(), "じゅんびしています…");
+
+        source->last->events.ready();
+        QCOMPARE(toggle->state(), VoiceSwitch::State::On);
+        const QImage on = look();
+        QVERIFY(on != off && on != gettingReady);
+        QVERIFY(!toggle->toolTip().contains("じゅんび"));
+        QCOMPARE(toggle->accessibleDescription(), QString());
+
+        click(toggle);
+        QCOMPARE(toggle->state(), VoiceSwitch::State::Off);
+        QCOMPARE(look(), off);
+    }
+
+    // The answer pressed while the voice gets ready is said once it is ready, if it
+    // is still on screen; an answer gone from the screen by then is never said.
+    void answerShownWhileGettingReady()
+    {
+        TForm1 form;
+        FakeSource* source = useFakeVoice(form);
+        form.setSpeaking(true);
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
+        QVERIFY(source->last->said.isEmpty());
+        source->last->events.ready();
+        QCOMPARE(source->last->said, QStringList{"いんいちが　いち"});
+
+        form.setSpeaking(false);
+        form.setSpeaking(true); // ready at once now
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
+        QCOMPARE(source->last->said.last(), "いんにが　に");
+
+        // A fresh engine, its answer replaced by the next question before it is ready.
+        source->last->events.failed("speech-dispatcher が終了しました", false);
+        form.setSpeaking(true);
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
+        source->last->events.ready();
+        QVERIFY(source->last->said.isEmpty());
+    }
+
+    // A failure in turning the voice on is reported like any handler's, and the
+    // window goes on.
+    void togglingGoesThroughTheErrorBarrier()
+    {
+        class ThrowingSource : public FakeSource {
+        public:
+            std::unique_ptr<VoiceEngine> load(VoiceEvents, QString*) override
+            {
+                throw std::runtime_error("the plug-in's folder cannot be read");
+            }
+        };
+        QStringList reported;
+        const ErrorReporter previous =
+            setErrorReporter([&reported](QWidget*, const QString& message) { reported << message; });
+        TForm1 form;
+        form.voiceToggle()->setSource(std::make_unique<ThrowingSource>());
+        click(form.voiceToggle());
+        setErrorReporter(previous);
+        QCOMPARE(reported.size(), 1);
+        QVERIFY2(reported.front().contains("cannot be read"), qPrintable(reported.front()));
+        QVERIFY(!form.voiceToggle()->isChecked());
+        click(form.button(CommandButton::Step));
+        QCOMPARE(form.label(DisplayLabel::Question)->text(), "１×１");
+    }
+
     // The toggle grows with the window's zoom, in its corner, and stands aside in full
     // screen, where only the drill's display shows.
     void followsTheZoomAndTheFullScreen()
@@ -258,7 +371,6 @@ private slots:
         TForm1 form;
         FakeSource* source = useFakeVoice(form);
         VoiceToggle* toggle = form.voiceToggle();
-        QSignalSpy readiness(toggle, &VoiceToggle::readyChanged);
         form.setSpeaking(true);
         source->last->events.ready();
         click(form.button(CommandButton::Step));
@@ -269,8 +381,7 @@ private slots:
         QVERIFY(!toggle->isChecked());
         QVERIFY(toggle->isEnabled());
         QVERIFY(toggle->toolTip().contains("speech-dispatcher が終了しました"));
-        QCOMPARE(readiness.size(), 2);
-        QCOMPARE(readiness.last().first().toBool(), false);
+        QVERIFY(!toggle->isReady());
 
         click(form.button(CommandButton::Step));
         click(form.button(CommandButton::Step));

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLocalSocket>
@@ -14,7 +15,10 @@
 #include <QThread>
 #include <QVoice>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <functional>
@@ -62,19 +66,28 @@ public:
     {
         const QStringList engines = QTextToSpeech::availableEngines();
         if (engines.isEmpty())
-            return fail(QStringLiteral("こえがありません：Qt の音声エンジンがありません。"
+            return fail(QStringLiteral("こえがありません：Qt の音声プラグインがありません。"
                                        "qt6-speech-speechd-plugin をインストールしてください。"),
                         true);
         // On Linux the voice is speech-dispatcher's; elsewhere the system's own.
-        const QString engine = engines.contains(QStringLiteral("speechd")) ? QStringLiteral("speechd") : QString();
-        m_speech = new QTextToSpeech(engine, this);
-        if (m_speech->state() == QTextToSpeech::Error)
-            return fail(QStringLiteral("こえがありません：音声サービスが応答しません（%1）。"
-                                       "speech-dispatcher と %2 をインストールしてください。")
-                            .arg(m_speech->errorString(), kInstallVoice),
-                        true);
+        const bool speechd = engines.contains(QStringLiteral("speechd"));
+        // Creating the engine connects to speech-dispatcher (starting it if need be)
+        // and reads the list of all its voices, over ten thousand with espeak-ng.
+        m_speech = new QTextToSpeech(speechd ? QStringLiteral("speechd") : QString(), this);
+        if (m_speech->state() == QTextToSpeech::Error && m_speech->availableLocales().isEmpty()) {
+            if (speechd && m_speech->errorReason() == QTextToSpeech::ErrorReason::Initialization)
+                return fail(noDaemon(), false);
+            return fail(
+                speechd
+                    ? QStringLiteral("こえがありません：speech-dispatcher に音声モジュールがありません。"
+                                     "%1 をインストールしてください。")
+                          .arg(kInstallVoice)
+                    : QStringLiteral("こえがありません：音声エンジンが使えません（%1）。").arg(m_speech->errorString()),
+                true);
+        }
         if (!chooseJapaneseVoice())
-            return fail(QStringLiteral("こえがありません：日本語の声がありません。%1 をインストールしてください。")
+            return fail(QStringLiteral("こえがありません：日本語の声がありません。"
+                                       "%1（または日本語の声のある音声モジュール）をインストールしてください。")
                             .arg(kInstallVoice),
                         true);
         QObject::connect(m_speech, &QTextToSpeech::stateChanged, this,
@@ -83,7 +96,7 @@ public:
                          [this](QTextToSpeech::ErrorReason, const QString& message) {
                              fail(QStringLiteral("こえがとまりました（%1）。").arg(message), false);
                          });
-        if (engine == QStringLiteral("speechd"))
+        if (speechd)
             watchDaemon();
         // The first text after the daemon's start also opens the module's sound
         // output; a silent one does it now, so that the first recitation starts at
@@ -103,18 +116,27 @@ public:
             m_speech->setVolume(1.0);
             report([events = m_events] { events.ready(); });
         }
-        if (m_speech->rate() != rate)
+        // Qt hands speech-dispatcher the rate in whole hundredths, cutting off the
+        // rest: rounded up instead, the voice is never slower than the fit asked.
+        rate = std::min(1.0, std::ceil(rate * 100.0 - 1e-9) / 100.0);
+        // Asking the engine for its rate is a round trip to the daemon.
+        if (rate != m_rateSet) {
             m_speech->setRate(rate);
+            m_rateSet = rate;
+        }
         m_text = text;
         m_rate = rate;
         m_since.start();
         m_speech->say(text);
     }
 
+    // Also a text whose start the daemon has not reported yet: its sound would
+    // otherwise begin over the next text.
     void stop()
     {
+        const bool saying = !m_text.isEmpty() || (m_speech && m_speech->state() == QTextToSpeech::Speaking);
         m_text.clear();
-        if (m_speech && !m_failed && m_speech->state() == QTextToSpeech::Speaking)
+        if (m_speech && !m_failed && saying)
             m_speech->stop();
     }
 
@@ -151,18 +173,39 @@ private:
         m_text.clear();
     }
 
+    // Where speech-dispatcher is, as libspeechd finds it: SPEECHD_ADDRESS, or the
+    // user's runtime folder.
+    static QString daemonAddress()
+    {
+        const QString address = qEnvironmentVariable("SPEECHD_ADDRESS");
+        if (!address.isEmpty())
+            return address;
+        // GLib's runtime folder, which libspeechd asks for, falls back to the cache.
+        QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (runtime.isEmpty())
+            runtime = QDir::homePath() + QStringLiteral("/.cache");
+        return QStringLiteral("unix_socket:") + runtime + QStringLiteral("/speech-dispatcher/speechd.sock");
+    }
+
+    // speech-dispatcher is installed (the window checked), yet no daemon answered
+    // and none could be started there.
+    static QString noDaemon()
+    {
+        const bool fromEnvironment = qEnvironmentVariableIsSet("SPEECHD_ADDRESS");
+        return QStringLiteral("こえがありません：%1 で speech-dispatcher が応答しません。%2")
+            .arg(daemonAddress(), fromEnvironment ? QStringLiteral("SPEECHD_ADDRESS をたしかめてください。")
+                                                  : QStringLiteral("spd-say -l ja あ でたしかめてください。"));
+    }
+
     // Qt's speech-dispatcher engine does not notice when the daemon goes away in the
     // middle of a text: it just never hears the end. A connection of our own to the
     // daemon's socket closes when the daemon ends, and says so at once.
     void watchDaemon()
     {
-        QString path = qEnvironmentVariable("SPEECHD_ADDRESS");
-        if (path.startsWith(QStringLiteral("unix_socket:")))
-            path = path.mid(12);
-        else if (path.isEmpty())
-            path = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/speech-dispatcher/speechd.sock");
-        else
+        QString path = daemonAddress();
+        if (!path.startsWith(QStringLiteral("unix_socket:")))
             return; // over the network: nothing to watch
+        path = path.mid(12);
         m_watch = new QLocalSocket(this);
         QObject::connect(m_watch, &QLocalSocket::disconnected, this, [this] {
             fail(QStringLiteral("こえがとまりました：speech-dispatcher が終了しました。"
@@ -190,6 +233,7 @@ private:
     bool m_failed = false;
     QString m_text;
     double m_rate = 0.0;
+    double m_rateSet = std::numeric_limits<double>::quiet_NaN(); // the daemon may default to another
     QElapsedTimer m_since;
 };
 

@@ -1,0 +1,131 @@
+// The record's costs, in process, with a private data folder: reading a record of
+// 100 000 answers (a few years of daily use) and working out its picture, and what an
+// answer costs the window's thread (the hand-over to the writer), also while the
+// writer is stuck on a locked file.
+//
+// record_bench [--answers N] [--runs N]
+
+#include "record/record_store.h"
+#include "record/recorder.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace tamireso;
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// `count` answers of one learner, in tests of 81, through a connection of the bench's
+// own in one transaction (one transaction per answer would take minutes).
+void fill(const QString& path, int count)
+{
+    {
+        RecordStore store(path);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        store.append({QStringLiteral("はなこ"), now, now, 1, 1, 1, true, 900});
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery query(db);
+        query.exec(QStringLiteral(
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                       " INSERT INTO answer (learner, answered_at, quiz_started_at, multiplicand, multiplier, answer,"
+                       " correct, milliseconds)"
+                       " SELECT 'はなこ', strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-' || (%1 - i) || ' minutes'),"
+                       " strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-' || ((%1 - i) / 81) || ' days'),"
+                       " i % 10, i / 10 % 10, (i % 10) * (i / 10 % 10) + (i % 17 = 0), i % 17 != 0,"
+                       " 500 + abs(random() % 4000) FROM n")
+                       .arg(count - 1));
+        query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption answersOption(QStringLiteral("answers"), QString(), QStringLiteral("N"), "100000");
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QString(), QStringLiteral("N"), "11");
+    parser.addOptions({answersOption, runsOption});
+    parser.process(app);
+    const int answers = parser.value(answersOption).toInt();
+    const int runs = parser.value(runsOption).toInt();
+
+    const QString path = home.path() + "/record.sqlite";
+    fill(path, answers);
+    std::printf("record of %d answers\n", answers);
+
+    // Reading the learner's answers and working out the grid, as the きろく view asks
+    // for it: from the request to the answer's arrival on the asking thread.
+    std::vector<double> reads;
+    for (int run = 0; run < runs; ++run) {
+        Recorder recorder(path);
+        QSignalSpy read(&recorder, &Recorder::progressRead);
+        QElapsedTimer clock;
+        clock.start();
+        recorder.readProgress(QStringLiteral("はなこ"));
+        read.wait(10000);
+        reads.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+    std::printf("read and summarise, new recorder each time: median %.1f ms, max %.1f ms (%d runs)\n", median(reads),
+                *std::max_element(reads.begin(), reads.end()), runs);
+
+    // What an answer costs the window's thread: the hand-over only, measured while
+    // another connection holds the file locked, so the writer is stuck meanwhile.
+    {
+        Recorder recorder(path);
+        QSignalSpy saved(&recorder, &Recorder::answersSaved);
+        QSqlDatabase lockDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lock"));
+        lockDb.setDatabaseName(path);
+        lockDb.open();
+        QSqlQuery lock(lockDb);
+        recorder.answerGiven({2, 3, 6, true, 700}); // opens the file first
+        saved.wait(10000);
+        lock.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        std::vector<double> handOvers;
+        for (int i = 0; i < 200; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            recorder.answerGiven({i % 10, i / 10 % 10, 0, false, 700});
+            handOvers.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3);
+        }
+        std::printf("an answer handed to the writer, file locked: median %.1f µs, max %.1f µs\n", median(handOvers),
+                    *std::max_element(handOvers.begin(), handOvers.end()));
+        lock.exec(QStringLiteral("COMMIT"));
+        lock = QSqlQuery();
+        lockDb.close();
+        lockDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("lock"));
+        QElapsedTimer clock;
+        clock.start();
+        while (saved.count() < 201 && clock.elapsed() < 60000)
+            saved.wait(1000);
+        std::printf("the 200 written once the lock went: %lld ms\n", static_cast<long long>(clock.elapsed()));
+    }
+    return 0;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "quiz/answer.h"
+#include "record/progress.h"
+#include "record/record_store.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <optional>
+
+namespace tamireso {
+
+class RecordWriter;
+
+// Keeps the answers of the tests in the record, and reads it back for the window.
+//
+// Every disk access happens on a thread of the recorder's own, with a database
+// connection of its own: answerGiven() stamps the answer with the learner and the time
+// and hands it over, and returns at once, so that a slow or stalled disk never holds up
+// the next question. What the disk says comes back as signals.
+//
+// An answer that cannot be written stays queued and is tried again with the next one;
+// the window hears of the problem once.
+class Recorder final : public QObject, public AnswerRecorder {
+    Q_OBJECT
+
+public:
+    explicit Recorder(QString path, QObject* parent = nullptr);
+    // Writes what is still queued, then ends the thread: an answer given is never
+    // dropped at closing.
+    ~Recorder() override;
+
+    const QString& path() const { return m_path; }
+
+    // A new test begins: its answers belong to `learner` (empty for none) and share
+    // its start time, which tells one test's answers from another's.
+    void startQuiz(const QString& learner);
+    void answerGiven(const GivenAnswer& answer) override;
+
+    // Questions for the thread; each answer comes back as the signal of the same name.
+    void readLearners();
+    void readProgress(const QString& learner);
+    // `learner` empty: everyone's answers.
+    void exportCsv(const QString& csvPath, const std::optional<QString>& learner);
+
+signals:
+    // Once in the recorder's life: "きろくできません：" and the reason.
+    void cannotRecord(const QString& line);
+    // Once: a damaged record was moved aside and a new one started; the line names it.
+    void damagedMovedAside(const QString& line);
+    // The number of answers written so far by this recorder.
+    void answersSaved(int count);
+    void learnersRead(const QStringList& names);
+    // `problem` is empty when the record was read; an absent record reads as empty.
+    void progressRead(const QString& learner, const tamireso::Progress& progress, const QString& problem);
+    void csvExported(const QString& csvPath, const QString& problem);
+
+private:
+    friend class RecordWriter;
+
+    QString m_path;
+    QThread m_thread;
+    RecordWriter* m_writer = nullptr; // lives on m_thread, deleted there as it ends
+    QString m_learner;
+    QDateTime m_quizStartedAt;
+    bool m_toldCannotRecord = false;
+    bool m_toldMovedAside = false;
+};
+
+} // namespace tamireso

@@ -1,0 +1,107 @@
+#pragma once
+
+// What the record's tests share: a private home for the program's folders, a look into
+// a record file with a connection of the test's own, and a way for root to lose its
+// power to write where the folder forbids it.
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <array>
+
+namespace tamireso {
+
+// Points HOME and the XDG data and configuration folders into a temporary folder, so
+// that nothing a test does reaches the user's own. Call before the application object.
+inline const QTemporaryDir& privateHome()
+{
+    static QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    return home;
+}
+
+// Every row of the record at `path`, in the order written, with a connection of the
+// test's own; `sql` is the query.
+inline QList<QVariantList> queryRecord(const QString& path, const QString& sql)
+{
+    QList<QVariantList> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test-look"));
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(sql)) {
+                while (query.next()) {
+                    QVariantList row;
+                    for (int i = 0; i < query.record().count(); ++i)
+                        row.append(query.value(i));
+                    rows.append(row);
+                }
+            } else {
+                rows.append(QVariantList{QStringLiteral("error: ") + query.lastError().text()});
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test-look"));
+    return rows;
+}
+
+inline int answerCount(const QString& path)
+{
+    const QList<QVariantList> rows = queryRecord(path, QStringLiteral("SELECT count(*) FROM answer"));
+    return rows.isEmpty() ? -1 : rows.first().value(0).toInt();
+}
+
+inline QByteArray fileDigest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// Root may write into a read-only folder. While this lives, the calling thread, and
+// every thread it starts, has given up that power, so that read-only means read-only
+// for the code under test too.
+class WithoutRootsOverride {
+public:
+    WithoutRootsOverride()
+    {
+        if (geteuid() != 0)
+            return;
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        syscall(SYS_capget, &header, m_saved.data());
+        std::array<__user_cap_data_struct, 2> lowered = m_saved;
+        lowered[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
+        m_lowered = syscall(SYS_capset, &header, lowered.data()) == 0;
+    }
+    ~WithoutRootsOverride()
+    {
+        if (!m_lowered)
+            return;
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        syscall(SYS_capset, &header, m_saved.data());
+    }
+    WithoutRootsOverride(const WithoutRootsOverride&) = delete;
+    WithoutRootsOverride& operator=(const WithoutRootsOverride&) = delete;
+
+private:
+    std::array<__user_cap_data_struct, 2> m_saved{};
+    bool m_lowered = false;
+};
+
+} // namespace tamireso

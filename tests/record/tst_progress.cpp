@@ -1,0 +1,155 @@
+#include "record/progress.h"
+#include "record_fixtures.h"
+
+#include <QTest>
+
+using namespace tamireso;
+
+Q_DECLARE_METATYPE(tamireso::FactStanding)
+
+namespace {
+
+QString factsText(const std::vector<Fact>& facts)
+{
+    QStringList items;
+    for (const Fact& fact : facts)
+        items.append(QStringLiteral("%1x%2").arg(fact.multiplicand).arg(fact.multiplier));
+    return items.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+class TestProgress : public QObject {
+    Q_OBJECT
+
+private slots:
+    void standing_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<FactStanding>("standing"); // of 7×8
+
+        QTest::newRow("never asked: grey") << "8x7 +500" << FactStanding::NotAsked;
+        QTest::newRow("one quick right answer is not yet several: yellow") << "7x8 +500" << FactStanding::Shaky;
+        QTest::newRow("three quick right answers: green") << "7x8 +500, 7x8 +900 | 7x8 +1200" << FactStanding::Known;
+        QTest::newRow("exactly 3 s is still quick") << "7x8 +3000, 7x8 +3000, 7x8 +3000" << FactStanding::Known;
+        QTest::newRow("one of the last three slow: yellow") << "7x8 +500, 7x8 +3001, 7x8 +500" << FactStanding::Shaky;
+        QTest::newRow("last answer wrong after many right: red")
+            << "7x8 +500, 7x8 +500, 7x8 +500, 7x8 -400" << FactStanding::Missed;
+        QTest::newRow("wrong and then right: yellow") << "7x8 -500, 7x8 +500" << FactStanding::Shaky;
+        QTest::newRow("a wrong answer within the last three: yellow")
+            << "7x8 +500, 7x8 -500, 7x8 +500, 7x8 +500" << FactStanding::Shaky;
+        QTest::newRow("a wrong answer before the last three no longer counts")
+            << "7x8 -500, 7x8 +500, 7x8 +500, 7x8 +500" << FactStanding::Known;
+        QTest::newRow("the turned-round fact is another fact")
+            << "7x8 +500, 7x8 +500, 7x8 +500, 8x7 -500" << FactStanding::Known;
+    }
+    void standing()
+    {
+        QFETCH(QString, record);
+        QFETCH(FactStanding, standing);
+        QCOMPARE(summarise(answersFrom(record)).at(7, 8).standing, standing);
+    }
+
+    void figures_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<qint64>("median");
+
+        QTest::newRow("never asked") << "" << 0 << 0 << qint64(0);
+        QTest::newRow("odd count: the middle time") << "0x0 +4000, 0x0 -1000, 0x0 +2000" << 3 << 2 << qint64(2000);
+        QTest::newRow("even count: between the middle two")
+            << "0x0 +1000, 0x0 +5000 | 0x0 +2000, 0x0 -3000" << 4 << 3 << qint64(2500);
+        QTest::newRow("every answer counts, not only the recent ones")
+            << "0x0 +9000, 0x0 +9000, 0x0 +9000, 0x0 +100, 0x0 +100" << 5 << 5 << qint64(9000);
+    }
+    void figures()
+    {
+        QFETCH(QString, record);
+        QFETCH(int, asked);
+        QFETCH(int, right);
+        QFETCH(qint64, median);
+        const FactFigures figures = summarise(answersFrom(record)).at(0, 0);
+        QCOMPARE(figures.asked, asked);
+        QCOMPARE(figures.right, right);
+        QCOMPARE(figures.medianMilliseconds, median);
+    }
+
+    void tablePassed_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<bool>("passed"); // the 7 table
+
+        QTest::newRow("×1 to ×9 right and quick in one test") << wholeTable(7, 3000) << true;
+        QTest::newRow("with ×0 right too") << wholeTable(7, 800) + ", 7x0 +800" << true;
+        QTest::newRow("×0 wrong in the same test") << wholeTable(7, 800) + ", 7x0 -800" << false;
+        QTest::newRow("one fact slow") << wholeTable(7, 800).replace("7x5 +800", "7x5 +3001") << false;
+        QTest::newRow("one fact missing") << wholeTable(7, 800).remove("7x9 +800") << false;
+        QTest::newRow("one fact wrong, then right in the same test")
+            << wholeTable(7, 800) + ", 7x4 -800, 7x4 +800" << false;
+        QTest::newRow("split over two tests")
+            << QStringLiteral("7x1 +800, 7x2 +800, 7x3 +800, 7x4 +800 | 7x5 +800, 7x6 +800, 7x7 +800, 7x8 +800, "
+                              "7x9 +800")
+            << false;
+        QTest::newRow("passed once and failed later: still passed")
+            << wholeTable(7, 800) + " | " + wholeTable(7, 800).replace("7x2 +800", "7x2 -800") << true;
+        QTest::newRow("another table passed") << wholeTable(6, 800) << false;
+        QTest::newRow("the turned-round facts are another table")
+            << QStringLiteral("1x7 +800, 2x7 +800, 3x7 +800, 4x7 +800, 5x7 +800, 6x7 +800, 7x7 +800, 8x7 +800, "
+                              "9x7 +800")
+            << false;
+    }
+    void tablePassed()
+    {
+        QFETCH(QString, record);
+        QFETCH(bool, passed);
+        const Progress progress = summarise(answersFrom(record));
+        QCOMPARE(progress.tablePassed.at(7), passed);
+        for (int n : {0, 1, 2, 3, 4, 5, 8, 9})
+            QVERIFY2(!progress.tablePassed.at(static_cast<std::size_t>(n)), qPrintable(QString::number(n)));
+    }
+
+    void tableZeroIsItsOwn()
+    {
+        const Progress progress = summarise(answersFrom(wholeTable(0, 500)));
+        QVERIFY(progress.tablePassed.at(0));
+    }
+
+    void weakest_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("weakest");
+
+        QTest::newRow("no record: none") << ""
+                                         << "";
+        QTest::newRow("wrong last time comes first, even when quick") << "2x2 +9000, 3x3 -500, 4x4 +5000"
+                                                                      << "3x3, 2x2, 4x4";
+        QTest::newRow("wrong ones among themselves: slowest first") << "2x2 -1000, 3x3 -5000, 4x4 -3000"
+                                                                    << "3x3, 4x4, 2x2";
+        QTest::newRow("right ones: slowest by median, not by the last time")
+            << "2x2 +9000, 2x2 +9000, 2x2 +100 | 3x3 +100, 3x3 +100, 3x3 +8000"
+            << "2x2, 3x3";
+        QTest::newRow("equal medians: least asked first")
+            << "2x2 +1000, 2x2 +1000, 3x3 +1000, 4x4 +1000, 4x4 +1000, 4x4 +1000"
+            << "3x3, 2x2, 4x4";
+        QTest::newRow("all alike: in the grid's order") << "5x1 +700, 0x9 +700, 5x0 +700"
+                                                        << "0x9, 5x0, 5x1";
+        QTest::newRow("a fact wrong long ago but right last time is not wrong last time")
+            << "6x6 -2000, 6x6 +1000, 2x2 -500"
+            << "2x2, 6x6";
+        QTest::newRow("at most ten of twelve")
+            << "1x1 +100, 1x2 +200, 1x3 +300, 1x4 +400, 1x5 +500, 1x6 +600, 1x7 +700, 1x8 +800, 1x9 +900, "
+               "2x1 +1000, 2x2 +1100, 2x3 -50"
+            << "2x3, 2x2, 2x1, 1x9, 1x8, 1x7, 1x6, 1x5, 1x4, 1x3";
+    }
+    void weakest()
+    {
+        QFETCH(QString, record);
+        QFETCH(QString, weakest);
+        QCOMPARE(factsText(weakestFacts(summarise(answersFrom(record)))), weakest);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgress)
+#include "tst_progress.moc"

@@ -1,0 +1,404 @@
+#include "record/record_store.h"
+#include "record/recorder.h"
+#include "record_test_utils.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace tamireso;
+
+namespace {
+
+GivenAnswer given(int a, int b, int answer, qint64 ms)
+{
+    return {a, b, answer, a * b == answer, ms};
+}
+
+// A record of `count` answers written in one go through a connection of the test's
+// own (one transaction, not one per answer), then checkpointed so that the file holds
+// them all.
+void writeLargeRecord(const QString& path, int count)
+{
+    {
+        RecordStore store(path);
+        QVERIFY(!store.append({QStringLiteral("seed"), QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(),
+                               1, 1, 1, true, 100}));
+    }
+    const QString insert =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                       " INSERT INTO answer (learner, answered_at, quiz_started_at, multiplicand, multiplier,"
+                       " answer, correct, milliseconds)"
+                       " SELECT 'bulk', '2026-01-01T00:00:00.000Z', '2026-01-01T00:00:00.000Z', i % 10, i / 10 % 10,"
+                       " (i % 10) * (i / 10 % 10), 1, 1000 FROM n")
+            .arg(count);
+    queryRecord(path, insert);
+    queryRecord(path, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    QCOMPARE(answerCount(path), count + 1);
+}
+
+// RFC 4180, read independently of the writer: quoted fields, doubled quotes, CRLF.
+QList<QStringList> parseCsv(const QByteArray& data)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QByteArray field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const char c = data.at(i);
+        if (quoted) {
+            if (c == '"' && i + 1 < data.size() && data.at(i + 1) == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            row.append(QString::fromUtf8(field));
+            field.clear();
+        } else if (c == '\r' && i + 1 < data.size() && data.at(i + 1) == '\n') {
+            row.append(QString::fromUtf8(field));
+            field.clear();
+            rows.append(row);
+            row.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty())
+        rows.append(row << QString::fromUtf8(field));
+    return rows;
+}
+
+} // namespace
+
+class TestRecordStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void defaultPlaceFollowsXdgDataHome()
+    {
+        QCOMPARE(defaultRecordPath(), qEnvironmentVariable("XDG_DATA_HOME") + "/Tamireso/record.sqlite");
+    }
+
+    void nothingIsWrittenBeforeTheFirstAnswer()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/not/yet/record.sqlite";
+        Recorder recorder(path);
+        QSignalSpy learners(&recorder, &Recorder::learnersRead);
+        QSignalSpy progress(&recorder, &Recorder::progressRead);
+        recorder.readLearners();
+        recorder.readProgress(QString());
+        recorder.startQuiz(QStringLiteral("はなこ"));
+        QVERIFY(learners.wait() || learners.count() == 1);
+        QTRY_COMPARE(progress.count(), 1);
+        QCOMPARE(learners.first().first().toStringList(), QStringList());
+        QCOMPARE(progress.first().at(2).toString(), QString());
+        QVERIFY(!QFileInfo::exists(dir.path() + "/not"));
+    }
+
+    void eachAnswerIsOneRow()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/new/folder/record.sqlite";
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        {
+            Recorder recorder(path);
+            QSignalSpy saved(&recorder, &Recorder::answersSaved);
+            recorder.startQuiz(QStringLiteral("はなこ"));
+            recorder.answerGiven(given(7, 8, 56, 1234));
+            recorder.answerGiven(given(0, 9, 9, 61000));
+            recorder.startQuiz(QString());
+            recorder.answerGiven(given(9, 9, 18, 0));
+            QTRY_COMPARE(saved.count(), 3);
+        }
+        const QDateTime after = QDateTime::currentDateTimeUtc();
+        const QList<QVariantList> rows =
+            queryRecord(path, "SELECT learner, multiplicand, multiplier, answer, correct, milliseconds, answered_at,"
+                              " quiz_started_at FROM answer ORDER BY id");
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].mid(0, 6), (QVariantList{"はなこ", 7, 8, 56, 1, 1234}));
+        QCOMPARE(rows[1].mid(0, 6), (QVariantList{"はなこ", 0, 9, 9, 0, 61000}));
+        QCOMPARE(rows[2].mid(0, 6), (QVariantList{"", 9, 9, 18, 0, 0}));
+        const QRegularExpression utcWithMs(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z$"));
+        for (const QVariantList& row : rows) {
+            for (const QVariant& time : {row[6], row[7]}) {
+                QVERIFY2(utcWithMs.match(time.toString()).hasMatch(), qPrintable(time.toString()));
+                const QDateTime parsed = QDateTime::fromString(time.toString(), Qt::ISODateWithMs);
+                QVERIFY(parsed >= before.addMSecs(-1) && parsed <= after);
+            }
+        }
+        QCOMPARE(rows[0][7], rows[1][7]);  // one test
+        QVERIFY(rows[1][7] != rows[2][7]); // the next
+        QCOMPARE(queryRecord(path, "PRAGMA user_version"), (QList<QVariantList>{{kRecordSchemaVersion}}));
+        QCOMPARE(queryRecord(path, "PRAGMA journal_mode"), (QList<QVariantList>{{"wal"}}));
+    }
+
+    void answersQueuedAtClosingAreWritten()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        {
+            Recorder recorder(path);
+            for (int i = 0; i < 40; ++i)
+                recorder.answerGiven(given(i % 10, i / 10, 0, i));
+        }
+        QCOMPARE(answerCount(path), 40);
+    }
+
+    void namesAreDataNotQueryText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a quote") << "O'Brien";
+        QTest::newRow("SQL in the name") << "x'); DROP TABLE answer; --";
+        QTest::newRow("a percent sign and an underscore") << "%_";
+    }
+    void namesAreDataNotQueryText()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        Recorder recorder(dir.path() + "/record.sqlite");
+        QSignalSpy saved(&recorder, &Recorder::answersSaved);
+        QSignalSpy progress(&recorder, &Recorder::progressRead);
+        QSignalSpy learners(&recorder, &Recorder::learnersRead);
+        recorder.startQuiz(QStringLiteral("other"));
+        recorder.answerGiven(given(2, 2, 4, 100));
+        recorder.startQuiz(name);
+        recorder.answerGiven(given(3, 4, 11, 500));
+        QTRY_COMPARE(saved.count(), 2);
+        recorder.readProgress(name);
+        recorder.readLearners();
+        QTRY_COMPARE(learners.count(), 1);
+        QCOMPARE(learners.first().first().toStringList(), (QStringList{name, "other"}));
+        QTRY_COMPARE(progress.count(), 1);
+        const auto read = progress.first().at(1).value<Progress>();
+        QCOMPARE(read.at(3, 4).asked, 1);
+        QCOMPARE(read.at(3, 4).standing, FactStanding::Missed);
+        QCOMPARE(read.at(2, 2).asked, 0);
+    }
+
+    void damagedFileIsMovedAsideWhole_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("not a database") << "text";
+        QTest::newRow("truncated to half") << "truncate";
+        QTest::newRow("a page overwritten") << "overwrite";
+    }
+    void damagedFileIsMovedAsideWhole()
+    {
+        QFETCH(QString, damage);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        if (damage == "text") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("learner,answered_at\nはなこ,2026-01-01\n");
+        } else {
+            writeLargeRecord(path, 20000);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            if (damage == "truncate") {
+                QVERIFY(file.resize(file.size() / 2));
+            } else {
+                QVERIFY(file.seek(file.size() / 2 / 4096 * 4096));
+                file.write(QByteArray(4096, '\xA5'));
+            }
+        }
+        const QByteArray damaged = fileDigest(path);
+
+        Recorder recorder(path);
+        QSignalSpy moved(&recorder, &Recorder::damagedMovedAside);
+        QSignalSpy cannot(&recorder, &Recorder::cannotRecord);
+        QSignalSpy saved(&recorder, &Recorder::answersSaved);
+        recorder.answerGiven(given(6, 7, 42, 900));
+        recorder.answerGiven(given(6, 8, 48, 900));
+        QTRY_COMPARE(saved.count(), 2);
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(cannot.count(), 0);
+
+        const QStringList aside = QDir(dir.path()).entryList({"record.damaged-*.sqlite"}, QDir::Files, QDir::Name);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY2(QRegularExpression("^record\\.damaged-\\d{8}T\\d{6}Z\\.sqlite$").match(aside.first()).hasMatch(),
+                 qPrintable(aside.first()));
+        QCOMPARE(fileDigest(dir.path() + "/" + aside.first()), damaged);
+        const QString line = moved.first().first().toString();
+        QVERIFY2(line.contains(dir.path() + "/" + aside.first()), qPrintable(line));
+        QVERIFY(!line.contains('\n'));
+        QCOMPARE(answerCount(path), 2);
+    }
+
+    void placeThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("place"); // below the temporary folder
+        QTest::addColumn<QString>("named"); // what the message names
+
+        QTest::newRow("a read-only folder") << "readonly/record.sqlite"
+                                            << "readonly";
+        QTest::newRow("a new folder in a read-only folder") << "readonly/sub/record.sqlite"
+                                                            << "readonly";
+        QTest::newRow("a path through a file") << "file/record.sqlite"
+                                               << "file";
+        QTest::newRow("a path through a file, deeper") << "file/a/b/record.sqlite"
+                                                       << "file";
+        QTest::newRow("a read-only record") << "readonly-record/record.sqlite"
+                                            << "readonly-record/record.sqlite";
+        QTest::newRow("the record is a folder") << "folder-record"
+                                                << "folder-record";
+    }
+    void placeThatCannotBeWritten()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("readonly"));
+        QVERIFY(QDir(dir.path()).mkpath("readonly-record"));
+        QVERIFY(QDir(dir.path()).mkpath("folder-record"));
+        QFile file(dir.path() + "/file");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        {
+            RecordStore store(dir.path() + "/readonly-record/record.sqlite");
+            QVERIFY(!store.append(
+                {"", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), 1, 1, 1, true, 1}));
+        }
+        queryRecord(dir.path() + "/readonly-record/record.sqlite", "PRAGMA wal_checkpoint(TRUNCATE)");
+        QVERIFY(::chmod(qPrintable(dir.path() + "/readonly-record/record.sqlite"), 0444) == 0);
+        QVERIFY(::chmod(qPrintable(dir.path() + "/readonly"), 0555) == 0);
+        const auto writable = qScopeGuard([&dir] { ::chmod(qPrintable(dir.path() + "/readonly"), 0755); });
+
+        const WithoutRootsOverride asTheUser;
+        Recorder recorder(dir.path() + "/" + place);
+        QSignalSpy cannot(&recorder, &Recorder::cannotRecord);
+        QSignalSpy saved(&recorder, &Recorder::answersSaved);
+        for (int i = 1; i <= 3; ++i)
+            recorder.answerGiven(given(i, i, i * i, 700));
+        QTRY_COMPARE(cannot.count(), 1);
+        // The three answers have been tried by the time the recorder is gone.
+        QTest::qWait(0);
+        QCOMPARE(saved.count(), 0);
+        const QString line = cannot.first().first().toString();
+        QVERIFY2(line.startsWith("きろくできません："), qPrintable(line));
+        QVERIFY2(line.contains(dir.path() + "/" + named), qPrintable(line));
+        QVERIFY(!line.contains('\n'));
+        QVERIFY(!QFileInfo::exists(dir.path() + "/readonly/record.sqlite"));
+    }
+
+    void newerOrForeignFileIsNeverAltered_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("says");
+        QTest::addColumn<QString>("commandLineSays");
+        QTest::newRow("from a newer program")
+            << "CREATE TABLE answer (id INTEGER PRIMARY KEY, more TEXT); PRAGMA user_version = 2"
+            << "はあたらしい Tamireso のきろくです"
+            << "was written by a newer Tamireso (record version 2; this one knows 1)";
+        QTest::newRow("another program's database") << "CREATE TABLE notes (text TEXT)"
+                                                    << "は Tamireso のきろくではありません"
+                                                    << "is not a Tamireso record";
+    }
+    void newerOrForeignFileIsNeverAltered()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, says);
+        QFETCH(QString, commandLineSays);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        for (const QString& statement : setup.split("; "))
+            queryRecord(path, statement);
+        const QByteArray before = fileDigest(path);
+        const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
+
+        {
+            Recorder recorder(path);
+            QSignalSpy cannot(&recorder, &Recorder::cannotRecord);
+            recorder.answerGiven(given(2, 3, 6, 800));
+            recorder.answerGiven(given(2, 4, 8, 800));
+            QTRY_COMPARE(cannot.count(), 1);
+            QVERIFY2(cannot.first().first().toString().contains(says), qPrintable(cannot.first().first().toString()));
+        }
+        const auto exported = exportRecord(path, dir.path() + "/out.csv");
+        QVERIFY(exported);
+        QVERIFY2(exported->forCommandLine().contains(commandLineSays), qPrintable(exported->forCommandLine()));
+        QVERIFY(!QFileInfo::exists(dir.path() + "/out.csv"));
+        QCOMPARE(fileDigest(path), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), filesBefore);
+    }
+
+    void csvRoundTrip()
+    {
+        const QStringList names{"たろう", "Smith, Anna", "say \"hi\"", "two\nlines", "cr\r\nlf",
+                                "",       " spaced ",    "\"",         ",",          "=1+2"};
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        {
+            Recorder recorder(path);
+            QSignalSpy saved(&recorder, &Recorder::answersSaved);
+            for (int i = 0; i < names.size(); ++i) {
+                recorder.startQuiz(names[i]);
+                recorder.answerGiven(given(i % 10, 9 - i % 10, i, 1000 + i));
+            }
+            QTRY_COMPARE(saved.count(), names.size());
+        }
+        QVERIFY(!exportRecord(path, dir.path() + "/all.csv"));
+        QFile csv(dir.path() + "/all.csv");
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QByteArray data = csv.readAll();
+        QVERIFY(data.startsWith("learner,answered_at,multiplicand,multiplier,answer,correct,milliseconds\r\n"));
+        const QList<QStringList> rows = parseCsv(data);
+        QCOMPARE(rows.size(), names.size() + 1);
+        const QList<QVariantList> stored = queryRecord(path, "SELECT answered_at FROM answer ORDER BY id");
+        for (int i = 0; i < names.size(); ++i) {
+            const int a = i % 10;
+            const int b = 9 - i % 10;
+            const QStringList expected{
+                names[i],           stored[i][0].toString(), QString::number(a),       QString::number(b),
+                QString::number(i), a * b == i ? "1" : "0",  QString::number(1000 + i)};
+            QCOMPARE(rows[i + 1], expected);
+        }
+    }
+
+    void csvOfOneLearner()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        Recorder recorder(path);
+        QSignalSpy saved(&recorder, &Recorder::answersSaved);
+        QSignalSpy exported(&recorder, &Recorder::csvExported);
+        for (const char* name : {"あ", "い", "あ"}) {
+            recorder.startQuiz(QString::fromUtf8(name));
+            recorder.answerGiven(given(1, 2, 2, 100));
+        }
+        QTRY_COMPARE(saved.count(), 3);
+        recorder.exportCsv(dir.path() + "/a.csv", QStringLiteral("あ"));
+        recorder.exportCsv(dir.path() + "/no/such/folder/x.csv", QStringLiteral("あ"));
+        QTRY_COMPARE(exported.count(), 2);
+        QCOMPARE(exported[0][1].toString(), QString());
+        QVERIFY(!exported[1][1].toString().isEmpty());
+        QFile csv(dir.path() + "/a.csv");
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QStringList> rows = parseCsv(csv.readAll());
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[1][0], QStringLiteral("あ"));
+        QCOMPARE(rows[2][0], QStringLiteral("あ"));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    privateHome();
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Tamireso"));
+    TestRecordStore test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_record_store.moc"

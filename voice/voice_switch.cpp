@@ -1,0 +1,135 @@
+#include "voice/voice_switch.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace tamireso {
+
+VoiceSwitch::VoiceSwitch(QObject* parent) : QObject(parent)
+{
+    setSource(systemVoiceSource());
+}
+
+VoiceSwitch::~VoiceSwitch()
+{
+    giveToDisplays(nullptr, false);
+}
+
+void VoiceSwitch::setSource(std::unique_ptr<VoiceSource> source)
+{
+    giveToDisplays(nullptr, false);
+    m_engine.reset();
+    m_engineReady = false;
+    m_state = State::Off;
+    m_source = std::move(source);
+    m_problem = m_source->missing();
+    m_lasting = !m_problem.isEmpty();
+    emit changed();
+}
+
+void VoiceSwitch::addDisplay(SpokenDisplay& display)
+{
+    m_displays.push_back(&display);
+    if (m_state != State::Off)
+        display.setSpeaker(m_engine.get(), m_engineReady);
+}
+
+void VoiceSwitch::removeDisplay(SpokenDisplay& display)
+{
+    display.setSpeaker(nullptr);
+    std::erase(m_displays, &display);
+}
+
+void VoiceSwitch::turn(bool on)
+{
+    if (on == (m_state != State::Off))
+        return;
+    if (!on) {
+        if (m_engine)
+            m_engine->stop();
+        giveToDisplays(nullptr, false);
+        setState(State::Off);
+        return;
+    }
+    if (!canTurnOn())
+        return;
+    if (!m_engine) {
+        m_problem.clear();
+        // The reports come back through the event loop, maybe after the switch is
+        // gone (an engine reports from its own thread).
+        QPointer<VoiceSwitch> self(this);
+        VoiceEvents events;
+        events.ready = [self] {
+            if (self)
+                self->engineReady();
+        };
+        events.failed = [self](const QString& reason, bool lasting) {
+            if (self)
+                self->unavailable(reason, lasting);
+        };
+        events.finished = [self](std::u16string_view text, double rate, double elapsedMs) {
+            if (!self)
+                return;
+            for (SpokenDisplay* display : self->m_displays)
+                display->timing().observe(text, rate, elapsedMs);
+        };
+        QString why;
+        m_engine = m_source->load(std::move(events), &why);
+        if (!m_engine) {
+            m_state = State::GettingReady; // so that the failure reads as one while on
+            unavailable(why, true);
+            return;
+        }
+    }
+    giveToDisplays(m_engine.get(), m_engineReady);
+    setState(m_engineReady ? State::On : State::GettingReady);
+}
+
+void VoiceSwitch::engineReady()
+{
+    if (m_engineReady)
+        return;
+    m_engineReady = true;
+    if (m_state == State::Off)
+        return;
+    for (SpokenDisplay* display : m_displays)
+        display->speakerReady();
+    setState(State::On);
+}
+
+void VoiceSwitch::unavailable(const QString& reason, bool lasting)
+{
+    const bool wasOn = m_state != State::Off;
+    giveToDisplays(nullptr, false);
+    m_engineReady = false;
+    // The engine reported from within itself: it goes once its report is over.
+    if (m_engine) {
+        QMetaObject::invokeMethod(
+            this, [engine = std::shared_ptr<VoiceEngine>(m_engine.release())] {}, Qt::QueuedConnection);
+    }
+    m_problem = reason;
+    m_lasting = lasting;
+    m_state = State::Off;
+    emit changed();
+    if (wasOn)
+        emit failed(reason);
+}
+
+void VoiceSwitch::setState(State state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    if (state != State::Off)
+        m_problem.clear();
+    emit changed();
+}
+
+void VoiceSwitch::giveToDisplays(Speaker* speaker, bool ready)
+{
+    for (SpokenDisplay* display : m_displays)
+        display->setSpeaker(speaker, ready);
+}
+
+} // namespace tamireso
