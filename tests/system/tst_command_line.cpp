@@ -143,7 +143,7 @@ private slots:
         QTest::newRow("--export-record without its file")
             << QStringList{"--export-record"} << false << ""
             << ""
-            << "tamireso: Missing value after '--export-record'.\nTry 'tamireso --help'.\n";
+            << "tamireso: --export-record: a value is needed\nTry 'tamireso --help'.\n";
     }
     void recordOptions()
     {
