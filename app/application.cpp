@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/platform_failure.h"
+#include "app/remembered_choices.h"
 #include "record/record_store.h"
 #include "ui/error_report.h"
 #include "ui/tform1.h"
@@ -142,14 +143,16 @@ int runTamireso(int& argc, char** argv)
     startGuard.reset();
     nameTheApplication();
     preferJapaneseFont();
-    return showAndRun([&options = commandLine.options] {
+    const std::unique_ptr<QSettings> settings = openSettings();
+    return showAndRun([&commandLine, &settings] {
         auto window = std::make_unique<TForm1>();
         const auto warn = [](const QString& notDone) {
             std::fprintf(stderr, "tamireso: %s\n", notDone.toLocal8Bit().constData());
         };
         QObject::connect(window.get(), &TForm1::startOptionFailed, warn);
-        for (const QString& notDone : window->applyStartOptions(options))
+        for (const QString& notDone : window->applyStartOptions(commandLine.options))
             warn(notDone);
+        rememberChoices(*window, *settings, commandLine.zoomGiven, commandLine.speakGiven);
         return window;
     });
 }

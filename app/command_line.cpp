@@ -170,6 +170,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
     }
     result.options.fullScreen = parser.isSet(fullScreen);
     result.options.startSpeaking = parser.isSet(speak);
+    result.zoomGiven = parser.isSet(zoom);
+    result.speakGiven = parser.isSet(speak);
     if (parser.isSet(record)) {
         result.options.recordPath = parser.values(record).constLast();
         if (result.options.recordPath.isEmpty())

@@ -15,6 +15,10 @@ struct CommandLine {
     QString standardOutput;
     QString standardError;
     StartOptions options;
+    // The zoom and the voice were chosen on the command line: they win over what the
+    // program remembers.
+    bool zoomGiven = false;
+    bool speakGiven = false;
     // Not empty: write the record as CSV into this file, without a window.
     QString exportRecordTo;
 };

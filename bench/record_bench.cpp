@@ -92,8 +92,35 @@ int main(int argc, char* argv[])
         read.wait(10000);
         reads.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     }
-    std::printf("read and summarise, new recorder each time: median %.1f ms, max %.1f ms (%d runs)\n", median(reads),
-                *std::max_element(reads.begin(), reads.end()), runs);
+    std::printf("cold: read and summarise, new recorder each time: median %.1f ms, max %.1f ms (%d runs)\n",
+                median(reads), *std::max_element(reads.begin(), reads.end()), runs);
+
+    // As the program does it: the learner list is read when the test window opens,
+    // which reads the last learner's figures ahead; "きろく" then asks for them, after
+    // a test has added answers.
+    {
+        Recorder recorder(path);
+        QSignalSpy names(&recorder, &Recorder::learnersRead);
+        QSignalSpy saved(&recorder, &Recorder::answersSaved);
+        QSignalSpy read(&recorder, &Recorder::progressRead);
+        recorder.readLearners();
+        names.wait(10000);
+        recorder.startQuiz(QStringLiteral("はなこ"));
+        for (int i = 0; i < 9; ++i)
+            recorder.answerGiven({7, i + 1, 7 * (i + 1), true, 1500});
+        while (saved.count() < 9)
+            saved.wait(10000);
+        std::vector<double> warm;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            recorder.readProgress(QStringLiteral("はなこ"));
+            read.wait(10000);
+            warm.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        }
+        std::printf("read ahead at the start page, then asked: median %.1f ms, max %.1f ms (%d runs)\n", median(warm),
+                    *std::max_element(warm.begin(), warm.end()), runs);
+    }
 
     // What an answer costs the window's thread: the hand-over only, measured while
     // another connection holds the file locked, so the writer is stuck meanwhile.

@@ -13,6 +13,7 @@ Usage: scripts/with-private-audio python3 bench/speech_fit.py SPEECH_FIT [--paus
        [--onset 35] [--repeats 3] [--texts recitations|cues|all]
 """
 import argparse
+import math
 import os
 import statistics
 import subprocess
@@ -26,8 +27,8 @@ from speech_durations import synthesised_length, spoken_length  # noqa: E402
 
 
 def speechd_rate(rate):
-    """Qt hands speech-dispatcher an integer rate, -100 … 100, truncating."""
-    return int(rate * 100)
+    """speech-dispatcher takes whole hundredths; the engine rounds the rate up."""
+    return min(100, math.ceil(rate * 100 - 1e-9))
 
 
 def main():

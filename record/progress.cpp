@@ -18,7 +18,7 @@ bool rightAndQuick(const RecordedAnswer& answer)
     return answer.correct && answer.milliseconds <= kQuickMilliseconds;
 }
 
-std::int64_t median(std::vector<std::int64_t>& values)
+std::int64_t median(std::vector<std::int64_t> values)
 {
     if (values.empty())
         return 0;
@@ -31,65 +31,57 @@ std::int64_t median(std::vector<std::int64_t>& values)
     return lower + (*middle - lower) / 2;
 }
 
-// One table's answers within one test.
-struct TableInQuiz {
-    unsigned askedMultipliers = 0; // bit m set once n×m was answered
-    bool allRightAndQuick = true;
-};
-
 } // namespace
 
-Progress summarise(std::span<const RecordedAnswer> answers)
+void ProgressTally::add(const RecordedAnswer& answer)
+{
+    if (!onGrid(answer))
+        return;
+    const auto a = static_cast<std::size_t>(answer.multiplicand);
+    const auto b = static_cast<std::size_t>(answer.multiplier);
+    Tally& fact = m_facts.at(a).at(b);
+    fact.times.push_back(answer.milliseconds);
+    fact.right += answer.correct ? 1 : 0;
+    // The latest answers, newest last: enough to decide the colour.
+    if (fact.recent.size() == kRecentAnswers)
+        fact.recent.erase(fact.recent.begin());
+    fact.recent.push_back({answer.correct, answer.milliseconds});
+
+    if (answer.quiz < 0)
+        return;
+    const auto quiz = static_cast<std::size_t>(answer.quiz);
+    if (quiz >= m_quizzes.size())
+        m_quizzes.resize(quiz + 1);
+    TableInQuiz& table = m_quizzes.at(quiz).at(a);
+    table.askedMultipliers |= 1U << b;
+    table.allRightAndQuick = table.allRightAndQuick && rightAndQuick(answer);
+}
+
+Progress ProgressTally::progress() const
 {
     Progress progress;
-    std::array<std::array<std::vector<std::int64_t>, 10>, 10> times;
-    // The latest answers of each fact, newest last: enough to decide its colour.
-    std::array<std::array<std::vector<const RecordedAnswer*>, 10>, 10> recent;
-    std::vector<std::array<TableInQuiz, 10>> quizzes;
-
-    for (const RecordedAnswer& answer : answers) {
-        if (!onGrid(answer))
-            continue;
-        const auto a = static_cast<std::size_t>(answer.multiplicand);
-        const auto b = static_cast<std::size_t>(answer.multiplier);
-        FactFigures& figures = progress.facts.at(a).at(b);
-        ++figures.asked;
-        figures.right += answer.correct ? 1 : 0;
-        times.at(a).at(b).push_back(answer.milliseconds);
-        auto& latest = recent.at(a).at(b);
-        if (latest.size() == kRecentAnswers)
-            latest.erase(latest.begin());
-        latest.push_back(&answer);
-
-        if (answer.quiz < 0)
-            continue;
-        const auto quiz = static_cast<std::size_t>(answer.quiz);
-        if (quiz >= quizzes.size())
-            quizzes.resize(quiz + 1);
-        TableInQuiz& table = quizzes.at(quiz).at(a);
-        table.askedMultipliers |= 1U << b;
-        table.allRightAndQuick = table.allRightAndQuick && rightAndQuick(answer);
-    }
-
     for (std::size_t a = 0; a < 10; ++a) {
         for (std::size_t b = 0; b < 10; ++b) {
+            const Tally& fact = m_facts.at(a).at(b);
             FactFigures& figures = progress.facts.at(a).at(b);
-            figures.medianMilliseconds = median(times.at(a).at(b));
-            const auto& latest = recent.at(a).at(b);
-            if (latest.empty())
+            figures.asked = static_cast<int>(fact.times.size());
+            figures.right = fact.right;
+            figures.medianMilliseconds = median(fact.times);
+            if (fact.recent.empty())
                 figures.standing = FactStanding::NotAsked;
-            else if (!latest.back()->correct)
+            else if (!fact.recent.back().correct)
                 figures.standing = FactStanding::Missed;
-            else if (latest.size() == kRecentAnswers &&
-                     std::ranges::all_of(latest, [](const RecordedAnswer* answer) { return rightAndQuick(*answer); }))
+            else if (fact.recent.size() == kRecentAnswers &&
+                     std::ranges::all_of(fact.recent, [](const RecentAnswer& answer) {
+                         return answer.correct && answer.milliseconds <= kQuickMilliseconds;
+                     }))
                 figures.standing = FactStanding::Known;
             else
                 figures.standing = FactStanding::Shaky;
         }
     }
-
     constexpr unsigned kOneToNine = 0b11'1111'1110U;
-    for (const auto& quiz : quizzes) {
+    for (const auto& quiz : m_quizzes) {
         for (std::size_t n = 0; n < 10; ++n) {
             const TableInQuiz& table = quiz.at(n);
             if ((table.askedMultipliers & kOneToNine) == kOneToNine && table.allRightAndQuick)
@@ -97,6 +89,14 @@ Progress summarise(std::span<const RecordedAnswer> answers)
         }
     }
     return progress;
+}
+
+Progress summarise(std::span<const RecordedAnswer> answers)
+{
+    ProgressTally tally;
+    for (const RecordedAnswer& answer : answers)
+        tally.add(answer);
+    return tally.progress();
 }
 
 std::vector<Fact> weakestFacts(const Progress& progress, int most)

@@ -63,6 +63,33 @@ struct Progress {
     const FactFigures& operator[](const Fact& fact) const { return at(fact.multiplicand, fact.multiplier); }
 };
 
+// The figures built up one answer at a time, so that a record read once is brought up
+// to date by reading only the answers added since.
+class ProgressTally {
+public:
+    // Answers in the order they were given; those outside 0–9 × 0–9 are ignored.
+    void add(const RecordedAnswer& answer);
+    Progress progress() const;
+
+private:
+    struct RecentAnswer {
+        bool correct = false;
+        std::int64_t milliseconds = 0;
+    };
+    struct Tally {
+        std::vector<std::int64_t> times; // of every answer, for the median
+        int right = 0;
+        std::vector<RecentAnswer> recent; // the latest kRecentAnswers, newest last
+    };
+    // One table's answers within one test.
+    struct TableInQuiz {
+        unsigned askedMultipliers = 0; // bit m set once n×m was answered
+        bool allRightAndQuick = true;
+    };
+    std::array<std::array<Tally, 10>, 10> m_facts{};
+    std::vector<std::array<TableInQuiz, 10>> m_quizzes; // by RecordedAnswer::quiz
+};
+
 // `answers` in the order they were given. Answers outside 0–9 × 0–9 are ignored.
 Progress summarise(std::span<const RecordedAnswer> answers);
 

@@ -301,6 +301,7 @@ std::optional<RecordProblem> RecordStore::moveAside()
             QFile::rename(m_path + QLatin1String(journal), target + QLatin1String(journal));
     }
     m_movedAside = target;
+    m_tallies.clear();
     return std::nullopt;
 }
 
@@ -353,36 +354,51 @@ std::optional<RecordProblem> RecordStore::learners(QStringList& names)
     return std::nullopt;
 }
 
-std::optional<RecordProblem> RecordStore::answersOf(const QString& learner, std::vector<RecordedAnswer>& answers)
+std::optional<RecordProblem> RecordStore::progressOf(const QString& learner, Progress& progress)
 {
-    answers.clear();
+    progress = Progress{};
     if (auto problem = open(Access::Read))
         return problem->kind == RecordProblem::Kind::NoRecord ? std::nullopt : problem;
     if (!m_db.tables().contains(QStringLiteral("answer")))
         return std::nullopt;
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT quiz_started_at, multiplicand, multiplier, correct, milliseconds"
-                                 " FROM answer WHERE learner = ? ORDER BY id"));
+    if (!query.exec(QStringLiteral("SELECT max(id) FROM answer")) || !query.next())
+        return problemOf(query.lastError());
+    const qint64 lastId = query.value(0).toLongLong();
+    LearnerTally& known = m_tallies[nameText(learner)];
+    // Fewer answers than read before: the file was replaced; start again.
+    if (lastId < known.lastId)
+        m_tallies.clear();
+    LearnerTally& tally = m_tallies[nameText(learner)];
+
+    query.prepare(QStringLiteral("SELECT id, quiz_started_at, multiplicand, multiplier, correct, milliseconds"
+                                 " FROM answer WHERE learner = ? AND id > ? ORDER BY id"));
     query.addBindValue(nameText(learner));
+    query.addBindValue(tally.lastId);
     if (!query.exec())
         return problemOf(query.lastError());
     // One test's answers follow each other, so the test's number changes seldom; the
     // table of tests seen is searched only when it does.
-    QHash<QString, int> quizNumbers;
     QString lastQuiz;
     int lastNumber = -1;
     while (query.next()) {
-        const QString quiz = query.value(0).toString();
+        const QString quiz = query.value(1).toString();
         if (lastNumber < 0 || quiz != lastQuiz) {
-            lastNumber = static_cast<int>(quizNumbers.emplace(quiz, static_cast<int>(quizNumbers.size())).value());
+            lastNumber = tally.quizNumbers.value(quiz, -1);
+            if (lastNumber < 0) {
+                lastNumber = static_cast<int>(tally.quizNumbers.size());
+                tally.quizNumbers.insert(quiz, lastNumber);
+            }
             lastQuiz = quiz;
         }
-        answers.push_back({query.value(1).toInt(), query.value(2).toInt(), query.value(3).toInt() != 0,
-                           query.value(4).toLongLong(), lastNumber});
+        tally.tally.add({query.value(2).toInt(), query.value(3).toInt(), query.value(4).toInt() != 0,
+                         query.value(5).toLongLong(), lastNumber});
+        tally.lastId = query.value(0).toLongLong();
     }
     if (query.lastError().isValid())
         return problemOf(query.lastError());
+    progress = tally.tally.progress();
     return std::nullopt;
 }
 

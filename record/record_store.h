@@ -32,10 +32,12 @@
 #include "record/progress.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -103,7 +105,9 @@ public:
     // Reading never creates, alters or moves anything; an absent file reads as empty
     // (or as NoRecord where the caller asked for a file).
     std::optional<RecordProblem> learners(QStringList& names); // the most recent first
-    std::optional<RecordProblem> answersOf(const QString& learner, std::vector<RecordedAnswer>& answers);
+    // What the learner's answers say. The figures are kept, so that the next call reads
+    // only the answers added since, by this program or another.
+    std::optional<RecordProblem> progressOf(const QString& learner, Progress& progress);
     // Every answer of `learner`, or of every learner, as CSV (UTF-8, RFC 4180 quoting,
     // CRLF line ends) with the header
     // learner,answered_at,multiplicand,multiplier,answer,correct,milliseconds.
@@ -123,6 +127,13 @@ private:
     QSqlDatabase m_db;
     bool m_writable = false;
     QString m_movedAside;
+
+    struct LearnerTally {
+        ProgressTally tally;
+        QHash<QString, int> quizNumbers; // quiz_started_at → RecordedAnswer::quiz
+        qint64 lastId = 0;               // the last answer added to the tally
+    };
+    std::map<QString, LearnerTally> m_tallies;
 };
 
 // The CSV of the record at `recordPath` (every learner's answers) into `csvPath`, whole

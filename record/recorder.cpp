@@ -46,13 +46,22 @@ public:
         QStringList names;
         store().learners(names);
         tell([names](Recorder& recorder) { emit recorder.learnersRead(names); });
+        // The last learner is the one chosen first: their figures are read now, while
+        // the start page is looked at, so that "きろく" opens at once.
+        if (!names.isEmpty())
+            readAhead(names.first());
+    }
+
+    void readAhead(const QString& learner)
+    {
+        Progress unused;
+        store().progressOf(learner, unused);
     }
 
     void readProgress(const QString& learner)
     {
-        std::vector<RecordedAnswer> answers;
-        const std::optional<RecordProblem> problem = store().answersOf(learner, answers);
-        const Progress progress = summarise(answers);
+        Progress progress;
+        const std::optional<RecordProblem> problem = store().progressOf(learner, progress);
         tell([learner, progress, text = problem ? problem->forWindow() : QString()](Recorder& recorder) {
             emit recorder.progressRead(learner, progress, text);
         });
@@ -147,6 +156,12 @@ void Recorder::readLearners()
 {
     QMetaObject::invokeMethod(
         m_writer, [writer = m_writer] { writer->readLearners(); }, Qt::QueuedConnection);
+}
+
+void Recorder::readAhead(const QString& learner)
+{
+    QMetaObject::invokeMethod(
+        m_writer, [writer = m_writer, learner] { writer->readAhead(learner); }, Qt::QueuedConnection);
 }
 
 void Recorder::readProgress(const QString& learner)

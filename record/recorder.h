@@ -44,6 +44,10 @@ public:
     // Questions for the thread; each answer comes back as the signal of the same name.
     void readLearners();
     void readProgress(const QString& learner);
+    // Reads the learner's figures into the thread's memory without a signal, so that a
+    // readProgress() soon after needs only the answers added since. readLearners()
+    // does this for the most recent learner.
+    void readAhead(const QString& learner);
     // `learner` empty: everyone's answers.
     void exportCsv(const QString& csvPath, const std::optional<QString>& learner);
 

@@ -111,9 +111,17 @@ void TForm1::connectHandlers()
     handle(m_shortcuts.fullScreenStepBack, &QAction::triggered, [this] { unlessBlank(&TForm1::stepBack); });
     handle(m_shortcuts.timedDrill, &QAction::triggered, [this] { unlessBlank(&TForm1::Button1Click); });
     handle(m_shortcuts.quit, &QAction::triggered, [this] { Button2Click(); });
-    handle(m_shortcuts.zoomIn, &QAction::triggered, [this] { m_sizing.zoomIn(); });
-    handle(m_shortcuts.zoomOut, &QAction::triggered, [this] { setZoom(zoomStepBelow(zoomPercent())); });
-    handle(m_shortcuts.zoomReset, &QAction::triggered, [this] { setZoom(kZoomSteps.front()); });
+    const auto zoomTo = [this](int percent) {
+        setZoom(percent);
+        emit zoomChosen(zoomPercent());
+    };
+    // At the largest step that fits, Ctrl+Plus says why it does nothing.
+    handle(m_shortcuts.zoomIn, &QAction::triggered, [this] {
+        m_sizing.zoomIn();
+        emit zoomChosen(zoomPercent());
+    });
+    handle(m_shortcuts.zoomOut, &QAction::triggered, [this, zoomTo] { zoomTo(zoomStepBelow(zoomPercent())); });
+    handle(m_shortcuts.zoomReset, &QAction::triggered, [zoomTo] { zoomTo(kZoomSteps.front()); });
     handle(m_shortcuts.fullScreen, &QAction::triggered, [this] { setFullScreenDisplay(!showsFullScreenDisplay()); });
     handle(m_shortcuts.leaveFullScreen, &QAction::triggered, [this] {
         setBlank(false);

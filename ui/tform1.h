@@ -75,6 +75,9 @@ signals:
     // A start option that looked possible failed later: --speak, when the voice that
     // was getting ready could not be had after all. One line, as applyStartOptions'.
     void startOptionFailed(const QString& what);
+    // The user chose a zoom step with the keys (the step the window took, which may be
+    // less where the screen has no room).
+    void zoomChosen(int percent);
 
 public:
     // B or ".": the drill's display black, a running timed drill held meanwhile.

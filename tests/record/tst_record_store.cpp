@@ -186,6 +186,48 @@ private slots:
         QCOMPARE(read.at(2, 2).asked, 0);
     }
 
+    // The figures kept between readings take in what was added since, by this
+    // program or by another copy, as a fresh reading would.
+    void figuresKeptBetweenReadingsStayTrue()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        const auto progressRead = [](RecordStore& store) {
+            Progress progress;
+            const auto problem = store.progressOf(QStringLiteral("はなこ"), progress);
+            return problem ? Progress{} : progress;
+        };
+        const auto add = [&path](int a, int b, bool correct, const QDateTime& quiz) {
+            RecordStore other(path);
+            QVERIFY(!other.append(
+                {"はなこ", QDateTime::currentDateTimeUtc(), quiz, a, b, correct ? a * b : 0, correct, 900}));
+        };
+        const QDateTime first = QDateTime::currentDateTimeUtc();
+        for (int b = 1; b <= 5; ++b)
+            add(7, b, true, first);
+        RecordStore store(path);
+        QCOMPARE(progressRead(store).at(7, 5).asked, 1);
+        // The same test goes on in another copy, then a new one starts.
+        for (int b = 6; b <= 9; ++b)
+            add(7, b, true, first);
+        add(7, 5, false, first.addSecs(60));
+        const Progress kept = progressRead(store);
+        RecordStore fresh(path);
+        const Progress read = progressRead(fresh);
+        QVERIFY(kept.tablePassed.at(7));
+        QCOMPARE(kept.at(7, 5).asked, 2);
+        QCOMPARE(kept.at(7, 5).standing, FactStanding::Missed);
+        for (int a = 0; a < 10; ++a) {
+            QCOMPARE(kept.tablePassed.at(a), read.tablePassed.at(a));
+            for (int b = 0; b < 10; ++b) {
+                QCOMPARE(kept.at(a, b).asked, read.at(a, b).asked);
+                QCOMPARE(kept.at(a, b).right, read.at(a, b).right);
+                QCOMPARE(kept.at(a, b).medianMilliseconds, read.at(a, b).medianMilliseconds);
+                QCOMPARE(kept.at(a, b).standing, read.at(a, b).standing);
+            }
+        }
+    }
+
     void damagedFileIsMovedAsideWhole_data()
     {
         QTest::addColumn<QString>("damage");

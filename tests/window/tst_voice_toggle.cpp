@@ -277,6 +277,32 @@ private slots:
         QVERIFY(source->last->said.isEmpty());
     }
 
+    // Another display (the test window's) reads aloud with the same voice: it is
+    // served while the voice is on, waits with it while it gets ready, and is
+    // silent once removed.
+    void aSecondDisplayUsesTheSameVoice()
+    {
+        class Screen : public DrillDisplay {
+        public:
+            void setText(DisplayLabel, std::u16string_view) override {}
+        } screen;
+        SpokenDisplay second(screen);
+        TForm1 form;
+        FakeSource* source = useFakeVoice(form);
+        form.voice().addDisplay(second);
+        QCOMPARE(second.speaker(), nullptr);
+
+        form.setSpeaking(true);
+        second.setText(DisplayLabel::Message, u"しちしち　しじゅうく");
+        QVERIFY(source->last->said.isEmpty());
+        source->last->events.ready();
+        QCOMPARE(source->last->said, QStringList{"しちしち　しじゅうく"});
+
+        form.voice().removeDisplay(second);
+        second.setText(DisplayLabel::Message, u"くく　はちじゅういち");
+        QCOMPARE(source->last->said.size(), 1);
+    }
+
     // A failure in turning the voice on is reported like any handler's, and the
     // window goes on.
     void togglingGoesThroughTheErrorBarrier()

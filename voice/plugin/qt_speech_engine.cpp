@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QTextToSpeech>
 #include <QThread>
+#include <QTimer>
 #include <QVoice>
 
 #include <algorithm>
@@ -28,6 +29,8 @@ namespace tamireso {
 namespace {
 
 const QString kInstallVoice = QStringLiteral("speech-dispatcher-espeak-ng");
+// Far longer than the silent text takes, even on a busy machine.
+constexpr int kWarmUpGiveUpMs = 10'000;
 
 // Where the worker's reports go: the engine's object on the UI thread, until the
 // engine is gone. A worker still starting when the engine goes (speech-dispatcher
@@ -104,6 +107,9 @@ public:
         m_warming = true;
         m_speech->setVolume(0.0);
         m_speech->say(QStringLiteral("あ"));
+        // A module that never reports the end of the silent text must not keep the
+        // voice getting ready for ever: after a while it counts as ready anyway.
+        QTimer::singleShot(kWarmUpGiveUpMs, this, [this] { warmedUp(); });
     }
 
     void say(const QString& text, double rate)
@@ -111,10 +117,8 @@ public:
         if (!m_speech || m_failed)
             return;
         if (m_warming) {
-            m_warming = false;
             m_speech->stop();
-            m_speech->setVolume(1.0);
-            report([events = m_events] { events.ready(); });
+            warmedUp();
         }
         // Qt hands speech-dispatcher the rate in whole hundredths, cutting off the
         // rest: rounded up instead, the voice is never slower than the fit asked.
@@ -134,7 +138,7 @@ public:
     // otherwise begin over the next text.
     void stop()
     {
-        const bool saying = !m_text.isEmpty() || (m_speech && m_speech->state() == QTextToSpeech::Speaking);
+        const bool saying = !m_text.isEmpty() || (m_speech != nullptr && m_speech->state() == QTextToSpeech::Speaking);
         m_text.clear();
         if (m_speech && !m_failed && saying)
             m_speech->stop();
@@ -152,14 +156,21 @@ private:
         return false;
     }
 
+    void warmedUp()
+    {
+        if (!m_warming || m_failed)
+            return;
+        m_warming = false;
+        m_speech->setVolume(1.0);
+        report([events = m_events] { events.ready(); });
+    }
+
     void stateChanged(QTextToSpeech::State state)
     {
         if (state != QTextToSpeech::Ready)
             return;
         if (m_warming) {
-            m_warming = false;
-            m_speech->setVolume(1.0);
-            report([events = m_events] { events.ready(); });
+            warmedUp();
             return;
         }
         if (m_text.isEmpty())
@@ -177,7 +188,7 @@ private:
     // user's runtime folder.
     static QString daemonAddress()
     {
-        const QString address = qEnvironmentVariable("SPEECHD_ADDRESS");
+        QString address = qEnvironmentVariable("SPEECHD_ADDRESS");
         if (!address.isEmpty())
             return address;
         // GLib's runtime folder, which libspeechd asks for, falls back to the cache.

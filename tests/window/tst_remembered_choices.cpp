@@ -1,0 +1,112 @@
+#include "app/application.h"
+#include "app/remembered_choices.h"
+#include "ui/tform1.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tamireso;
+
+// The voice and the zoom are remembered in the settings file, which is written only
+// when the user changes one of them. The test's HOME and XDG folders are its own.
+class TestRememberedChoices : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QFile::remove(settingsPath());
+        QVERIFY(!QFileInfo::exists(settingsPath()));
+    }
+
+    void startingAndDrillingWriteNothing()
+    {
+        auto settings = openSettings();
+        TForm1 window;
+        rememberChoices(window, *settings, false, false);
+        window.show();
+        QTest::mouseClick(window.button(CommandButton::Step), Qt::LeftButton);
+        window.setZoom(150); // as --zoom does
+        window.setSpeaking(true);
+        settings.reset();
+        QVERIFY(!QFileInfo::exists(settingsPath()));
+    }
+
+    void zoomChosenWithTheKeysIsKept_data()
+    {
+        QTest::addColumn<bool>("zoomOnCommandLine");
+        QTest::addColumn<int>("nextStart");
+        QTest::newRow("the next start takes it") << false << 150;
+        QTest::newRow("the command line's zoom wins") << true << 100;
+    }
+    void zoomChosenWithTheKeysIsKept()
+    {
+        QFETCH(bool, zoomOnCommandLine);
+        {
+            auto settings = openSettings();
+            TForm1 window;
+            rememberChoices(window, *settings, false, false);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.shortcuts().zoomIn->trigger();
+            window.shortcuts().zoomIn->trigger();
+            QCOMPARE(window.zoomPercent(), 150);
+        }
+        QVERIFY2(QFileInfo::exists(settingsPath()), qPrintable(openSettings()->fileName()));
+        auto settings = openSettings();
+        QCOMPARE(readRememberedChoices(*settings).zoomPercent, std::optional<int>(150));
+        QCOMPARE(readRememberedChoices(*settings).speaking, std::optional<bool>());
+        TForm1 window;
+        rememberChoices(window, *settings, zoomOnCommandLine, false);
+        QTEST(window.zoomPercent(), "nextStart");
+    }
+
+    void voicePressedIsKept()
+    {
+        {
+            auto settings = openSettings();
+            TForm1 window;
+            rememberChoices(window, *settings, false, false);
+            // The toggle's press, as a click or Ctrl+R gives it.
+            emit window.voiceToggle()->clicked(true);
+        }
+        auto settings = openSettings();
+        QCOMPARE(readRememberedChoices(*settings).speaking, std::optional<bool>(true));
+    }
+
+    void nonsenseInTheFileIsIgnored()
+    {
+        {
+            auto settings = openSettings();
+            settings->setValue("window/zoom", 130);
+        }
+        auto settings = openSettings();
+        QCOMPARE(readRememberedChoices(*settings).zoomPercent, std::optional<int>());
+        TForm1 window;
+        rememberChoices(window, *settings, false, false);
+        QCOMPARE(window.zoomPercent(), 100);
+    }
+
+private:
+    static QString settingsPath() { return qEnvironmentVariable("XDG_CONFIG_HOME") + "/Tamireso/Tamireso.ini"; }
+};
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tamireso"));
+    preferJapaneseFont();
+    TestRememberedChoices test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_remembered_choices.moc"
