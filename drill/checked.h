@@ -14,11 +14,11 @@ public:
     using std::logic_error::logic_error;
 };
 
-// Work-list rows are numbered 1 to 101.
-inline int checkedRowIndex(int row)
+// Work-list rows are numbered 1 to rows (WorkList::kRows).
+inline int checkedRowIndex(int row, int rows)
 {
-    if (row < 1 || row > 101)
-        throw DrillCheckFailed("work-list row " + std::to_string(row) + " is outside 1 to 101");
+    if (row < 1 || row > rows)
+        throw DrillCheckFailed("work-list row " + std::to_string(row) + " is outside 1 to " + std::to_string(rows));
     return row;
 }
 

@@ -41,12 +41,17 @@ enum class Selection : std::int32_t {
     Changed = -1, // a table check box changed since the sequencer last cleared the flag
 };
 
-// What every handler of the window shares. Everything starts at zero; the window's
-// creation gives the phases and the flag their starting values (Sequencer::startUp).
+// What every handler of the window shares. Only the Sequencer writes it; the tests
+// and the voice's timing read it. Everything starts at zero; the window's creation
+// gives the phases and the flag their starting values (Sequencer::startUp).
 struct DrillState {
-    std::int32_t pauseSeconds = 0; // 1 to 4; read only right after it is set
+    // Set as each drill starts from the pause list: 1 to 4, or 0 with nothing selected
+    // there. The voice reads it with every text of the message line.
+    std::int32_t pauseSeconds = 0;
     TimedPhase timedPhase = TimedPhase::Idle;
-    std::int32_t currentRow = 0;    // work-list row of the current question, 1 to questionCount + 1
+    // Work-list row of the current question, 1 to questionCount + 1 as a drill runs;
+    // an empty drill shows its empty "answer" too and so reaches questionCount + 2.
+    std::int32_t currentRow = 0;
     std::int32_t questionCount = 0; // rows in the work list, 0 to 100
     StepPhase stepPhase = StepPhase::SettingUp;
     Selection selection = Selection::Unchanged;

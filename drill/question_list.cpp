@@ -8,12 +8,12 @@ namespace tamireso {
 
 QuestionRow& WorkList::row(int index)
 {
-    return m_rows[checkedRowIndex(index) - 1];
+    return m_rows[checkedRowIndex(index, kRows) - 1];
 }
 
 const QuestionRow& WorkList::row(int index) const
 {
-    return m_rows[checkedRowIndex(index) - 1];
+    return m_rows[checkedRowIndex(index, kRows) - 1];
 }
 
 void ClockSeededRandom::reseedFromClock()
@@ -32,7 +32,7 @@ QuestionListBuilder::QuestionListBuilder(const RecitationTable& table, RandomSou
     : m_table(table), m_random(random)
 {}
 
-void QuestionListBuilder::build(const TableChoices& choices, DrillState& state)
+int QuestionListBuilder::build(const TableChoices& choices)
 {
     m_random.reseedFromClock();
     for (int i = 1; i <= WorkList::kRows; ++i)
@@ -53,10 +53,10 @@ void QuestionListBuilder::build(const TableChoices& choices, DrillState& state)
         }
     }
 
-    state.questionCount = n - 1;
-    state.currentRow = 1;
+    const int questionCount = n - 1;
     if (choices.random)
-        shuffle(state.questionCount);
+        shuffle(questionCount);
+    return questionCount;
 }
 
 void QuestionListBuilder::appendTable(int a, int lowestMultiplier, bool ascending, int& n)

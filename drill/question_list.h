@@ -1,6 +1,5 @@
 #pragma once
 
-#include "drill/drill_state.h"
 #include "drill/recitation_table.h"
 #include "drill/table_choices.h"
 
@@ -44,9 +43,9 @@ class QuestionListBuilder {
 public:
     QuestionListBuilder(const RecitationTable& table, RandomSource& random);
 
-    // Rebuilds the whole work list from the choices; sets the question count and puts
-    // the current row at 1.
-    void build(const TableChoices& choices, DrillState& state);
+    // Rebuilds the whole work list from the choices; returns the number of questions,
+    // which fill rows 1 to that number.
+    [[nodiscard]] int build(const TableChoices& choices);
 
     const WorkList& workList() const { return m_workList; }
 

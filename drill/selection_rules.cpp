@@ -12,12 +12,9 @@ void uncheckSingleTables(TableBoxes& boxes)
 
 } // namespace
 
-void tableBoxChanged(TableBox box, TableBoxes& boxes, DrillState& state)
+void uncheckContradictingBoxes(TableBox box, TableBoxes& boxes)
 {
-    if (!choosesTables(box))
-        return;
-    state.selection = Selection::Changed;
-    if (!boxes.isChecked(box))
+    if (!choosesTables(box) || !boxes.isChecked(box))
         return;
     switch (box) {
     case TableBox::AllTablesWithZero:

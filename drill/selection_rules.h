@@ -1,15 +1,14 @@
 #pragma once
 
-#include "drill/drill_state.h"
 #include "drill/table_choices.h"
 
 namespace tamireso {
 
 // The change rule of a check box, run after the box has taken its new state. A box
-// that chooses tables marks the selection as changed and, when it is now checked,
-// unchecks the boxes that contradict it, so that the choice stays some single tables,
-// or all tables 1 to 9, or all tables 0 to 9. No rule ever checks a box; the two
-// options (the cue and ×0) have no rule.
-void tableBoxChanged(TableBox box, TableBoxes& boxes, DrillState& state);
+// that chooses tables, when it is now checked, unchecks the boxes that contradict it,
+// so that the choice stays some single tables, or all tables 1 to 9, or all tables 0
+// to 9. No rule ever checks a box; the two options (the cue and ×0) have no rule.
+// (That the selection changed is the sequencer's to note: Sequencer::tableBoxChanged.)
+void uncheckContradictingBoxes(TableBox box, TableBoxes& boxes);
 
 } // namespace tamireso

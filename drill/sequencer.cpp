@@ -1,6 +1,7 @@
 #include "drill/sequencer.h"
 
 #include "drill/checked.h"
+#include "drill/selection_rules.h"
 
 namespace tamireso {
 
@@ -30,7 +31,7 @@ void Sequencer::startTimedDrill()
     m_held = false;
     m_state.stepPhase = StepPhase::TimedOrNothing;
     m_display.setText(DisplayLabel::Equals, kEqualsSign);
-    m_builder.build(m_choices.tableChoices(), m_state);
+    buildList();
     m_timer.stop();
     setPauseFromList();
     showFirstQuestion();
@@ -43,7 +44,7 @@ void Sequencer::step()
         m_held = false;
         m_state.stepPhase = StepPhase::SettingUp;
         m_display.setText(DisplayLabel::Equals, kEqualsSign);
-        m_builder.build(m_choices.tableChoices(), m_state);
+        buildList();
         setPauseFromList();
         m_timer.stop();
         showFirstQuestion(); // not TimedOrNothing, so the timer stays stopped
@@ -57,6 +58,14 @@ void Sequencer::step()
         m_state.stepPhase = StepPhase::NextShowsQuestion;
         m_state.selection = Selection::Unchanged;
     }
+}
+
+void Sequencer::tableBoxChanged(TableBox box, TableBoxes& boxes)
+{
+    if (!choosesTables(box))
+        return;
+    m_state.selection = Selection::Changed;
+    uncheckContradictingBoxes(box, boxes);
 }
 
 // Each tick does exactly one thing: with an answer shown it shows the next question
@@ -134,6 +143,12 @@ void Sequencer::resumeTimedDrill()
         return;
     m_held = false;
     m_timer.start();
+}
+
+void Sequencer::buildList()
+{
+    m_state.questionCount = m_builder.build(m_choices.tableChoices());
+    m_state.currentRow = 1;
 }
 
 void Sequencer::showFirstQuestion()

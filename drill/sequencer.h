@@ -6,6 +6,22 @@
 #include <cstdint>
 #include <string_view>
 
+// The data path. A click, or its key, reaches a handler of TForm1 (Button1Click,
+// Button3Click, Timer1Timer, CheckBoxTableChange) through the window's exception
+// barrier (reportingErrors), and the handler calls one method of the Sequencer. A
+// drill's start (startTimedDrill, or a step that starts a step drill) then:
+//   1. reads the window's choices (DrillChoices) and has the QuestionListBuilder
+//      rebuild the work list, keeping the question count it returns;
+//   2. stops the timer and sets its interval from the pause list;
+//   3. shows the first question and, in a timed drill, starts the timer.
+// Each later step or tick shows the next text and moves the row on. Every text goes
+// to the DrillDisplay: the window's SpokenDisplay hands it to the labels and says the
+// message line's while the voice is on. The sequencer is DrillState's only writer
+// (phases, row, count, pause, selection flag); a table box's change comes to
+// tableBoxChanged, which notes it there and unchecks the boxes that contradict it.
+// Nothing calls the sequencer back: the labels, the voice and the timer report
+// nothing to it, and the timer's ticks reach it only through Timer1Timer.
+
 namespace tamireso {
 
 // The four labels of the display, numbered like the window's Label1 … Label4 that
@@ -63,6 +79,10 @@ public:
     // choice changed since the last step; otherwise shows the next step.
     void step();
     void tick();
+    // A check box has taken its new state (TForm1's CheckBox…Change handlers): a box
+    // that chooses tables changes the selection, and its rule unchecks the boxes that
+    // contradict it, each of which comes back here.
+    void tableBoxChanged(TableBox box, TableBoxes& boxes);
 
     // One step back in the step drill: from a question to the answer before it, from
     // an answer to its question, from the step drill's finish to its last answer.
@@ -82,6 +102,7 @@ public:
 private:
     enum class Drill { Timed, Step };
 
+    void buildList();
     void showFirstQuestion();
     void answerStep(Drill drill);
     // Shows the current row's question; returns true when that was past the last

@@ -58,12 +58,11 @@ std::vector<QuizFact> QuizSet::deal(const RecitationTable& table, RandomSource& 
         return m_facts;
     // A builder of its own: the drill's work list is the drill's, and a quiz never
     // changes what the drill is doing.
-    DrillState state;
     const auto builder = std::make_unique<QuestionListBuilder>(table, random);
-    builder->build(*m_choices, state);
+    const int questionCount = builder->build(*m_choices);
     std::vector<QuizFact> facts;
-    facts.reserve(static_cast<std::size_t>(state.questionCount));
-    for (int row = 1; row <= state.questionCount; ++row)
+    facts.reserve(static_cast<std::size_t>(questionCount));
+    for (int row = 1; row <= questionCount; ++row)
         facts.push_back(factOfRow(builder->workList().row(row), table));
     return facts;
 }

@@ -2,13 +2,14 @@
 
 // Fakes for driving the drill core without a window: a display that remembers its
 // four labels, a timer whose time the test advances, and a window's choices whose
-// table boxes fire the selection rules as the real check boxes do.
+// table boxes fire their change handler as the real check boxes do.
 
 #include "drill/question_list.h"
 #include "drill/selection_rules.h"
 #include "drill/sequencer.h"
 #include "drill/table_choices.h"
 #include "ui/qt_text.h"
+#include "voice/speech.h"
 
 #include <QString>
 
@@ -73,7 +74,7 @@ private:
 // The window's choices, read through the same mapping as the window's.
 class FakeChoices : public DrillChoices, public TableBoxes {
 public:
-    explicit FakeChoices(DrillState& state) : m_state(state) { box(TableBox::AllTables) = true; }
+    FakeChoices() { box(TableBox::AllTables) = true; }
 
     TableChoices tableChoices() const override { return readTableChoices(*this, order); }
     bool showCue() const override { return isChecked(TableBox::ShowCue); }
@@ -85,23 +86,34 @@ public:
     // Sets a box without its change rule, as an option box (the cue, ×0) has none.
     bool& box(TableBox which) { return m_boxes.at(static_cast<std::size_t>(which)); }
 
-    // Like a check box: the change rule runs only on a real change, after the box has
-    // its new state.
+    // Like a check box: the change handler runs only on a real change, after the box
+    // has its new state.
     void setChecked(TableBox which, bool checked)
     {
         if (isChecked(which) == checked)
             return;
         box(which) = checked;
-        tableBoxChanged(which, *this, m_state);
+        changed(which);
     }
     void click(TableBox which) { setChecked(which, !isChecked(which)); }
 
     OrderButton order = OrderButton::Ascending;
     int pauseIndex = 0;
+    // The window's handler; alone, the boxes follow their rule.
+    std::function<void(TableBox)> changed = [this](TableBox which) { uncheckContradictingBoxes(which, *this); };
 
 private:
     std::array<bool, 14> m_boxes{}; // by box number; [0] unused
-    DrillState& m_state;
+};
+
+// The drill's clock as the voice reads it.
+class TimerClock : public SpeechClock {
+public:
+    explicit TimerClock(const FakeTimer& timer) : m_timer(timer) {}
+    double nowMs() const override { return static_cast<double>(m_timer.now()); }
+
+private:
+    const FakeTimer& m_timer;
 };
 
 // A generator whose draws a test decides or seeds.
@@ -122,14 +134,19 @@ public:
     std::vector<int> draws; // the n of every draw
 };
 
-// The drill core as the window holds it, in the state the window's creation leaves.
+// The drill core as the window holds it, in the state the window's creation leaves:
+// its texts reach the display through the spoken display, silent until a speaker is
+// set.
 struct DrillRig {
     DrillRig()
     {
         fillRecitationTable(table);
         sequencer.startUp();
         timer.onTick = [this] { sequencer.tick(); };
+        choices.changed = [this](TableBox which) { sequencer.tableBoxChanged(which, choices); };
     }
+    DrillRig(const DrillRig&) = delete;
+    DrillRig& operator=(const DrillRig&) = delete;
 
     const QuestionRow& row(int index) const { return builder.workList().row(index); }
 
@@ -137,10 +154,12 @@ struct DrillRig {
     RecitationTable table;
     ScriptedRandom random;
     QuestionListBuilder builder{table, random};
-    FakeChoices choices{state};
+    FakeChoices choices;
     FakeDisplay display;
     FakeTimer timer;
-    Sequencer sequencer{state, builder, choices, display, timer};
+    TimerClock clock{timer};
+    SpokenDisplay spoken{display, clock};
+    Sequencer sequencer{state, builder, choices, spoken, timer};
 };
 
 } // namespace tamireso::testing

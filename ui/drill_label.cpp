@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 
@@ -14,13 +13,12 @@ DrillLabel::DrillLabel(QWidget* parent) : QLabel(parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void DrillLabel::setText(const QString& text, Fit fit)
+void DrillLabel::setText(const QString& text)
 {
     // QLabel tells assistive technology of every text it is given; a text that is
     // already shown is not news.
-    if (text == this->text() && fit == m_fit)
+    if (text == this->text())
         return;
-    m_fit = fit;
     QLabel::setText(text);
     // The fitting is measured when the label is next drawn, not here: a drill step
     // sets several labels and then starts the timer, and measuring a new text at new
@@ -38,8 +36,7 @@ int DrillLabel::drawnPixelSize() const
 QFont DrillLabel::drawnFont() const
 {
     QFont drawn = font();
-    if (m_fit == Fit::ShrinkToOneLine)
-        drawn.setPixelSize(fittedPixelSize());
+    drawn.setPixelSize(fittedPixelSize());
     return drawn;
 }
 
@@ -107,63 +104,17 @@ void DrillLabel::changeEvent(QEvent* event)
         m_fittedPixelSize.reset();
 }
 
-QStringList DrillLabel::drawnLines() const
-{
-    const QString shown = text();
-    if (shown.isEmpty())
-        return {};
-    const QFont drawn = drawnFont();
-    if (m_fit == Fit::ShrinkToOneLine)
-        return {shown};
-
-    const QFontMetricsF metrics(drawn);
-    QTextLayout layout(shown, drawn);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QList<QTextLine> lines;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width());
-        lines.append(line);
-    }
-    layout.endLayout();
-
-    // The first line always shows, even where it is taller than the label.
-    const int fitting = std::max(1, static_cast<int>(height() / metrics.height()));
-    QStringList drawnText;
-    for (int i = 0; i < lines.size() && i < fitting; ++i) {
-        const bool last = i == fitting - 1 && i < lines.size() - 1;
-        if (last) {
-            drawnText.append(metrics.elidedText(shown.mid(lines[i].textStart()), Qt::ElideRight, width()));
-        } else {
-            drawnText.append(shown.mid(lines[i].textStart(), lines[i].textLength()));
-        }
-    }
-    return drawnText;
-}
-
 void DrillLabel::paintEvent(QPaintEvent*)
 {
+    if (text().isEmpty())
+        return;
     QPainter painter(this);
     painter.setClipRect(rect());
     painter.setFont(drawnFont());
     painter.setPen(palette().color(foregroundRole()));
-    if (m_fit == Fit::ShrinkToOneLine) {
-        // Flush left, the ink centred from top to bottom.
-        const QRectF ink = inkAt(fittedPixelSize());
-        painter.drawText(QPointF(0, (height() - ink.height()) / 2 - ink.top()), text());
-        return;
-    }
-    const QStringList lines = drawnLines();
-    const qreal lineHeight = QFontMetricsF(drawnFont()).height();
-    // The block of lines is centred vertically, each line flush left.
-    qreal top = (height() - lineHeight * static_cast<qreal>(lines.size())) / 2;
-    for (const QString& line : lines) {
-        painter.drawText(QRectF(0, top, width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         line);
-        top += lineHeight;
-    }
+    // One line, flush left, its ink centred from top to bottom.
+    const QRectF ink = inkAt(fittedPixelSize());
+    painter.drawText(QPointF(0, (height() - ink.height()) / 2 - ink.top()), text());
 }
 
 } // namespace tamireso

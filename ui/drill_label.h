@@ -8,28 +8,20 @@ namespace tamireso {
 
 // A label of the drill display. It is not focusable and lets the mouse through; its
 // text is its accessible name, and each new text is announced, so a screen reader
-// follows the drill.
+// follows the drill. Its text shows on one line, at the designed size where it fits,
+// else at the largest size whose ink fits the label: a recitation cut short would be
+// a wrong answer.
 class DrillLabel : public QLabel {
     Q_OBJECT
 
 public:
-    enum class Fit {
-        // Wrap onto further lines; what still does not fit is cut with an ellipsis.
-        WrapThenElide,
-        // One line, at the designed size where it fits, else at the largest size whose
-        // ink fits the label: a recitation cut short would be a wrong answer.
-        ShrinkToOneLine,
-    };
-
     explicit DrillLabel(QWidget* parent = nullptr);
 
-    // Hides QLabel::setText so that every text comes with its fit.
-    void setText(const QString& text, Fit fit = Fit::WrapThenElide);
+    // Hides QLabel::setText, which would announce a text already shown again.
+    void setText(const QString& text);
 
     // The pixel size the text is drawn at.
     int drawnPixelSize() const;
-    // The lines as drawn; an elided line ends in "…".
-    QStringList drawnLines() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,7 +34,6 @@ private:
     int largestFittingPixelSize() const;
     QRectF inkAt(int pixelSize) const;
 
-    Fit m_fit = Fit::WrapThenElide;
     // Measured when first needed after the text, width or font changed.
     mutable std::optional<int> m_fittedPixelSize;
 };

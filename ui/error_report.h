@@ -19,8 +19,9 @@ ErrorReporter setErrorReporter(ErrorReporter reporter);
 void reportError(QWidget* window, const QString& message);
 QString describeException(std::exception_ptr error);
 
-// Wraps a handler so that no exception unwinds through Qt's event dispatch: every
-// handler and slot of the window is connected through this.
+// Wraps a handler so that no exception unwinds through Qt's event dispatch. The
+// window's handlers are connected through this (TForm1::connectHandlers), and so must
+// be any other slot that reaches the drill or the voice.
 template <typename Handler> auto reportingErrors(QWidget* window, Handler handler)
 {
     return [window, handler = std::move(handler)] {

@@ -1,6 +1,5 @@
 #include "ui/tform1.h"
 
-#include "drill/selection_rules.h"
 #include "ui/caption_fit.h"
 #include "ui/error_report.h"
 #include "ui/keyboard_focus.h"
@@ -166,7 +165,7 @@ void TForm1::Timer1Timer()
 
 void TForm1::CheckBoxTableChange(TableBox box)
 {
-    tableBoxChanged(box, *this, m_state);
+    m_sequencer.tableBoxChanged(box, *this);
 }
 
 void TForm1::stepBack()
@@ -198,7 +197,7 @@ void TForm1::setBlank(bool on)
 // the message line, as the display numbers them.
 void TForm1::setText(DisplayLabel which, std::u16string_view text)
 {
-    label(which)->setText(toQString(text), DrillLabel::Fit::ShrinkToOneLine);
+    label(which)->setText(toQString(text));
 }
 
 OrderButton TForm1::selectedOrder() const

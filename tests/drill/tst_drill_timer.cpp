@@ -22,16 +22,22 @@ class TestDrillTimer : public QObject {
     Q_OBJECT
 
 private slots:
+    // Setting the interval starts nothing; the next start counts it from the start.
     void intervalSetWhileStoppedAppliesAtTheNextStart()
     {
         QtDrillTimer timer;
-        timer.setInterval(3000);
+        QSignalSpy ticks(&timer, &QtDrillTimer::tick);
+        timer.setInterval(kInterval);
+        QTest::qWait(static_cast<int>(2 * kInterval));
         QVERIFY(!timer.isTicking());
+        QCOMPARE(ticks.size(), 0);
+
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         timer.start();
-        QVERIFY(timer.isTicking());
-        QCOMPARE(timer.interval(), 3000u);
-        timer.stop();
-        QVERIFY(!timer.isTicking());
+        QVERIFY(ticks.wait(10'000));
+        QVERIFY2(sinceStart.elapsed() >= kInterval - kRounding,
+                 qPrintable(QStringLiteral("first tick %1 ms after the start").arg(sinceStart.elapsed())));
     }
 
     // The first tick one full interval after the start, the following ones an

@@ -54,7 +54,6 @@ private slots:
     {
         fillRecitationTable(m_table);
         m_random = ScriptedRandom();
-        m_state = DrillState();
     }
 
     void builds_data()
@@ -104,11 +103,7 @@ private slots:
         QFETCH(QList<int>, rows);
         QFETCH(QStringList, questionsThere);
 
-        m_state.currentRow = 42;
-        m_builder.build(choices, m_state);
-
-        QCOMPARE(m_state.questionCount, count);
-        QCOMPARE(m_state.currentRow, 1);
+        QCOMPARE(m_builder.build(choices), count);
         for (int i = 0; i < rows.size(); ++i)
             QCOMPARE(toQString(m_builder.workList().row(rows[i]).question), questionsThere[i]);
         // Every row of the drill is a whole copy of its row of the table; every row
@@ -131,7 +126,7 @@ private slots:
         choices.random = true;
         m_random.script = [](int n) { return n - 1; };
 
-        m_builder.build(choices, m_state);
+        QCOMPARE(m_builder.build(choices), 9);
 
         QCOMPARE(questions(m_builder, 9),
                  (QStringList{"１×１", "１×９", "１×８", "１×７", "１×６", "１×５", "１×４", "１×３", "１×２"}));
@@ -162,8 +157,7 @@ private slots:
         QuestionListBuilder builder(m_table, clockRandom);
         QSet<QStringList> orders;
         for (int build = 0; build < 20; ++build) {
-            builder.build(choices, m_state);
-            QCOMPARE(m_state.questionCount, count);
+            QCOMPARE(builder.build(choices), count);
             const QStringList order = questions(builder, count);
             QCOMPARE(QSet<QString>(order.begin(), order.end()).size(), count);
             QVERIFY(builder.workList().row(count + 1).isEmpty());
@@ -174,9 +168,9 @@ private slots:
 
     void sameChoicesBuildTheSameListAgain()
     {
-        m_builder.build(allTables(true, false), m_state);
+        QCOMPARE(m_builder.build(allTables(true, false)), 90);
         const QStringList first = questions(m_builder, 90);
-        m_builder.build(allTables(true, false), m_state);
+        QCOMPARE(m_builder.build(allTables(true, false)), 90);
         QCOMPARE(questions(m_builder, 90), first);
     }
 
@@ -185,9 +179,8 @@ private slots:
         TableChoices everything;
         everything.allTablesWithZero = true;
         everything.multiplierZero = true;
-        m_builder.build(everything, m_state);
-        m_builder.build(singleTables({5}), m_state);
-        QCOMPARE(m_state.questionCount, 9);
+        QCOMPARE(m_builder.build(everything), 100);
+        QCOMPARE(m_builder.build(singleTables({5})), 9);
         for (int i = 10; i <= WorkList::kRows; ++i)
             QVERIFY(m_builder.workList().row(i).isEmpty());
     }
@@ -224,7 +217,7 @@ private slots:
     {
         QFETCH(int, box);
         QFETCH(int, orderButton);
-        FakeChoices choices(m_state);
+        FakeChoices choices;
         choices.box(TableBox::AllTables) = false;
         if (box != 0)
             choices.box(static_cast<TableBox>(box)) = true;
@@ -248,7 +241,6 @@ private slots:
 private:
     RecitationTable m_table;
     ScriptedRandom m_random;
-    DrillState m_state;
     QuestionListBuilder m_builder{m_table, m_random};
 };
 

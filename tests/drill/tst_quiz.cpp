@@ -120,10 +120,8 @@ private slots:
         if (count > 0)
             QCOMPARE((QStringList{asked(facts.front()), asked(facts.back())}), firstAndLast);
 
-        DrillState state;
         QuestionListBuilder drillBuilder(m_table, m_random);
-        drillBuilder.build(choices, state);
-        QCOMPARE(state.questionCount, count);
+        QCOMPARE(drillBuilder.build(choices), count);
         for (int i = 0; i < count; ++i) {
             const QuizFact& fact = facts[static_cast<std::size_t>(i)];
             QCOMPARE(m_table[fact.multiplicand][fact.multiplier], drillBuilder.workList().row(i + 1));

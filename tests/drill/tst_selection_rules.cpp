@@ -24,14 +24,13 @@ class TestSelectionRules : public QObject {
 
 private slots:
     // Each row starts from the window's start-up state (only box 13 checked, the flag
-    // clear) and clicks the boxes in order.
+    // clear) and clicks the boxes in order, through the sequencer as the window does.
     void clicks_data()
     {
         QTest::addColumn<QList<int>>("clicks");
         QTest::addColumn<QList<int>>("checkedAfter");
         QTest::addColumn<int>("selection");
 
-        QTest::newRow("start-up") << QList<int>{} << QList{13} << 0;
         QTest::newRow("table 3 unchecks all tables") << QList{3} << QList{3} << -1;
         QTest::newRow("tables 2 and 5, then 0 to 9 unchecks both") << QList{2, 5, 10} << QList{10} << -1;
         QTest::newRow("then all tables 1 to 9 unchecks 0 to 9") << QList{2, 5, 10, 13} << QList{13} << -1;
@@ -46,28 +45,25 @@ private slots:
     void clicks()
     {
         QFETCH(QList<int>, clicks);
-        DrillState state;
-        FakeChoices choices(state);
+        DrillRig rig;
         for (int box : clicks)
-            choices.click(static_cast<TableBox>(box));
-        QTEST(checkedBoxes(choices), "checkedAfter");
-        QTEST(int(state.selection), "selection");
+            rig.choices.click(static_cast<TableBox>(box));
+        QTEST(checkedBoxes(rig.choices), "checkedAfter");
+        QTEST(int(rig.state.selection), "selection");
     }
 
     // Unchecking a contradicting box fires its own handler, which sets the flag once
     // more and does nothing else: the cascade stops after one level.
     void cascadeIsOneLevelDeep()
     {
-        DrillState state;
         struct CountingBoxes : FakeChoices {
-            using FakeChoices::FakeChoices;
             void uncheck(TableBox box) override
             {
                 unchecks.append(static_cast<int>(box));
                 FakeChoices::uncheck(box);
             }
             QList<int> unchecks;
-        } boxes(state);
+        } boxes;
 
         boxes.click(TableBox::AllTables); // now unchecked
         boxes.click(TableBox::Table4);

@@ -38,37 +38,12 @@ private:
     const FakeTimer& m_clock;
 };
 
-// The drill's clock as the voice reads it.
-class TimerClock : public SpeechClock {
-public:
-    explicit TimerClock(const FakeTimer& timer) : m_timer(timer) {}
-    double nowMs() const override { return static_cast<double>(m_timer.now()); }
+// The drill core as the window holds it, its message line heard through a voice from
+// the start-up on.
+struct SpokenRig : DrillRig {
+    SpokenRig() { spoken.setSpeaker(&speaker); }
 
-private:
-    const FakeTimer& m_timer;
-};
-
-// The drill core as the window holds it, its message line heard through a voice.
-struct SpokenRig {
-    SpokenRig()
-    {
-        fillRecitationTable(table);
-        sequencer.startUp();
-        timer.onTick = [this] { sequencer.tick(); };
-        spoken.setSpeaker(&speaker);
-    }
-
-    DrillState state;
-    RecitationTable table;
-    ScriptedRandom random;
-    QuestionListBuilder builder{table, random};
-    FakeChoices choices{state};
-    FakeDisplay display;
-    FakeTimer timer;
-    TimerClock clock{timer};
-    SpokenDisplay spoken{display, clock};
     FakeSpeaker speaker{timer};
-    Sequencer sequencer{state, builder, choices, spoken, timer};
 };
 
 void chooseOneTable(FakeChoices& choices, int table)

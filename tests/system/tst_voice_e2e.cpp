@@ -4,6 +4,7 @@
 
 #include "voice/voice_lengths.h"
 #include "ui/tform1.h"
+#include "window_helpers.h"
 #include "window_test_main.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <optional>
 
 using namespace tamireso;
+using namespace tamireso::testing;
 
 namespace {
 
@@ -85,11 +87,6 @@ private:
     QProcess m_parec;
     QByteArray m_samples;
 };
-
-void click(QWidget* control)
-{
-    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(control->width() / 2, control->height() / 2));
-}
 
 pid_t daemonPid()
 {

@@ -127,7 +127,7 @@ private slots:
         for (int column : columns)
             texts += textsOfColumn(form.recitationTable(), column);
         for (const QString& text : texts) {
-            target->setText(text, DrillLabel::Fit::ShrinkToOneLine);
+            target->setText(text);
             const QRect shown = inkInLabel(target);
             const QRect whole = inkUnclipped(target);
             const QString sizes = QStringLiteral("\"%1\" at %2 px: ink %3 × %4 at (%5, %6) in the %7 × %8 label, "

@@ -1,6 +1,7 @@
 #include "ui/error_report.h"
 #include "ui/form_layout.h"
 #include "ui/tform1.h"
+#include "window_helpers.h"
 #include "window_test_main.h"
 
 #include <QSignalSpy>
@@ -8,6 +9,7 @@
 #include <stdexcept>
 
 using namespace tamireso;
+using namespace tamireso::testing;
 
 namespace {
 
@@ -47,11 +49,6 @@ public:
     int loads = 0;
     FakeEngine* last = nullptr;
 };
-
-void click(QWidget* control)
-{
-    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(control->width() / 2, control->height() / 2));
-}
 
 FakeSource* useFakeVoice(TForm1& form)
 {

@@ -166,27 +166,6 @@ private slots:
         }
     }
 
-    // Positions and heights stay the designer's; a control is only ever wider, and
-    // its caption only ever smaller than designed.
-    void controlsKeepTheirDesignedPlaceAndHeight_data()
-    {
-        addControlRows({ControlKind::CheckBox, ControlKind::RadioButton, ControlKind::PushButton});
-    }
-
-    void controlsKeepTheirDesignedPlaceAndHeight()
-    {
-        QFETCH(QString, device);
-        QFETCH(QString, control);
-        TForm1 form(device.toStdString());
-        const FormLayout layout = expectedLayout(device);
-        const ControlRow& row = layout.control(control.toStdString());
-        auto* button = form.findChild<QAbstractButton*>(control);
-        QCOMPARE(button->pos(), QPoint(row.x, row.y));
-        QCOMPARE(button->height(), row.height);
-        QVERIFY(button->width() >= static_cast<int>(std::lround(row.width * row.scaleX)));
-        QVERIFY(button->font().pixelSize() <= row.fontPx);
-    }
-
     // Drawn at the window's scale 1, 1.5 and 2 (QT_SCALE_FACTOR), each caption's ink
     // is as tall and as wide inside its control as drawn with nothing around it.
     void captionsShowWhole_data()

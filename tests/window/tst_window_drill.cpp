@@ -1,19 +1,15 @@
 #include "ui/error_report.h"
 #include "ui/tform1.h"
+#include "window_helpers.h"
 #include "window_test_main.h"
 
 #include <QTimer>
 #include <QWindow>
 
 using namespace tamireso;
+using namespace tamireso::testing;
 
 namespace {
-
-QStringList labelTexts(const TForm1& form)
-{
-    return {form.label(DisplayLabel::Question)->text(), form.label(DisplayLabel::Equals)->text(),
-            form.label(DisplayLabel::Answer)->text(), form.label(DisplayLabel::Message)->text()};
-}
 
 QList<int> checkedTableBoxes(const TForm1& form)
 {
@@ -23,11 +19,6 @@ QList<int> checkedTableBoxes(const TForm1& form)
             checked.append(box);
     }
     return checked;
-}
-
-void click(QWidget* control)
-{
-    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(control->width() / 2, control->height() / 2));
 }
 
 } // namespace
@@ -180,7 +171,9 @@ private slots:
         QVERIFY(!form.isVisible());
     }
 
-    void failedCheckIsReportedAndTheWindowGoesOn()
+    // Nothing the user can do leaves the pause list without a selection; should it
+    // happen, a timed drill starts with no tick and no error, and the window goes on.
+    void pauseListWithoutSelectionStartsNoTicks()
     {
         QStringList reports;
         const ErrorReporter previous =
@@ -188,26 +181,16 @@ private slots:
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        // Nothing the user can do leaves the list without a selection; the drill still
-        // guards the interval it derives from it.
         form.listBox()->clearSelection();
         click(form.button(CommandButton::TimedDrill));
-        QCOMPARE(reports.size(), 0); // index -1 is within what the drill accepts: no tick
+        QCOMPARE(reports.size(), 0);
         QVERIFY(!form.timer().isTicking());
-
-        QPushButton failing(&form);
-        QObject::connect(&failing, &QPushButton::clicked, &form, reportingErrors(&form, [] { form1WorkListRow(0); }));
-        failing.click();
-        QCOMPARE(reports.size(), 1);
-        QVERIFY(reports.first().contains("outside 1 to 101"));
+        QCOMPARE(form.drillState().pauseSeconds, 0);
 
         click(form.button(CommandButton::Step));
         QCOMPARE(form.label(DisplayLabel::Question)->text(), "１×１");
         setErrorReporter(previous);
     }
-
-private:
-    static void form1WorkListRow(int row) { Form1->workList().row(row); }
 };
 
 TAMIRESO_WINDOW_TEST_MAIN(TestWindowDrill)

@@ -1,18 +1,14 @@
 #include "app/command_line.h"
 #include "ui/tform1.h"
+#include "window_helpers.h"
 #include "window_test_main.h"
 
 #include <QTimer>
 
 using namespace tamireso;
+using namespace tamireso::testing;
 
 namespace {
-
-QStringList labelTexts(const TForm1& form)
-{
-    return {form.label(DisplayLabel::Question)->text(), form.label(DisplayLabel::Equals)->text(),
-            form.label(DisplayLabel::Answer)->text(), form.label(DisplayLabel::Message)->text()};
-}
 
 // What the drill did: the labels and whether the timer runs.
 struct DrillSeen {
@@ -32,14 +28,6 @@ const QStringList kFirstQuestion{"１×１", "＝", "", ""};
 QWidget* control(TForm1& form, const QString& name)
 {
     return name.isEmpty() ? static_cast<QWidget*>(&form) : form.findChild<QWidget*>(name);
-}
-
-void showActive(TForm1& form)
-{
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
 }
 
 char* toString(const DrillSeen& seen)

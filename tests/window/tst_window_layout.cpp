@@ -336,8 +336,7 @@ private slots:
         for (const auto& tableRow : form.recitationTable()) {
             for (QuestionRow row : tableRow) {
                 const QString text = toQString(row.column(column));
-                target->setText(text, DrillLabel::Fit::ShrinkToOneLine);
-                QCOMPARE(target->drawnLines(), QStringList{text});
+                target->setText(text);
                 const int size = target->drawnPixelSize();
                 QFont font = target->font();
                 font.setPixelSize(size);
@@ -352,23 +351,11 @@ private slots:
                 }
             }
         }
-        target->setText("ろくろく　さんじゅうろく", DrillLabel::Fit::ShrinkToOneLine);
+        target->setText("ろくろく　さんじゅうろく");
         if (label == 4)
             QVERIFY(target->drawnPixelSize() < 42);
-        target->setText("１", DrillLabel::Fit::ShrinkToOneLine);
+        target->setText("１");
         QCOMPARE(target->drawnPixelSize(), 42);
-    }
-
-    void otherTextsWrapThenElide()
-    {
-        TForm1 form;
-        form.label(DisplayLabel::Question)->setText("被乗数");
-        const QStringList lines = form.label(DisplayLabel::Question)->drawnLines();
-        QCOMPARE(lines.size(), 1); // one 42 px line is already taller than the label
-        QVERIFY(lines.first().endsWith(u'…'));
-        QCOMPARE(form.label(DisplayLabel::Question)->drawnPixelSize(), 42);
-        QCOMPARE(form.label(DisplayLabel::Message)->drawnLines(), QStringList{"はじめますか？"});
-        QCOMPARE(form.label(DisplayLabel::Message)->drawnPixelSize(), 42);
     }
 
     void pauseListKeepsOneSelectedItem()
