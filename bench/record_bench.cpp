@@ -7,9 +7,10 @@
 
 #include "record/record_store.h"
 #include "record/recorder.h"
+#include "ui/record_view.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -67,7 +68,7 @@ int main(int argc, char* argv[])
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption answersOption(QStringLiteral("answers"), QString(), QStringLiteral("N"), "100000");
     const QCommandLineOption runsOption(QStringLiteral("runs"), QString(), QStringLiteral("N"), "11");
@@ -120,6 +121,35 @@ int main(int argc, char* argv[])
         }
         std::printf("read ahead at the start page, then asked: median %.1f ms, max %.1f ms (%d runs)\n", median(warm),
                     *std::max_element(warm.begin(), warm.end()), runs);
+    }
+
+    // The きろく view as the start page opens it: the last learner read ahead when the
+    // test window opened; from the press to the grid drawn with the figures.
+    {
+        Recorder recorder(path);
+        QSignalSpy names(&recorder, &Recorder::learnersRead);
+        QSignalSpy read(&recorder, &Recorder::progressRead);
+        recorder.readLearners();
+        names.wait(10000);
+        // Queued behind the reading ahead: by its answer, that is done, as it is by the
+        // time a child has looked at the start page.
+        recorder.readProgress(QStringLiteral("はなこ"));
+        read.wait(10000);
+        std::vector<double> opens;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            auto* view = new RecordView(recorder, QStringLiteral("はなこ"), nullptr);
+            QSignalSpy loaded(view, &RecordView::loaded);
+            view->show();
+            if (!view->isLoaded())
+                loaded.wait(10000);
+            view->repaint();
+            opens.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+            delete view;
+        }
+        std::printf("the きろく view opened, loaded and drawn: median %.1f ms, max %.1f ms (%d runs)\n", median(opens),
+                    *std::max_element(opens.begin(), opens.end()), runs);
     }
 
     // What an answer costs the window's thread: the hand-over only, measured while

@@ -1,12 +1,14 @@
 #include "record/record_store.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <atomic>
 
@@ -15,6 +17,8 @@ namespace tamireso {
 namespace {
 
 // SQLite's primary result codes, as Qt's driver hands them on in nativeErrorCode().
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
 constexpr int kSqliteReadOnly = 8;
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteFull = 13;
@@ -29,6 +33,12 @@ int sqliteCode(const QSqlError& error)
     bool isNumber = false;
     const int code = error.nativeErrorCode().toInt(&isNumber);
     return isNumber ? (code & 0xff) : -1;
+}
+
+bool isBusy(const QSqlError& error)
+{
+    const int code = sqliteCode(error);
+    return code == kSqliteBusy || code == kSqliteLocked;
 }
 
 QString nextConnectionName()
@@ -222,8 +232,20 @@ std::optional<RecordProblem> RecordStore::checkOpened(Access access)
     }
     if (access == Access::Read)
         return std::nullopt;
-    if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+    // WAL stays with the file once set. Setting it needs the file to itself, and SQLite
+    // refuses that at once, without its busy timeout, while a second copy is creating
+    // the same new file; so it is tried again for as long as the timeout would wait.
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode")) || !query.next())
         return problemOf(query.lastError());
+    if (query.value(0).toString() != QLatin1String("wal")) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL"))) {
+            if (!isBusy(query.lastError()) || waited.elapsed() > kBusyTimeoutMs)
+                return problemOf(query.lastError());
+            QThread::msleep(20);
+        }
+    }
     query.finish();
     return createSchema();
 }

@@ -23,8 +23,11 @@ public:
                     if (recorder.m_toldMovedAside)
                         return;
                     recorder.m_toldMovedAside = true;
-                    emit recorder.damagedMovedAside(
-                        QStringLiteral("きろくがこわれていたので %1 にうつして、あたらしくはじめました").arg(moved));
+                    const QString line =
+                        QStringLiteral("きろくがこわれていたので %1 にうつして、あたらしくはじめました").arg(moved);
+                    if (recorder.m_problemLine.isEmpty())
+                        recorder.m_problemLine = line;
+                    emit recorder.damagedMovedAside(line);
                 });
             if (problem) {
                 // Kept for the next answer: a full disk may have room again by then.
@@ -32,6 +35,8 @@ public:
                     if (recorder.m_toldCannotRecord)
                         return;
                     recorder.m_toldCannotRecord = true;
+                    if (recorder.m_problemLine.isEmpty())
+                        recorder.m_problemLine = line;
                     emit recorder.cannotRecord(line);
                 });
                 return;

@@ -35,6 +35,9 @@ public:
     ~Recorder() override;
 
     const QString& path() const { return m_path; }
+    // The line cannotRecord() or damagedMovedAside() gave, the first of them, for a
+    // window that opens after it was told; empty while all is well.
+    const QString& problemLine() const { return m_problemLine; }
 
     // A new test begins: its answers belong to `learner` (empty for none) and share
     // its start time, which tells one test's answers from another's.
@@ -71,6 +74,7 @@ private:
     RecordWriter* m_writer = nullptr; // lives on m_thread, deleted there as it ends
     QString m_learner;
     QDateTime m_quizStartedAt;
+    QString m_problemLine;
     bool m_toldCannotRecord = false;
     bool m_toldMovedAside = false;
 };

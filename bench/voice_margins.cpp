@@ -1,0 +1,179 @@
+// Where each recitation of a real timed drill ends against the next question: the
+// window in a real X server with the voice on, its sound recorded from the private
+// null sink. For each answer it prints when its sound starts after the recitation
+// appears, how long it sounds, and the margin left before the next question appears
+// (negative: it sounded into it). Run under scripts/with-xvfb and
+// scripts/with-private-audio.
+//
+// Usage: voice_margins [--table N (0: all, as at start-up)] [--pause-index I] [--runs R]
+
+#include "app/application.h"
+#include "ui/drill_label.h"
+#include "ui/pause_list.h"
+#include "ui/tform1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace tamireso;
+
+namespace {
+
+constexpr int kRate = 16000;
+constexpr int kPerMs = kRate / 1000;
+constexpr int kThreshold = 300;
+constexpr int kEndingGapMs = 250;
+
+struct Event {
+    qsizetype answerMs; // the recitation appeared
+    qsizetype nextMs;   // the next question appeared
+    QString recitation;
+    bool finish = false; // "おしまいです" came next, itself said
+};
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir home;
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+        qputenv(name, home.path().toUtf8());
+    QApplication app(argc, argv);
+    preferJapaneseFont();
+    const QStringList args = QApplication::arguments();
+    const auto option = [&args](const QString& name, int fallback) {
+        const qsizetype at = args.indexOf(name);
+        return at >= 0 && at + 1 < args.size() ? args[at + 1].toInt() : fallback;
+    };
+    const int table = option(QStringLiteral("--table"), 7);
+    const int pauseIndex = option(QStringLiteral("--pause-index"), 0);
+    const int runs = option(QStringLiteral("--runs"), 3);
+
+    QProcess parec;
+    parec.start(QStringLiteral("parec"),
+                {QStringLiteral("-d"), QStringLiteral("tamireso.monitor"), QStringLiteral("--raw"),
+                 QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
+                 QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=5")});
+    if (!parec.waitForStarted())
+        return std::fprintf(stderr, "parec did not start\n"), 1;
+    QByteArray samples;
+    const auto nowMs = [&] {
+        samples += parec.readAllStandardOutput();
+        return samples.size() / 2 / kPerMs;
+    };
+
+    std::vector<double> margins;
+    std::vector<double> onsets;
+    int under100 = 0;
+    int into = 0;
+    int silent = 0;
+    for (int run = 0; run < runs; ++run) {
+        TForm1 form;
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            return 1;
+        if (table > 0) // 0: every table, as the window starts
+            form.checkBox(singleTableBox(table))->click();
+        form.listBox()->setCurrentRow(pauseIndex);
+        form.setSpeaking(true);
+        if (!QTest::qWaitFor([&] { return form.voiceToggle()->isReady(); }, 60'000))
+            return std::fprintf(stderr, "the voice did not get ready\n"), 1;
+
+        // The labels change in the timer's handler; a 1 ms poll sees each change
+        // before its paint is on screen for long.
+        std::vector<Event> events;
+        QString question;
+        QString message;
+        QTimer poll;
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            const QString q = form.label(DisplayLabel::Question)->text();
+            const QString m = form.label(DisplayLabel::Message)->text();
+            if (q != question && !events.empty() && events.back().nextMs < 0) {
+                events.back().nextMs = nowMs();
+                events.back().finish = q.isEmpty();
+            }
+            if (m != message && m.contains(QChar(0x3000)))
+                events.push_back({nowMs(), -1, m});
+            question = q;
+            message = m;
+        });
+        poll.start();
+        form.button(CommandButton::TimedDrill)->click();
+        if (!QTest::qWaitFor(
+                [&] { return form.label(DisplayLabel::Message)->text() == QStringLiteral("おしまいです"); },
+                10 * 60'000))
+            return std::fprintf(stderr, "the drill did not finish\n"), 1;
+        QTest::qWait(500);
+        poll.stop();
+        nowMs();
+
+        const auto* data = reinterpret_cast<const qint16*>(samples.constData());
+        const qsizetype totalMs = samples.size() / 2 / kPerMs;
+        const auto loud = [&](qsizetype ms) {
+            int peak = 0;
+            for (qsizetype i = ms * kPerMs; i < (ms + 1) * kPerMs; ++i)
+                peak = std::max(peak, std::abs(static_cast<int>(data[i])));
+            return peak > kThreshold;
+        };
+        for (const Event& e : events) {
+            if (e.nextMs < 0 || e.finish)
+                continue;
+            qsizetype first = -1;
+            qsizetype last = -1;
+            for (qsizetype ms = e.answerMs; ms < std::min(totalMs, e.nextMs + 1000); ++ms) {
+                if (!loud(ms))
+                    continue;
+                if (first >= 0 && ms - last > kEndingGapMs)
+                    break;
+                if (first < 0)
+                    first = ms;
+                last = ms;
+            }
+            if (first < 0) {
+                ++silent;
+                std::printf("%s: not heard\n", qPrintable(e.recitation));
+                continue;
+            }
+            const double margin = static_cast<double>(e.nextMs - (last + 1));
+            margins.push_back(margin);
+            onsets.push_back(static_cast<double>(first - e.answerMs));
+            under100 += margin < 100 ? 1 : 0;
+            into += margin < 0 ? 1 : 0;
+            std::printf("%s: onset %lld ms, %lld ms long, margin %.0f ms\n", qPrintable(e.recitation),
+                        static_cast<long long>(first - e.answerMs), static_cast<long long>(last + 1 - first), margin);
+        }
+    }
+    parec.terminate();
+    parec.waitForFinished();
+    double load = 0;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = 0;
+        std::fclose(f);
+    }
+    std::printf("table %d, pause %d s, %d runs: %zu recitations heard, %d not; onset median %.0f ms; margin median "
+                "%.0f ms, least %.0f ms; under 100 ms: %d; into the next question: %d; load average %.1f\n",
+                table, pauseIndex + 1, runs, margins.size(), silent, median(onsets), median(margins),
+                margins.empty() ? 0.0 : *std::ranges::min_element(margins), under100, into, load);
+    return 0;
+}

@@ -1,0 +1,117 @@
+// The きろく view over a record made for the case in a private folder: the grid's
+// colours, what a screen reader hears of each fact, the tables' marks and かきだす.
+
+#include "record/record_store.h"
+#include "record/recorder.h"
+#include "ui/record_view.h"
+#include "window_test_main.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace tamireso;
+
+namespace {
+
+// `learner` answered a×b in `ms`, right or not, in the test started `quiz` minutes past
+// a fixed hour.
+void write(const QString& path, const QString& learner, int a, int b, bool correct, qint64 ms, int quiz = 0)
+{
+    RecordStore store(path);
+    const QDateTime started = QDateTime::fromString("2026-12-01T10:00:00.000Z", Qt::ISODateWithMs).addSecs(60LL * quiz);
+    QVERIFY(!store.append(
+        {learner, QDateTime::currentDateTimeUtc(), started, a, b, correct ? a * b : a * b + 1, correct, ms}));
+}
+
+int lineCount(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return static_cast<int>(file.readAll().count("\r\n"));
+}
+
+} // namespace
+
+class TestRecordView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theRecordView()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        for (int b = 1; b <= 9; ++b)
+            write(path, "はなこ", 7, b, true, 1000, 1);
+        write(path, "はなこ", 7, 8, true, 1000, 2);
+        write(path, "はなこ", 7, 8, true, 2000, 3);
+        write(path, "はなこ", 6, 6, false, 4000, 3);
+        write(path, "たろう", 1, 1, true, 100, 4);
+        Recorder recorder(path);
+        auto* view = new RecordView(recorder, "はなこ", nullptr);
+        const QScopedPointer<RecordView> owned(view);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QTRY_VERIFY(view->isLoaded());
+        QCOMPARE(view->windowTitle(), "きろく");
+
+        QCOMPARE(view->cell(7, 8)->accessibleName(), "７×８");
+        QCOMPARE(view->cell(7, 8)->standing(), FactStanding::Known);
+        QCOMPARE(view->cell(7, 8)->accessibleDescription(),
+                 "おぼえた　こたえた　３かい、せいかい　３かい、じかん（まんなか）　１．０びょう");
+        QCOMPARE(view->cell(7, 1)->standing(), FactStanding::Shaky);
+        QCOMPARE(view->cell(6, 6)->standing(), FactStanding::Missed);
+        QCOMPARE(view->cell(1, 1)->standing(), FactStanding::NotAsked); // たろう's
+        QCOMPARE(view->cell(0, 0)->accessibleDescription(), "まだ　こたえていません");
+        QVERIFY(!view->passedMark(7)->text().isEmpty());
+        QCOMPARE(view->passedMark(7)->accessibleName(), "７のだん　できた");
+        for (int n : {0, 1, 6, 9})
+            QVERIFY(view->passedMark(n)->text().isEmpty());
+
+        // かきだす: the learner's answers, then everyone's.
+        QSignalSpy exported(&recorder, &Recorder::csvExported);
+        const QString csvPath = dir.path() + "/はなこ.csv";
+        view->setFileChooser([csvPath](const QString&) { return QString(csvPath); });
+        QTest::mouseClick(view->exportButton(), Qt::LeftButton);
+        QTRY_COMPARE(exported.count(), 1);
+        QCOMPARE(lineCount(csvPath), 1 + 12);
+        view->everyoneBox()->setChecked(true);
+        QTest::mouseClick(view->exportButton(), Qt::LeftButton);
+        QTRY_COMPARE(exported.count(), 2);
+        QCOMPARE(lineCount(csvPath), 1 + 13);
+        QVERIFY(view->statusLine()->text().contains(csvPath));
+    }
+
+    void aLearnerWithoutANameIsShownAsNashi()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        write(path, "", 3, 3, true, 500);
+        Recorder recorder(path);
+        RecordView view(recorder, QString(), nullptr);
+        QTRY_VERIFY(view.isLoaded());
+        QCOMPARE(view.cell(3, 3)->standing(), FactStanding::Shaky);
+        QCOMPARE(learnerCaption(QString()), "なし");
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    QApplication app(argc, argv);
+    preferJapaneseFont();
+    TestRecordView test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_record_view.moc"
