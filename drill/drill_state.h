@@ -41,12 +41,14 @@ enum class Selection : std::int32_t {
     Changed = -1, // a table check box changed since the sequencer last cleared the flag
 };
 
-// What every handler of the window shares. Only the Sequencer writes it; the tests
-// and the voice's timing read it. Everything starts at zero; the window's creation
-// gives the phases and the flag their starting values (Sequencer::startUp).
+// What every handler of the window shares. Only the Sequencer writes it; the window
+// holds it and the tests read it (the voice is told how long each text stays, through
+// DrillDisplay::setShownFor, and reads nothing here). Everything starts at zero; the
+// window's creation gives the phases and the flag their starting values
+// (Sequencer::startUp).
 struct DrillState {
-    // Set as each drill starts from the pause list: 1 to 4, or 0 with nothing selected
-    // there. The voice reads it with every text of the message line.
+    // Set as each drill starts, from the pause list: 1 to 4, or 0 with nothing
+    // selected there.
     std::int32_t pauseSeconds = 0;
     TimedPhase timedPhase = TimedPhase::Idle;
     // Work-list row of the current question, 1 to questionCount + 1 as a drill runs;

@@ -15,8 +15,9 @@
 //   2. stops the timer and sets its interval from the pause list;
 //   3. shows the first question and, in a timed drill, starts the timer.
 // Each later step or tick shows the next text and moves the row on. Every text goes
-// to the DrillDisplay: the window's SpokenDisplay hands it to the labels and says the
-// message line's while the voice is on. The sequencer is DrillState's only writer
+// to the DrillDisplay, after setShownFor has said how long it will stay: the window's
+// SpokenDisplay hands each to the labels and says the message line's while the voice
+// is on, fitted into that time. The sequencer is DrillState's only writer
 // (phases, row, count, pause, selection flag); a table box's change comes to
 // tableBoxChanged, which notes it there and unchecks the boxes that contradict it.
 // Nothing calls the sequencer back: the labels, the voice and the timer report
