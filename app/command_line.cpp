@@ -4,6 +4,10 @@
 
 #include <QCommandLineParser>
 
+#include <algorithm>
+#include <array>
+#include <optional>
+
 namespace tamireso {
 
 namespace {
@@ -39,26 +43,34 @@ QString helpText()
                           "\n"
                           "Keys:\n"
                           "  Enter                    one step, as \"ひとつずつ\"\n"
-                          "  F5                       a timed drill, as \"タイマーで\"\n"
+                          "  F5, Shift+F5             a timed drill, as \"タイマーで\"\n"
                           "  Ctrl+Q                   quit, as \"おわる\"\n"
-                          "  Ctrl+Plus, Ctrl+Minus    zoom in and out; Ctrl+0 back to 100 %\n"
-                          "  F11                      full screen; Esc leaves it\n"
-                          "  in full screen, Space, Page Down and Right also take one step\n")
+                          "  Ctrl+R                   the voice on and off, as \"こえでよむ\"\n"
+                          "  Ctrl+Plus (or Ctrl+=), Ctrl+Minus\n"
+                          "                           zoom in and out; Ctrl+0 back to 100 %\n"
+                          "  F11 (or Alt+Enter)       full screen; Esc leaves it\n"
+                          "  B, .                     the display black, and back; a timed drill holds\n"
+                          "  in full screen, Space, Page Down and Right also take one step,\n"
+                          "  and Page Up and Left one step back in the step drill\n")
         .arg(zoomStepList());
 }
 
 // Options QApplication reads and removes itself; they are let through here so that
 // -platform, -style and the like keep working.
+constexpr std::array kQtOptionsWithValue{
+    "platform",   "platformpluginpath", "platformtheme", "plugin",      "display", "style",
+    "stylesheet", "qwindowgeometry",    "qwindowtitle",  "qwindowicon", "session", "name"};
+constexpr std::array kQtFlags{"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
 QList<QCommandLineOption> qtOptions()
 {
     QList<QCommandLineOption> options;
-    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "display", "style",
-                             "stylesheet", "qwindowgeometry", "qwindowtitle", "qwindowicon", "session", "name"}) {
+    for (const char* name : kQtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         options.append(option);
     }
-    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+    for (const char* name : kQtFlags) {
         QCommandLineOption option(QString::fromLatin1(name));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         options.append(option);
@@ -83,6 +95,40 @@ CommandLine finished(const QString& output)
     return result;
 }
 
+// The first mistake in the options, in the order they were given and named as they
+// were typed: QCommandLineParser would name "-hv" as "--hv" and word the rest in a
+// style of its own.
+std::optional<QString> firstMistake(const QStringList& arguments, const QList<QCommandLineOption>& options)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--"))
+            break; // what follows is not an option
+        if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-"))
+            continue;
+        const QString spelling = argument.section(QLatin1Char('='), 0, 0);
+        const QString name = spelling.mid(spelling.startsWith(QLatin1String("--")) ? 2 : 1);
+        const bool hasValue = argument.contains(QLatin1Char('='));
+        const auto known = std::ranges::find_if(
+            options, [&](const QCommandLineOption& option) { return option.names().contains(name); });
+        if (known == options.end())
+            return QStringLiteral("unknown option '%1'").arg(spelling);
+        if (known->valueName().isEmpty()) {
+            if (hasValue)
+                return QStringLiteral("%1: takes no value, but was given '%2'")
+                    .arg(spelling, argument.section(QLatin1Char('='), 1));
+        } else if (!hasValue) {
+            if (i + 1 == arguments.size()) {
+                if (name == QLatin1String("zoom"))
+                    return QStringLiteral("%1: a percent is needed, one of %2").arg(spelling, zoomStepList());
+                return QStringLiteral("%1: a value is needed").arg(spelling);
+            }
+            ++i; // the value
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments)
@@ -97,16 +143,14 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption speak(QStringLiteral("speak"), QString());
     const QCommandLineOption record(QStringLiteral("record"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption exportRecord(QStringLiteral("export-record"), QString(), QStringLiteral("CSV"));
-    parser.addOptions({help, version, zoom, fullScreen, speak, record, exportRecord});
-    parser.addOptions(qtOptions());
+    const QList<QCommandLineOption> options =
+        QList<QCommandLineOption>{help, version, zoom, fullScreen, speak, record, exportRecord} + qtOptions();
+    parser.addOptions(options);
 
-    if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        if (unknown.isEmpty())
-            return failure(parser.errorText());
-        const QString& name = unknown.first();
-        return failure(QStringLiteral("unknown option '%1%2'").arg(name.size() == 1 ? "-" : "--", name));
-    }
+    if (const std::optional<QString> mistake = firstMistake(arguments, options))
+        return failure(*mistake);
+    if (!parser.parse(arguments))
+        return failure(parser.errorText()); // a mistake firstMistake does not know of
     if (!parser.positionalArguments().isEmpty())
         return failure(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     if (parser.isSet(help))

@@ -62,7 +62,8 @@ QString availablePlugins(const QString& fatalText)
     const qsizetype at = fatalText.indexOf(marker);
     if (at < 0)
         return {};
-    return fatalText.mid(at + marker.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
+    const QString list = fatalText.mid(at + marker.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
+    return list.endsWith(QLatin1Char('.')) ? list.chopped(1) : list;
 }
 
 QString failureLine(const StartState& start, const QString& fatalText)
@@ -71,21 +72,36 @@ QString failureLine(const StartState& start, const QString& fatalText)
     if (needsADisplay(start.platform) && noDisplay)
         return QStringLiteral("tamireso: no display to show the window on: run it in a desktop session, "
                               "or set DISPLAY or WAYLAND_DISPLAY");
+    const QString available = availablePlugins(fatalText);
     for (const HeldMessage& message : start.held) {
-        if (message.text.contains(QLatin1String("could not connect to display")))
+        const QLatin1String noConnection("could not connect to display");
+        const qsizetype at = message.text.indexOf(noConnection);
+        if (at < 0)
+            continue;
+        // The display X was asked for, from DISPLAY or -display.
+        const QString display = message.text.mid(at + noConnection.size()).trimmed();
+        if (!display.isEmpty())
             return QStringLiteral("tamireso: cannot reach the display \"%1\": run it in a desktop session, "
                                   "or set DISPLAY or WAYLAND_DISPLAY to a running one")
-                .arg(qEnvironmentVariable("DISPLAY"));
+                .arg(display);
+        // Only a Wayland display is set, and X was tried: Qt's Wayland plugin is
+        // missing or not chosen.
+        const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+        if (available.split(QLatin1String(", ")).contains(QLatin1String("wayland")))
+            return QStringLiteral("tamireso: no X display (DISPLAY is not set): for the Wayland display \"%1\", "
+                                  "set QT_QPA_PLATFORM=wayland")
+                .arg(wayland);
+        return QStringLiteral("tamireso: no X display (DISPLAY is not set), and the Wayland display \"%1\" needs "
+                              "Qt's Wayland plugin: install qt6-wayland, or set DISPLAY")
+            .arg(wayland);
     }
     const QString name = start.platform.isEmpty() ? QStringLiteral("default") : start.platform;
     QString line = QStringLiteral("tamireso: the window system plugin \"%1\" cannot be loaded: "
                                   "install Qt's platform plugins (qt6-qpa-plugins) or set QT_QPA_PLATFORM "
                                   "to one that loads")
                        .arg(name);
-    const QString available = availablePlugins(fatalText);
     if (!available.isEmpty())
-        line += QStringLiteral(" (installed: %1)")
-                    .arg(available.endsWith(QLatin1Char('.')) ? available.chopped(1) : available);
+        line += QStringLiteral(" (installed: %1)").arg(available);
     return line;
 }
 

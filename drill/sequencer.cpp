@@ -15,6 +15,8 @@ void Sequencer::startUp()
     m_state.timedPhase = TimedPhase::Idle;
     m_state.stepPhase = StepPhase::TimedOrNothing;
     m_state.selection = Selection::Unchanged;
+    m_stepDrillFinished = false;
+    m_held = false;
     // Whatever state the timer was made in, no tick comes before the first timed drill.
     m_timer.stop();
     m_display.setText(DisplayLabel::Question, u"");
@@ -25,6 +27,8 @@ void Sequencer::startUp()
 
 void Sequencer::startTimedDrill()
 {
+    m_stepDrillFinished = false;
+    m_held = false;
     m_state.stepPhase = StepPhase::TimedOrNothing;
     m_display.setText(DisplayLabel::Equals, kEqualsSign);
     buildList();
@@ -36,6 +40,8 @@ void Sequencer::startTimedDrill()
 void Sequencer::step()
 {
     if (m_state.stepPhase == StepPhase::TimedOrNothing || m_state.selection == Selection::Changed) {
+        m_stepDrillFinished = false;
+        m_held = false;
         m_state.stepPhase = StepPhase::SettingUp;
         m_display.setText(DisplayLabel::Equals, kEqualsSign);
         buildList();
@@ -82,6 +88,63 @@ void Sequencer::tick()
         m_state.timedPhase = TimedPhase::QuestionShown;
 }
 
+void Sequencer::stepBack()
+{
+    if (m_state.selection == Selection::Changed)
+        return;
+    switch (m_state.stepPhase) {
+    case StepPhase::NextShowsAnswer: // a question is shown
+        if (m_state.currentRow > 1)
+            showAnswerBeforeCurrentRow();
+        break;
+    case StepPhase::NextShowsQuestion: // an answer is shown, and the current row is the next question's
+        m_state.currentRow = checkedAdd(m_state.currentRow, -1);
+        showQuestionOfCurrentRow(Drill::Step);
+        m_state.stepPhase = StepPhase::NextShowsAnswer;
+        break;
+    case StepPhase::TimedOrNothing:
+        if (m_stepDrillFinished) {
+            m_stepDrillFinished = false;
+            m_display.setText(DisplayLabel::Equals, kEqualsSign);
+            showAnswerBeforeCurrentRow();
+            // As the question step that opened the step drill left it.
+            m_state.timedPhase = TimedPhase::QuestionShown;
+        }
+        break;
+    case StepPhase::SettingUp: break;
+    }
+}
+
+// The answer step's display of the row before the current one, with its question;
+// the current row stays, as the answer step leaves it pointing at the next question.
+void Sequencer::showAnswerBeforeCurrentRow()
+{
+    const QuestionRow& row = m_builder.workList().row(checkedAdd(m_state.currentRow, -1));
+    m_display.setShownFor(0); // a step drill's, shown until the next press
+    m_display.setText(DisplayLabel::Question, row.question);
+    m_display.setText(DisplayLabel::Answer, row.answer);
+    m_display.setText(DisplayLabel::Message, row.recitation);
+    m_state.stepPhase = StepPhase::NextShowsQuestion;
+}
+
+void Sequencer::holdTimedDrill()
+{
+    const bool timedDrillRuns =
+        m_state.stepPhase == StepPhase::TimedOrNothing && m_state.timedPhase != TimedPhase::Idle;
+    if (!timedDrillRuns || m_held)
+        return;
+    m_timer.stop();
+    m_held = true;
+}
+
+void Sequencer::resumeTimedDrill()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    m_timer.start();
+}
+
 void Sequencer::buildList()
 {
     m_state.questionCount = m_builder.build(m_choices.tableChoices());
@@ -118,6 +181,7 @@ bool Sequencer::nextQuestionStep(Drill drill)
     m_state.selection = Selection::Unchanged;
     if (drill == Drill::Timed)
         m_timer.stop();
+    m_stepDrillFinished = drill == Drill::Step;
     m_display.setText(DisplayLabel::Equals, u"");
     m_display.setShownFor(0);
     m_display.setText(DisplayLabel::Message, kFinished);

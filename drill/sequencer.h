@@ -85,6 +85,21 @@ public:
     // contradict it, each of which comes back here.
     void tableBoxChanged(TableBox box, TableBoxes& boxes);
 
+    // One step back in the step drill: from a question to the answer before it, from
+    // an answer to its question, from the step drill's finish to its last answer.
+    // What it leaves is what the forward steps left there, so the next step goes on
+    // as if the steps back had never been taken. At the first question, after a
+    // change of the table choice since the last step, and in or after a timed drill
+    // it does nothing.
+    void stepBack();
+
+    // A running timed drill stops where it stands: no tick comes while it is held.
+    // Resuming gives its next step one full pause after the resume, as after a start.
+    // Outside a running timed drill both do nothing.
+    void holdTimedDrill();
+    void resumeTimedDrill();
+    bool holdsTimedDrill() const { return m_held; }
+
 private:
     enum class Drill { Timed, Step };
 
@@ -96,6 +111,7 @@ private:
     bool nextQuestionStep(Drill drill);
     void showQuestionOfCurrentRow(Drill drill);
     void setPauseFromList();
+    void showAnswerBeforeCurrentRow();
     const QuestionRow& currentRow() const;
 
     DrillState& m_state;
@@ -104,6 +120,10 @@ private:
     DrillDisplay& m_display;
     DrillTimer& m_timer;
     std::uint32_t m_timerInterval = 0; // as last given to the timer
+    // The last drill was a step drill that reached its finish, with nothing since:
+    // a step back shows its last answer again.
+    bool m_stepDrillFinished = false;
+    bool m_held = false;
 };
 
 } // namespace tamireso

@@ -47,20 +47,39 @@ int DrillLabel::fittedPixelSize() const
     return *m_fittedPixelSize;
 }
 
+// A Japanese font's line is much taller than its ink (Noto Sans CJK's is 1.45 em),
+// and the display's labels are lower than that line: the message line is 40 px high
+// for a 42 px font. Centred by its line, a text's lowest strokes would fall below the
+// label; so a one-line text is fitted and centred by its ink.
+QRectF DrillLabel::inkAt(int pixelSize) const
+{
+    QFont candidate = font();
+    candidate.setPixelSize(pixelSize);
+    // The glyphs' outlines, to whole pixels: the ink drawn inside it was measured
+    // whole at every size the display uses (tst_full_screen_ink).
+    return QFontMetricsF(candidate).tightBoundingRect(text());
+}
+
 int DrillLabel::largestFittingPixelSize() const
 {
     const int designSize = font().pixelSize();
-    const qreal designAdvance = QFontMetricsF(font()).horizontalAdvance(text());
-    if (designAdvance <= width())
+    if (text().isEmpty())
         return designSize;
     QFont candidate = font();
     const auto fits = [&](int pixelSize) {
         candidate.setPixelSize(pixelSize);
-        return QFontMetricsF(candidate).horizontalAdvance(text()) <= width();
+        return QFontMetricsF(candidate).horizontalAdvance(text()) <= width() && inkAt(pixelSize).height() <= height();
     };
-    // The advance grows about in proportion to the size: start from that estimate and
-    // correct it by single pixels, so that a step of the drill measures only a few sizes.
-    int pixelSize = std::clamp(static_cast<int>(designSize * width() / designAdvance), 1, designSize - 1);
+    if (fits(designSize))
+        return designSize;
+    // The advance and the ink grow about in proportion to the size: start from that
+    // estimate and correct it by single pixels, so that a step of the drill measures
+    // only a few sizes.
+    const qreal designAdvance = QFontMetricsF(font()).horizontalAdvance(text());
+    const double widthRatio = designAdvance > 0 ? width() / designAdvance : 1.0;
+    const qreal designInk = inkAt(designSize).height();
+    const double heightRatio = designInk > 0 ? height() / designInk : 1.0;
+    int pixelSize = std::clamp(static_cast<int>(designSize * std::min(widthRatio, heightRatio)), 1, designSize - 1);
     if (fits(pixelSize)) {
         while (pixelSize + 1 < designSize && fits(pixelSize + 1))
             ++pixelSize;
@@ -93,10 +112,9 @@ void DrillLabel::paintEvent(QPaintEvent*)
     painter.setClipRect(rect());
     painter.setFont(drawnFont());
     painter.setPen(palette().color(foregroundRole()));
-    // One line, centred vertically, flush left.
-    const qreal lineHeight = QFontMetricsF(drawnFont()).height();
-    painter.drawText(QRectF(0, (height() - lineHeight) / 2, width(), lineHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    // One line, flush left, its ink centred from top to bottom.
+    const QRectF ink = inkAt(fittedPixelSize());
+    painter.drawText(QPointF(0, (height() - ink.height()) / 2 - ink.top()), text());
 }
 
 } // namespace tamireso

@@ -9,8 +9,8 @@ namespace tamireso {
 // A label of the drill display. It is not focusable and lets the mouse through; its
 // text is its accessible name, and each new text is announced, so a screen reader
 // follows the drill. Its text shows on one line, at the designed size where it fits,
-// else at the largest size that fits the width: a recitation cut short would be a
-// wrong answer.
+// else at the largest size whose ink fits the label: a recitation cut short would be
+// a wrong answer.
 class DrillLabel : public QLabel {
     Q_OBJECT
 
@@ -32,6 +32,7 @@ private:
     QFont drawnFont() const;
     int fittedPixelSize() const;
     int largestFittingPixelSize() const;
+    QRectF inkAt(int pixelSize) const;
 
     // Measured when first needed after the text, width or font changed.
     mutable std::optional<int> m_fittedPixelSize;

@@ -3,6 +3,7 @@
 #include "ui/caption_fit.h"
 #include "ui/error_report.h"
 #include "ui/keyboard_focus.h"
+#include "ui/pointer_hider.h"
 #include "ui/qt_text.h"
 #include "ui/quiz_window.h"
 #include "ui/zoom.h"
@@ -51,6 +52,9 @@ TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent), m_de
     button(CommandButton::Quit)->setToolTip(shortcutHint(m_shortcuts.quit));
     button(CommandButton::Step)->setToolTip(shortcutHint(m_shortcuts.step));
     showKeyboardFocusFromTheStart(*this);
+    m_blank = new BlankDisplay({label(DisplayLabel::Question), label(DisplayLabel::Equals), label(DisplayLabel::Answer),
+                                label(DisplayLabel::Message)},
+                               this);
     FormCreate();
     // CheckBox13 is already checked, so its handler does not run at start-up.
     connectHandlers();
@@ -92,6 +96,7 @@ void TForm1::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_sizing.windowResized();
+    m_blank->cover(showsFullScreenDisplay());
 }
 
 void TForm1::connectHandlers()
@@ -99,25 +104,37 @@ void TForm1::connectHandlers()
     const auto handle = [this](auto* sender, auto signal, auto handler) {
         connect(sender, signal, this, reportingErrors(this, handler));
     };
-    handle(button(CommandButton::TimedDrill), &QPushButton::clicked, [this] { Button1Click(); });
+    handle(button(CommandButton::TimedDrill), &QPushButton::clicked, [this] { unlessBlank(&TForm1::Button1Click); });
     handle(button(CommandButton::Quit), &QPushButton::clicked, [this] { Button2Click(); });
-    handle(button(CommandButton::Step), &QPushButton::clicked, [this] { Button3Click(); });
+    handle(button(CommandButton::Step), &QPushButton::clicked, [this] { unlessBlank(&TForm1::Button3Click); });
     handle(&m_timer, &QtDrillTimer::tick, [this] { Timer1Timer(); });
     handle(quizButton(), &QToolButton::clicked, [this] { QuizButtonClick(); });
     // The keys reach the same handlers as the clicks.
-    handle(m_shortcuts.step, &QAction::triggered, [this] { Button3Click(); });
-    handle(m_shortcuts.fullScreenStep, &QAction::triggered, [this] { Button3Click(); });
-    handle(m_shortcuts.timedDrill, &QAction::triggered, [this] { Button1Click(); });
+    handle(m_shortcuts.step, &QAction::triggered, [this] { unlessBlank(&TForm1::Button3Click); });
+    handle(m_shortcuts.fullScreenStep, &QAction::triggered, [this] { unlessBlank(&TForm1::Button3Click); });
+    handle(m_shortcuts.fullScreenStepBack, &QAction::triggered, [this] { unlessBlank(&TForm1::stepBack); });
+    handle(m_shortcuts.timedDrill, &QAction::triggered, [this] { unlessBlank(&TForm1::Button1Click); });
     handle(m_shortcuts.quit, &QAction::triggered, [this] { Button2Click(); });
     const auto zoomTo = [this](int percent) {
         setZoom(percent);
         emit zoomChosen(zoomPercent());
     };
-    handle(m_shortcuts.zoomIn, &QAction::triggered, [this, zoomTo] { zoomTo(zoomStepAbove(zoomPercent())); });
+    // At the largest step that fits, Ctrl+Plus says why it does nothing.
+    handle(m_shortcuts.zoomIn, &QAction::triggered, [this] {
+        m_sizing.zoomIn();
+        emit zoomChosen(zoomPercent());
+    });
     handle(m_shortcuts.zoomOut, &QAction::triggered, [this, zoomTo] { zoomTo(zoomStepBelow(zoomPercent())); });
     handle(m_shortcuts.zoomReset, &QAction::triggered, [zoomTo] { zoomTo(kZoomSteps.front()); });
     handle(m_shortcuts.fullScreen, &QAction::triggered, [this] { setFullScreenDisplay(!showsFullScreenDisplay()); });
-    handle(m_shortcuts.leaveFullScreen, &QAction::triggered, [this] { setFullScreenDisplay(false); });
+    handle(m_shortcuts.leaveFullScreen, &QAction::triggered, [this] {
+        setBlank(false);
+        setFullScreenDisplay(false);
+    });
+    handle(m_shortcuts.blank, &QAction::triggered, [this] { setBlank(!isBlank()); });
+    // In the window, Ctrl+R is the toggle's own key; in full screen the hidden toggle
+    // is pressed for it.
+    handle(m_shortcuts.fullScreenVoice, &QAction::triggered, [this] { voiceToggle()->click(); });
     for (int number = 1; number <= 13; ++number) {
         const auto box = static_cast<TableBox>(number);
         if (choosesTables(box))
@@ -185,6 +202,31 @@ void TForm1::showWhetherQuizCanStart() const
 void TForm1::CheckBoxTableChange(TableBox box)
 {
     m_sequencer.tableBoxChanged(box, *this);
+}
+
+void TForm1::stepBack()
+{
+    m_sequencer.stepBack();
+}
+
+void TForm1::unlessBlank(void (TForm1::*handler)())
+{
+    if (isBlank())
+        setBlank(false);
+    else
+        (this->*handler)();
+}
+
+void TForm1::setBlank(bool on)
+{
+    if (on == isBlank())
+        return;
+    m_blank->cover(showsFullScreenDisplay());
+    m_blank->setBlank(on);
+    if (on)
+        m_sequencer.holdTimedDrill();
+    else
+        m_sequencer.resumeTimedDrill();
 }
 
 // Label1 shows the question, Label2 the equals sign, Label3 the answer and Label4

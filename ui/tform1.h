@@ -4,6 +4,7 @@
 #include "drill/recitation_table.h"
 #include "drill/sequencer.h"
 #include "drill/table_choices.h"
+#include "ui/blank_display.h"
 #include "ui/drill_label.h"
 #include "ui/drill_timer.h"
 #include "ui/form_layout.h"
@@ -92,6 +93,13 @@ signals:
     // hooks in here (its place on the start page, the status line, the answers).
     void quizWindowOpened(tamireso::QuizWindow* window);
 
+public:
+    // B or ".": the drill's display black, a running timed drill held meanwhile.
+    void setBlank(bool on);
+    bool isBlank() const { return m_blank->isBlank(); }
+    const BlankDisplay* blankDisplay() const { return m_blank; }
+    const PointerHider& pointerHider() const { return m_sizing.pointerHider(); }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -104,6 +112,10 @@ private:
     // CheckBox1 … CheckBox10 and CheckBox13: the boxes that choose tables.
     void CheckBoxTableChange(TableBox box);
     void QuizButtonClick();
+    // Page Up and ← in full screen: one step back in the step drill.
+    void stepBack();
+    // While the display is black, a key or button that would step only brings it back.
+    void unlessBlank(void (TForm1::*handler)());
 
     // "テスト" is disabled exactly while a timed drill runs.
     void showWhetherQuizCanStart() const;
@@ -137,6 +149,7 @@ private:
     // After the display it serves, so that it goes first.
     VoiceSwitch m_voice;
     bool m_speakOptionPending = false; // --speak, and the voice still getting ready
+    BlankDisplay* m_blank = nullptr;
 };
 
 // The application's one window, set as soon as its construction starts.

@@ -26,8 +26,9 @@ WindowShortcuts addWindowShortcuts(QWidget* window)
     // stays the focused control's own key.
     shortcuts.step = addAction(window, {Key(Qt::Key_Enter), Key(Qt::Key_Return)});
     // F5 starts a presentation in the common slide programs, and a presentation
-    // clicker's start button sends it; no control of the window uses it.
-    shortcuts.timedDrill = addAction(window, {Key(Qt::Key_F5)});
+    // clicker's start button sends it, or Shift+F5 ("from the current slide"); no
+    // control of the window uses either.
+    shortcuts.timedDrill = addAction(window, {Key(Qt::Key_F5), Key(Qt::SHIFT | Qt::Key_F5)});
     // Qt's Quit sequence is empty on some platforms; Ctrl+Q is the same everywhere.
     shortcuts.quit = addAction(window, {Key(Qt::CTRL | Qt::Key_Q)});
 
@@ -42,9 +43,17 @@ WindowShortcuts addWindowShortcuts(QWidget* window)
         fullScreenKeys.prepend(Key(Qt::Key_F11));
     shortcuts.fullScreen = addAction(window, fullScreenKeys);
 
+    // A clicker's "blank screen" button sends B or "." as the slide programs expect;
+    // no control of the window takes letters or punctuation.
+    shortcuts.blank = addAction(window, {Key(Qt::Key_B), Key(Qt::Key_Period)});
+
     shortcuts.leaveFullScreen = addAction(window, {Key(Qt::Key_Escape)}, false);
     shortcuts.fullScreenStep =
         addAction(window, {Key(Qt::Key_Space), Key(Qt::Key_PageDown), Key(Qt::Key_Right)}, false);
+    shortcuts.fullScreenStepBack = addAction(window, {Key(Qt::Key_PageUp), Key(Qt::Key_Left)}, false);
+    // The toggle is hidden in full screen, and a hidden button's shortcut does not
+    // fire; in the window this one is off, so that Ctrl+R is never claimed twice.
+    shortcuts.fullScreenVoice = addAction(window, {Key(Qt::CTRL | Qt::Key_R)}, false);
     return shortcuts;
 }
 

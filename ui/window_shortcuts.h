@@ -11,16 +11,20 @@ namespace tamireso {
 // wherever the focus is; a focused control does not see these keys.
 struct WindowShortcuts {
     QAction* step = nullptr;       // Enter: as "ひとつずつ"
-    QAction* timedDrill = nullptr; // F5: as "タイマーで"
+    QAction* timedDrill = nullptr; // F5 and Shift+F5: as "タイマーで"
     QAction* quit = nullptr;       // Ctrl+Q: as "おわる"
     QAction* zoomIn = nullptr;
     QAction* zoomOut = nullptr;
     QAction* zoomReset = nullptr;
     QAction* fullScreen = nullptr;
-    // Only in full screen, where no control takes the keys: Esc, and a clicker's keys
-    // for the next step.
+    QAction* blank = nullptr; // B and ".": the display black, and back
+    // Only in full screen, where no control takes the keys: Esc, a clicker's keys for
+    // the next step and the one before, and the voice's Ctrl+R, which in the window
+    // is the voice toggle's own key.
     QAction* leaveFullScreen = nullptr;
     QAction* fullScreenStep = nullptr;
+    QAction* fullScreenStepBack = nullptr;
+    QAction* fullScreenVoice = nullptr;
 };
 
 WindowShortcuts addWindowShortcuts(QWidget* window);

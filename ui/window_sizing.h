@@ -13,6 +13,7 @@ class QWidget;
 
 namespace tamireso {
 
+class PointerHider;
 struct WindowShortcuts;
 
 namespace Ui {
@@ -35,9 +36,14 @@ public:
     // fits the screen. In full screen it applies when the window comes back.
     void setZoom(int percent);
     int zoomPercent() const { return m_zoomPercent; }
+    // The next step up; where the screen has no room for it, a tooltip says why
+    // nothing happens.
+    void zoomIn();
 
     void setFullScreenDisplay(bool on);
     bool showsFullScreenDisplay() const { return m_fullScreenDisplay; }
+    // Hides the pointer over the full-screen display while the mouse is still.
+    PointerHider& pointerHider() const { return *m_pointerHider; }
 
     // Dragging the border moves and scales nothing; only the full-screen display
     // follows the window's size, which is the screen's.
@@ -46,6 +52,12 @@ public:
 private:
     void layOutFullScreenDisplay();
     QSize frameAroundClient() const;
+    // Moves the window's frame to `frame`'s place, moved as little as it takes to lie
+    // whole in the screen's free area.
+    void placeWholeOnScreen(QRect frame);
+    // Centres the window, frame included, on the screen's free area, again once the
+    // window manager has framed it: up to `triesLeft` more times.
+    void centreOnScreen(int triesLeft);
 
     QWidget& m_window;
     const Ui::TForm1& m_ui;
@@ -56,6 +68,10 @@ private:
     bool m_fullScreenDisplay = false;
     Qt::WindowStates m_stateBeforeFullScreen;
     QRect m_geometryBeforeFullScreen;
+    // The full screen came before the window was first shown (--full-screen): the
+    // window has no place of its own to go back to.
+    bool m_fullScreenBeforeShown = false;
+    PointerHider* m_pointerHider; // owned by the window
     QPointer<QWidget> m_focusBeforeFullScreen;
 };
 

@@ -17,10 +17,25 @@ struct Shown {
 enum class Situation { NothingRunning, AfterFinish, TimedRunning, StepRunning, StepRunningChoiceChanged };
 enum class Event { PressButton1, PressButton3, Tick };
 
+// What comes before the steps back of a back-step row.
+enum class Before { StepPresses, StepPressesThenTableBox, TimedRunning, TimedFinished, NothingRunning };
+
+QStringList labels(const DrillRig& rig)
+{
+    return {rig.display.texts.begin(), rig.display.texts.end()};
+}
+
+bool operator==(const DrillState& a, const DrillState& b)
+{
+    return a.pauseSeconds == b.pauseSeconds && a.timedPhase == b.timedPhase && a.currentRow == b.currentRow &&
+           a.questionCount == b.questionCount && a.stepPhase == b.stepPhase && a.selection == b.selection;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Situation)
 Q_DECLARE_METATYPE(Event)
+Q_DECLARE_METATYPE(Before)
 
 class TestSequencer : public QObject {
     Q_OBJECT
@@ -189,6 +204,162 @@ private slots:
             QCOMPARE(rig.timer.runningInterval(), 3000u);     // the new pause,
             QCOMPARE(rig.timer.nextTick(), pressedAt + 3000); // a full one after the press
         }
+    }
+
+    // The step back beside the transitions above, in a step drill over table 7 alone
+    // (9 questions: press 2k − 1 shows question k, press 2k its answer, press 19 the
+    // finish). Where it moves, it leaves exactly what the forward presses left at
+    // that point, labels and state, so the next step goes on from there.
+    void stepBack_data()
+    {
+        QTest::addColumn<Before>("before");
+        QTest::addColumn<int>("presses"); // of the step drill, before the steps back
+        QTest::addColumn<bool>("cue");
+        QTest::addColumn<int>("backs");
+        QTest::addColumn<QStringList>("shown");     // the labels after the steps back
+        QTest::addColumn<int>("asAfterPresses");    // a forward drill that shows the same, -1 none
+        QTest::addColumn<QStringList>("nextShown"); // the labels after the next step forward
+
+        const QStringList question1{"７×１", "＝", "", ""};
+        const QStringList answer1{"７×１", "＝", "７", "しちいちが　しち"};
+        const QStringList question2{"７×２", "＝", "", ""};
+        const QStringList question9{"７×９", "＝", "", ""};
+        const QStringList answer9{"７×９", "＝", "６３", "しちく　ろくじゅうさん"};
+        const QStringList finished{"", "", "", "おしまいです"};
+        // clang-format off
+        using enum Before;
+        QTest::newRow("first question: nothing") << StepPresses << 1 << false << 1 << question1 << 1 << answer1;
+        QTest::newRow("a question: back to the answer before") << StepPresses << 3 << false << 1 << answer1 << 2 << question2;
+        QTest::newRow("an answer: back to its question") << StepPresses << 2 << false << 1 << question1 << 1 << answer1;
+        QTest::newRow("an answer: back to its question with the cue") << StepPresses << 2 << true << 1 << QStringList{"７×１", "＝", "", "しちいちが"} << 1 << answer1;
+        QTest::newRow("two back from a question") << StepPresses << 3 << false << 2 << question1 << 1 << answer1;
+        QTest::newRow("back to the first question and no further") << StepPresses << 4 << false << 6 << question1 << 1 << answer1;
+        QTest::newRow("the finish: back to the last answer") << StepPresses << 19 << false << 1 << answer9 << 18 << finished;
+        QTest::newRow("the finish: two back, the last question") << StepPresses << 19 << false << 2 << question9 << 17 << answer9;
+        QTest::newRow("the whole drill back to its first question") << StepPresses << 19 << false << 40 << question1 << 1 << answer1;
+        QTest::newRow("a table box changed since the last step: nothing") << StepPressesThenTableBox << 3 << false << 1 << question2 << -1 << QStringList{"５×１", "＝", "", ""};
+        QTest::newRow("the finish, then a table box: nothing") << StepPressesThenTableBox << 19 << false << 1 << finished << -1 << QStringList{"５×１", "＝", "", ""};
+        QTest::newRow("timed drill running: nothing") << TimedRunning << 0 << false << 1 << answer1 << -1 << question1;
+        QTest::newRow("after a timed drill's finish: nothing") << TimedFinished << 0 << false << 1 << finished << -1 << question1;
+        QTest::newRow("nothing running: nothing") << NothingRunning << 0 << false << 1 << QStringList{"", "", "", "はじめますか？"} << -1 << question1;
+        // clang-format on
+    }
+
+    void stepBack()
+    {
+        QFETCH(Before, before);
+        QFETCH(int, presses);
+        QFETCH(bool, cue);
+        QFETCH(int, backs);
+        DrillRig rig;
+        rig.choices.click(TableBox::Table7);
+        rig.choices.box(TableBox::ShowCue) = cue;
+        for (int press = 0; press < presses; ++press)
+            rig.sequencer.step();
+        if (before == Before::StepPressesThenTableBox)
+            rig.choices.click(TableBox::Table5); // table 5 alone
+        if (before == Before::TimedRunning || before == Before::TimedFinished) {
+            rig.sequencer.startTimedDrill();
+            rig.timer.advanceBy(before == Before::TimedRunning ? 1500 : 18'000);
+        }
+        const DrillState stateBefore = rig.state;
+        const std::int64_t nextTick = rig.timer.nextTick();
+
+        for (int back = 0; back < backs; ++back)
+            rig.sequencer.stepBack();
+
+        QTEST(labels(rig), "shown");
+        QFETCH(int, asAfterPresses);
+        if (asAfterPresses >= 0) {
+            DrillRig forward;
+            forward.choices.click(TableBox::Table7);
+            forward.choices.box(TableBox::ShowCue) = cue;
+            for (int press = 0; press < asAfterPresses; ++press)
+                forward.sequencer.step();
+            QCOMPARE(labels(rig), labels(forward));
+            QVERIFY(rig.state == forward.state);
+        } else {
+            QVERIFY(rig.state == stateBefore);
+        }
+        // Nothing of the timer changes: a timed drill's next tick stays where it was.
+        QCOMPARE(rig.timer.nextTick(), nextTick);
+        QCOMPARE(rig.timer.ticking(), before == Before::TimedRunning);
+
+        if (before == Before::TimedRunning || before == Before::TimedFinished || before == Before::NothingRunning)
+            rig.sequencer.startTimedDrill();
+        else
+            rig.sequencer.step();
+        QTEST(labels(rig), "nextShown");
+    }
+
+    // Held, a timed drill shows nothing new however long it waits; resumed, its next
+    // step comes one full pause after the resume, and the ones after it a pause apart.
+    void heldTimedDrillResumesAFullPauseLater_data()
+    {
+        QTest::addColumn<int>("pauseIndex");
+        QTest::addColumn<int>("heldAt"); // ms after the start
+        QTest::addColumn<int>("heldFor");
+        QTest::newRow("held with a question shown, 1 s pause") << 0 << 700 << 5000;
+        QTest::newRow("held with an answer shown, 1 s pause") << 0 << 1200 << 30;
+        QTest::newRow("held just before a tick, 3 s pause") << 2 << 2999 << 10'000;
+        QTest::newRow("held at a tick, 2 s pause") << 1 << 2000 << 1;
+    }
+
+    void heldTimedDrillResumesAFullPauseLater()
+    {
+        QFETCH(int, pauseIndex);
+        QFETCH(int, heldAt);
+        QFETCH(int, heldFor);
+        DrillRig rig;
+        rig.choices.pauseIndex = pauseIndex;
+        const int pause = (pauseIndex + 1) * 1000;
+        std::vector<std::int64_t> steps;
+        rig.timer.onTick = [&] {
+            rig.sequencer.tick();
+            steps.push_back(rig.timer.now());
+        };
+        rig.sequencer.startTimedDrill();
+        rig.timer.advanceBy(heldAt);
+        const std::size_t stepsBeforeHold = steps.size();
+        const QStringList shownWhenHeld = labels(rig);
+
+        rig.sequencer.holdTimedDrill();
+        QVERIFY(rig.sequencer.holdsTimedDrill());
+        rig.timer.advanceBy(heldFor);
+        QCOMPARE(steps.size(), stepsBeforeHold);
+        QCOMPARE(labels(rig), shownWhenHeld);
+
+        const std::int64_t resumedAt = rig.timer.now();
+        rig.sequencer.resumeTimedDrill();
+        QVERIFY(!rig.sequencer.holdsTimedDrill());
+        rig.timer.advanceBy(3 * pause);
+        QCOMPARE(steps.size(), stepsBeforeHold + 3);
+        for (std::size_t k = 0; k < 3; ++k)
+            QCOMPARE(steps[stepsBeforeHold + k], resumedAt + static_cast<std::int64_t>(k + 1) * pause);
+    }
+
+    void holdingOutsideARunningTimedDrillDoesNothing()
+    {
+        DrillRig rig;
+        rig.sequencer.holdTimedDrill();
+        QVERIFY(!rig.sequencer.holdsTimedDrill());
+        rig.sequencer.step();
+        rig.sequencer.holdTimedDrill();
+        QVERIFY(!rig.sequencer.holdsTimedDrill());
+        rig.sequencer.resumeTimedDrill();
+        QVERIFY(!rig.timer.ticking()); // a resume never starts the timer of a step drill
+
+        // A new drill while held ends the hold; its own timer runs.
+        rig.sequencer.startTimedDrill();
+        rig.sequencer.holdTimedDrill();
+        rig.sequencer.startTimedDrill();
+        QVERIFY(!rig.sequencer.holdsTimedDrill());
+        QVERIFY(rig.timer.ticking());
+        rig.sequencer.holdTimedDrill();
+        rig.sequencer.step(); // a step drill instead
+        QVERIFY(!rig.sequencer.holdsTimedDrill());
+        rig.sequencer.resumeTimedDrill();
+        QVERIFY(!rig.timer.ticking());
     }
 
     void cueOptionTakesEffectAtTheNextQuestion()

@@ -68,7 +68,24 @@ private slots:
                                              << 100 << false << false;
         QTest::newRow("--zoom without its value")
             << QStringList{"--zoom"} << false << 2 << ""
-            << "tamireso: Missing value after '--zoom'.\n" + hint << 100 << false << false;
+            << "tamireso: --zoom: a percent is needed, one of 100, 125, 150, 175, 200, 250, 300, 400\n" + hint << 100
+            << false << false;
+        QTest::newRow("a Qt option without its value")
+            << QStringList{"-platform"} << false << 2 << ""
+            << "tamireso: -platform: a value is needed\n" + hint << 100 << false << false;
+        QTest::newRow("short options run together are named as typed")
+            << QStringList{"-hv"} << false << 2 << ""
+            << "tamireso: unknown option '-hv'\n" + hint << 100 << false << false;
+        QTest::newRow("the first mistake counts")
+            << QStringList{"--bogus", "--zoom"} << false << 2 << ""
+            << "tamireso: unknown option '--bogus'\n" + hint << 100 << false << false;
+        QTest::newRow("a value that looks like an option is still the value")
+            << QStringList{"--zoom", "-h"} << false << 2 << ""
+            << "tamireso: --zoom: '-h' is not one of 100, 125, 150, 175, 200, 250, 300, 400\n" + hint << 100 << false
+            << false;
+        QTest::newRow("after --, no more options")
+            << QStringList{"--", "--speak"} << false << 2 << ""
+            << "tamireso: unexpected argument '--speak'\n" + hint << 100 << false << false;
         QTest::newRow("unknown long option")
             << QStringList{"--fullscreen"} << false << 2 << ""
             << "tamireso: unknown option '--fullscreen'\n" + hint << 100 << false << false;
@@ -76,7 +93,7 @@ private slots:
                                               << "tamireso: unknown option '-x'\n" + hint << 100 << false << false;
         QTest::newRow("a value where none is taken")
             << QStringList{"--speak=yes"} << false << 2 << ""
-            << "tamireso: Unexpected value after '--speak'.\n" + hint << 100 << false << false;
+            << "tamireso: --speak: takes no value, but was given 'yes'\n" + hint << 100 << false << false;
         QTest::newRow("an argument without an option")
             << QStringList{"150"} << false << 2 << ""
             << "tamireso: unexpected argument '150'\n" + hint << 100 << false << false;
@@ -126,7 +143,7 @@ private slots:
         QTest::newRow("--export-record without its file")
             << QStringList{"--export-record"} << false << ""
             << ""
-            << "tamireso: Missing value after '--export-record'.\nTry 'tamireso --help'.\n";
+            << "tamireso: --export-record: a value is needed\nTry 'tamireso --help'.\n";
     }
     void recordOptions()
     {

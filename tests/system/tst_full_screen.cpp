@@ -21,7 +21,7 @@ QList<QWidget*> choices(TForm1& form)
 {
     QList<QWidget*> controls;
     for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!qobject_cast<DrillLabel*>(child))
+        if (!qobject_cast<DrillLabel*>(child) && !qobject_cast<BlankDisplay*>(child))
             controls.append(child);
     }
     return controls;

@@ -23,9 +23,9 @@ void recordNameChange(QAccessibleEvent* event)
 {
     if (event->type() != QAccessible::NameChanged)
         return;
-    auto* label = qobject_cast<DrillLabel*>(event->object());
-    if (label != nullptr)
-        announcements.append({label->objectName(), event->accessibleInterface()->text(QAccessible::Name)});
+    QObject* source = event->object();
+    if (qobject_cast<DrillLabel*>(source) != nullptr || qobject_cast<BlankDisplay*>(source) != nullptr)
+        announcements.append({source->objectName(), event->accessibleInterface()->text(QAccessible::Name)});
 }
 
 } // namespace
@@ -76,6 +76,34 @@ private slots:
         };
         // clang-format on
         QCOMPARE(announcements, expected);
+    }
+
+    // The black screen is heard as "まっくら", and the labels under it are hidden from
+    // the screen reader, not read as if they showed; B again brings them back.
+    void blankIsNamedAndHidesTheLabels()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.button(CommandButton::Step)->click();
+        form.button(CommandButton::Step)->click();
+        announcements.clear();
+        const auto previous = QAccessible::installUpdateHandler(recordNameChange);
+        QTest::keyClick(&form, Qt::Key_B);
+        QAccessible::installUpdateHandler(previous);
+
+        QCOMPARE(announcements, (QList<Announcement>{{"BlankDisplay", "まっくら"}}));
+        const QList<DisplayLabel> shown{DisplayLabel::Question, DisplayLabel::Equals, DisplayLabel::Answer,
+                                        DisplayLabel::Message};
+        for (DisplayLabel which : shown)
+            QVERIFY(QAccessible::queryAccessibleInterface(form.label(which))->state().invisible);
+        QTest::keyClick(&form, Qt::Key_B);
+        for (DisplayLabel which : shown)
+            QVERIFY(!QAccessible::queryAccessibleInterface(form.label(which))->state().invisible);
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.label(DisplayLabel::Message))->text(QAccessible::Name),
+                 "いんいちが　いち");
     }
 };
 

@@ -26,6 +26,12 @@ private slots:
         QTest::newRow("X11 chosen, no display")
             << QStringList{"DISPLAY", "WAYLAND_DISPLAY"} << QStringList{"QT_QPA_PLATFORM=xcb"} << QStringList{}
             << "DISPLAY or WAYLAND_DISPLAY";
+        QTest::newRow("only a Wayland display, and Qt tries X")
+            << QStringList{"DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"} << QStringList{"WAYLAND_DISPLAY=wayland-9"}
+            << QStringList{} << "the Wayland display \"wayland-9\"";
+        QTest::newRow("X chosen, its display not running")
+            << QStringList{"WAYLAND_DISPLAY"} << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=:1999"} << QStringList{}
+            << "cannot reach the display \":1999\"";
         QTest::newRow("a platform plugin that does not exist")
             << QStringList{} << QStringList{"QT_QPA_PLATFORM=nonexistent"} << QStringList{} << "\"nonexistent\"";
         QTest::newRow("a -platform argument that does not exist")
@@ -55,6 +61,7 @@ private slots:
         QVERIFY2(lines.first().startsWith("tamireso: "), qPrintable(errors));
         QVERIFY2(lines.first().contains(says), qPrintable(errors));
         QVERIFY2(!errors.contains("Reinstalling"), qPrintable(errors));
+        QVERIFY2(!errors.contains("\"\""), qPrintable(errors)); // no empty name
     }
 
     // Outside a desktop theme that knows the program, the icon is the one built in,

@@ -89,6 +89,27 @@ private slots:
         }
     }
 
+    // Ctrl+R works wherever the drill shows: in full screen, where the toggle is
+    // hidden, it turns the voice on and off as the toggle does.
+    void shortcutWorksInFullScreen()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        FakeSource* source = useFakeVoice(form);
+        VoiceToggle* toggle = form.voiceToggle();
+        QTest::keyClick(&form, Qt::Key_F11);
+        QVERIFY(!toggle->isVisible());
+        QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(toggle->isChecked());
+        QCOMPARE(source->loads, 1);
+        QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(!toggle->isChecked());
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier); // the toggle's own key again
+        QTRY_VERIFY(toggle->isChecked());
+    }
+
     void turnsOnByClickAndShortcutAndSaysTheNextTextOnly()
     {
         TForm1 form;

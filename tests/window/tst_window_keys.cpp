@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "ui/tform1.h"
 #include "window_helpers.h"
 #include "window_test_main.h"
@@ -76,6 +77,12 @@ private slots:
         QTest::newRow("Space on the window outside full screen, no step")
             << "" << int(Qt::Key_Space) << none << kStart << false;
         QTest::newRow("Esc outside full screen does nothing") << "" << int(Qt::Key_Escape) << none << kStart << false;
+        QTest::newRow("Shift+F5: a timed drill, as F5")
+            << "" << int(Qt::Key_F5) << int(Qt::ShiftModifier) << kFirstQuestion << true;
+        QTest::newRow("Page Up in the pause list, no step back")
+            << "ListBox1" << int(Qt::Key_PageUp) << none << kStart << false;
+        QTest::newRow("Left on the window outside full screen, nothing")
+            << "" << int(Qt::Key_Left) << none << kStart << false;
     }
 
     void keysReachTheHandlersOfTheClicks()
@@ -235,6 +242,62 @@ private slots:
         QVERIFY(form.showsFullScreenDisplay());
         QTest::keyClick(&form, Qt::Key_F11);
         QVERIFY(!form.showsFullScreenDisplay());
+    }
+
+    // A clicker's "previous": Page Up and ← go one step back in the step drill, in
+    // full screen; the next step forward goes on from there.
+    void clickerStepsBackInFullScreen()
+    {
+        TForm1 form;
+        showActive(form);
+        form.checkBox(TableBox::Table3)->click(); // table 3 alone
+        form.checkBox(TableBox::ShowCue)->click();
+        QTest::keyClick(&form, Qt::Key_F11);
+        for (int press = 0; press < 3; ++press)
+            QTest::keyClick(&form, Qt::Key_PageDown); // question 2
+        QCOMPARE(labelTexts(form), (QStringList{"３×２", "＝", "", "さんにが"}));
+        QTest::keyClick(&form, Qt::Key_PageUp);
+        QCOMPARE(labelTexts(form), (QStringList{"３×１", "＝", "３", "さんいちが　さん"}));
+        QTest::keyClick(&form, Qt::Key_Left);
+        QCOMPARE(labelTexts(form), (QStringList{"３×１", "＝", "", "さんいちが"}));
+        QTest::keyClick(&form, Qt::Key_Left); // the first question: nothing
+        QCOMPARE(labelTexts(form), (QStringList{"３×１", "＝", "", "さんいちが"}));
+        QTest::keyClick(&form, Qt::Key_Right);
+        QCOMPARE(labelTexts(form), (QStringList{"３×１", "＝", "３", "さんいちが　さん"}));
+        // In a timed drill they do nothing.
+        QTest::keyClick(&form, Qt::Key_F5);
+        emit form.timer().tick();
+        const QStringList timed = labelTexts(form);
+        QTest::keyClick(&form, Qt::Key_PageUp);
+        QCOMPARE(labelTexts(form), timed);
+        QVERIFY(form.timer().isTicking());
+    }
+
+    // --help names every key the window answers to.
+    void helpListsEveryKey()
+    {
+        TForm1 form;
+        const QString help = parseCommandLine({"tamireso", "--help"}).standardOutput;
+        // Qt's portable names of the keys, as the help spells them.
+        const QList<std::pair<QString, QString>> spelled{{"PgDown", "Page Down"},
+                                                         {"PgUp", "Page Up"},
+                                                         {"Return", "Enter"},
+                                                         {"Ctrl++", "Ctrl+Plus"},
+                                                         {"Ctrl+-", "Ctrl+Minus"}};
+        QStringList keys;
+        for (const QAction* action : form.actions()) {
+            for (const QKeySequence& sequence : action->shortcuts())
+                keys.append(sequence.toString(QKeySequence::PortableText));
+        }
+        keys.append(form.voiceToggle()->shortcut().toString(QKeySequence::PortableText));
+        QVERIFY(keys.size() > 10);
+        for (QString key : keys) {
+            for (const auto& [portable, written] : spelled) {
+                if (key == portable)
+                    key = written;
+            }
+            QVERIFY2(help.contains(key), qPrintable(key));
+        }
     }
 };
 

@@ -268,8 +268,9 @@ private slots:
             QCOMPARE(form.button(static_cast<CommandButton>(number))->objectName(), named("Button", number));
         }
         QCOMPARE(form.listBox()->objectName(), "ListBox1");
-        // The 24 designed controls, and two additions: "テスト" and the voice's toggle.
-        QCOMPARE(form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 26);
+        // The 24 designed controls, and three additions: "テスト", the voice's toggle and
+        // the black that covers the display at a clicker's "blank screen".
+        QCOMPARE(form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 27);
     }
 
     void windowFrameAndTabOrder_data() { addDevices(); }
@@ -314,7 +315,8 @@ private slots:
     }
 
     // Every question, answer and recitation shows whole on one line: at 42 px where it
-    // fits, else at the largest size that does.
+    // fits, else at the largest size that does, in width and in the height of its ink
+    // (tst_full_screen_ink looks at the ink as drawn).
     void drillTextsShowWholeOnOneLine_data()
     {
         QTest::addColumn<int>("label");
@@ -339,9 +341,13 @@ private slots:
                 QFont font = target->font();
                 font.setPixelSize(size);
                 QVERIFY2(QFontMetricsF(font).horizontalAdvance(text) <= target->width(), qPrintable(text));
+                QVERIFY2(QFontMetricsF(font).tightBoundingRect(text).height() <= target->height(), qPrintable(text));
                 if (size < 42) {
                     font.setPixelSize(size + 1);
-                    QVERIFY2(QFontMetricsF(font).horizontalAdvance(text) > target->width(), qPrintable(text));
+                    const QFontMetricsF larger(font);
+                    QVERIFY2(larger.horizontalAdvance(text) > target->width() ||
+                                 larger.tightBoundingRect(text).height() > target->height(),
+                             qPrintable(text));
                 }
             }
         }
