@@ -3,11 +3,16 @@
 // With --ticks, a press on the button at Tamireso's "タイマーで" place starts a bare
 // precise QTimer of 1 s that changes a label at each tick, the least a timed drill
 // can do: the limit of timer accuracy on this machine.
+// With --quiz, a button at Tamireso's "テスト" place opens a second bare window of the
+// quiz window's size whose only control is a focused QLineEdit with the answer
+// field's type: the limit of a key typed into a field on this machine.
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,6 +82,26 @@ int main(int argc, char* argv[])
         if (count >= 2 * ticks)
             timer.stop();
     });
+
+    if (arguments.contains("--quiz")) {
+        QPushButton* opener = place<QPushButton>(&window, QStringLiteral("テ"), {356, 12, 44, 44}, 20);
+        QObject::connect(opener, &QPushButton::clicked, &window, [&window] {
+            auto* second = new QWidget(&window, Qt::Window);
+            second->setAttribute(Qt::WA_DeleteOnClose);
+            second->resize(520, 620);
+            auto* layout = new QVBoxLayout(second);
+            auto* title = new QLabel(QStringLiteral("テスト"), second);
+            title->setFont(pixelFont(28));
+            auto* field = new QLineEdit(second);
+            field->setFont(pixelFont(72));
+            field->setAlignment(Qt::AlignCenter);
+            layout->addWidget(title);
+            layout->addWidget(field);
+            second->show();
+            second->activateWindow(); // as Tamireso's quiz window does, with no window manager
+            field->setFocus();
+        });
+    }
 
     window.show();
     return QApplication::exec();

@@ -37,6 +37,7 @@ TABLE_1 = centre("CheckBox1")        # "１のだん": it clears "ぜんぶの�
 MULTIPLIER_0 = centre("CheckBox12")  # "×０もあり": with it, 10 questions, 20 steps
 MESSAGE_LINE = PLACES["Label4"]      # shows "はじめますか？" once painted
 MESSAGE = ["--message", f"{MESSAGE_LINE.x},{MESSAGE_LINE.y},{MESSAGE_LINE.width},{MESSAGE_LINE.height}"]
+QUIZ_BUTTON = "378,34"  # "テスト", 356, 12, 44 × 44 (ui/quiz_button.h), off the layout tables
 DISPLAY_BOTTOM = max(PLACES[label].y + PLACES[label].height for label in ("Label1", "Label2", "Label3", "Label4"))
 
 
@@ -74,9 +75,37 @@ def schedule(result, steps):
     return max(abs(e) for e in errors), statistics.median(errors), slope
 
 
+def typing(runs, keys):
+    """A digit typed into "こたえ" in Tamireso's quiz window and into a bare QLineEdit in
+    the baseline's second window, in alternation: each press to its first damage; and
+    the time from the click that opens the window to its first paint."""
+    options = ["--open", QUIZ_BUTTON, "--start-key", "Return", "--key", "7", "--count", str(keys)]
+    program, baseline = interleaved(runs, "typing", options, baseline_args=["--quiz"])
+    def presses(results):
+        times = [t for r in results for t in r["key_to_screen_ms"]]
+        if any(t < 0 for t in times):
+            raise SystemExit("a typed digit never reached the screen")
+        return times
+    return presses(program), presses(baseline), program, baseline
+
+
 def row(name, program, baseline, unit, digits=1):
     ratio = f"{program / baseline:.2f}" if baseline else "–"
     return f"| {name} | {program:.{digits}f} {unit} | {baseline:.{digits}f} {unit} | {ratio} |"
+
+
+def typing_rows(args):
+    program_keys, baseline_keys, program, baseline = typing(args.typing_runs, args.keys)
+    p, b = statistics.median(program_keys), statistics.median(baseline_keys)
+    count = len(program_keys)
+    return [
+        row(f"digit typed into こたえ, key to screen (median of {count})", p, b, "ms", 2),
+        f"| the same, tamireso − baseline (goal: at most 1 ms) | {p - b:+.2f} ms | – | {'✔' if p - b <= 1.0 else '✘'} |",
+        row("digit typed, 90th percentile", statistics.quantiles(program_keys, n=10)[-1],
+            statistics.quantiles(baseline_keys, n=10)[-1], "ms", 2),
+        row("テスト window, click to first paint (median)", median(program, "open_first_paint_ms"),
+            median(baseline, "open_first_paint_ms"), "ms"),
+    ]
 
 
 def main():
@@ -85,7 +114,14 @@ def main():
     parser.add_argument("--idle-runs", type=int, default=3)
     parser.add_argument("--drill-runs", type=int, default=5)
     parser.add_argument("--full", action="store_true")
+    parser.add_argument("--typing-runs", type=int, default=7)
+    parser.add_argument("--keys", type=int, default=20)
+    parser.add_argument("--typing-only", action="store_true", help="only the quiz window's figures")
     args = parser.parse_args()
+
+    if args.typing_only:
+        print("\n".join(["| figure | tamireso | baseline | ratio |", "|---|---|---|---|"] + typing_rows(args)))
+        return
 
     lines = ["| figure | tamireso | baseline | ratio |", "|---|---|---|---|"]
     program, baseline = interleaved(args.runs, "startup", ["--idle", "0"])
@@ -121,6 +157,8 @@ def main():
                          statistics.median(e[0] for e in b_err), "ms", 2))
         lines.append(row(f"{label}: drift per step", statistics.median(e[2] for e in p_err),
                          statistics.median(e[2] for e in b_err), "ms", 3))
+
+    lines.extend(typing_rows(args))
 
     print(f"machine: {os.cpu_count()} cores; medians of {args.runs} start-up, {args.idle_runs} idle and "
           f"{args.drill_runs} drill runs of each, interleaved after a warm-up")

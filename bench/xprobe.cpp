@@ -18,12 +18,21 @@
 // was made and when the drill's labels first changed after it, for matching with a
 // sound recording.
 //
+// The mode
+//   xprobe typing --message X,Y,W,H --open X,Y --start-key NAME --key NAME --count N
+//                 -- PROGRAM ARGS...
+// clicks --open, which opens a second top-level window, and reports when that window
+// first shows dark pixels after the click; then presses --start-key once in it, and N
+// times presses --key (a digit), timing each press to the window's first damage wider
+// than a text cursor, and BackSpace after it.
+//
 // Prints one JSON object. Needs DISPLAY with the DAMAGE and XTEST extensions and no
 // window manager (the program's window is the only top-level window mapped).
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <X11/extensions/Xdamage.h>
 
 #include <chrono>
@@ -199,6 +208,36 @@ struct Probe {
         return dark;
     }
 
+    // Whether any pixel of a window is dark: it shows text.
+    bool showsTextAnywhere(Window where) const
+    {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, where, &attributes) == 0)
+            return false;
+        XImage* image = XGetImage(display, where, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (!image)
+            return false;
+        bool dark = false;
+        for (int y = 0; y < image->height && !dark; ++y) {
+            for (int x = 0; x < image->width && !dark; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                dark = ((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff) < 200;
+            }
+        }
+        XDestroyImage(image);
+        return dark;
+    }
+
+    void key(const char* name, bool press) const
+    {
+        const KeySym symbol = XStringToKeysym(name);
+        if (symbol == NoSymbol)
+            fail(std::string("no key ") + name);
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), press ? True : False, CurrentTime);
+        XSync(display, False);
+    }
+
     void settle(double milliseconds)
     {
         XEvent event;
@@ -267,6 +306,9 @@ int main(int argc, char** argv)
     std::optional<int> displayBottom;
     std::vector<std::pair<int, int>> clicks;
     std::optional<std::pair<int, int>> press;
+    std::optional<std::pair<int, int>> open;
+    std::string startKey = "Return";
+    std::string typedKey = "7";
     int i = 2;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         const std::string option = argv[i];
@@ -286,6 +328,12 @@ int main(int argc, char** argv)
             clicks.push_back(point(argv[++i]));
         else if (option == "--press")
             press = point(argv[++i]);
+        else if (option == "--open")
+            open = point(argv[++i]);
+        else if (option == "--start-key")
+            startKey = argv[++i];
+        else if (option == "--key")
+            typedKey = argv[++i];
         else if (option == "--message")
             message = rect(argv[++i]);
         else if (option == "--display-bottom")
@@ -366,6 +414,61 @@ int main(int argc, char** argv)
                     damaged = monotonicMs();
             }
             std::printf("%s[%.3f, %.3f]", k > 0 ? ", " : "", clicked, damaged);
+        }
+        std::printf("]}\n");
+    } else if (mode == "typing") {
+        if (!open || count <= 0)
+            fail("typing needs --open and --count");
+        // The second window: mapped after the click, timed to its first dark pixels.
+        probe.click(open->first, open->second, true);
+        probe.settle(50);
+        probe.release();
+        const auto clicked = Clock::now();
+        Window second = 0;
+        double openMs = -1;
+        XEvent event;
+        const auto deadline = clicked + std::chrono::seconds(10);
+        while (openMs < 0) {
+            if (!probe.nextEvent(event, deadline))
+                fail("no second window was mapped and painted within 10 s");
+            if (event.type == MapNotify && second == 0 && event.xmap.window != probe.window &&
+                event.xmap.override_redirect == False) {
+                second = event.xmap.window;
+                XDamageCreate(probe.display, second, XDamageReportRawRectangles);
+                XFlush(probe.display);
+            } else if (event.type == probe.damageEvent + XDamageNotify && second != 0 &&
+                       reinterpret_cast<XDamageNotifyEvent*>(&event)->drawable == second &&
+                       probe.showsTextAnywhere(second)) {
+                openMs = msSince(clicked);
+            }
+        }
+        probe.settle(500);
+        probe.key(startKey.c_str(), true);
+        probe.key(startKey.c_str(), false);
+        probe.settle(500);
+        // A press's damage, not the text cursor's blink: wider than a cursor.
+        const auto firstDamageAfter = [&](Clock::time_point from) {
+            const auto until = from + std::chrono::seconds(2);
+            while (probe.nextEvent(event, until)) {
+                if (event.type != probe.damageEvent + XDamageNotify)
+                    continue;
+                const auto* damage = reinterpret_cast<XDamageNotifyEvent*>(&event);
+                if (damage->drawable == second && damage->area.width > 4)
+                    return msSince(from);
+            }
+            return -1.0;
+        };
+        std::printf("{\"open_first_paint_ms\": %.3f, \"key_to_screen_ms\": [", openMs);
+        for (int k = 0; k < count; ++k) {
+            const auto pressed = Clock::now();
+            probe.key(typedKey.c_str(), true);
+            const double shown = firstDamageAfter(pressed);
+            probe.key(typedKey.c_str(), false);
+            probe.settle(60);
+            probe.key("BackSpace", true);
+            probe.key("BackSpace", false);
+            probe.settle(120);
+            std::printf("%s%.3f", k > 0 ? ", " : "", shown);
         }
         std::printf("]}\n");
     } else {
