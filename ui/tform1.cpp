@@ -5,7 +5,10 @@
 #include "ui/keyboard_focus.h"
 #include "ui/pointer_hider.h"
 #include "ui/qt_text.h"
+#include "ui/quiz_window.h"
 #include "ui/zoom.h"
+
+#include <QScreen>
 
 #include <utility>
 
@@ -30,8 +33,8 @@ TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent), m_de
                    Qt::WindowCloseButtonHint);
 
     ui.setupUi(this, m_designLayout);
-    // The toggle exists before the captions are fitted and the focus frames set, so
-    // that both count it as a control.
+    // The two tool buttons exist before the captions are fitted and the focus frames
+    // set, so that both count them as controls.
     m_voice.addDisplay(m_spokenDisplay);
     connect(&m_voice, &VoiceSwitch::changed, this, [this] {
         if (m_voice.isReady())
@@ -41,6 +44,7 @@ TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent), m_de
         if (std::exchange(m_speakOptionPending, false))
             emit startOptionFailed(startWithoutVoice(reason));
     });
+    ui.setupQuizButton(this);
     ui.setupVoiceToggle(this, m_voice);
     fitCaptions(*this);
     m_shortcuts = addWindowShortcuts(this);
@@ -104,6 +108,7 @@ void TForm1::connectHandlers()
     handle(button(CommandButton::Quit), &QPushButton::clicked, [this] { Button2Click(); });
     handle(button(CommandButton::Step), &QPushButton::clicked, [this] { unlessBlank(&TForm1::Button3Click); });
     handle(&m_timer, &QtDrillTimer::tick, [this] { Timer1Timer(); });
+    handle(quizButton(), &QToolButton::clicked, [this] { QuizButtonClick(); });
     // The keys reach the same handlers as the clicks.
     handle(m_shortcuts.step, &QAction::triggered, [this] { unlessBlank(&TForm1::Button3Click); });
     handle(m_shortcuts.fullScreenStep, &QAction::triggered, [this] { unlessBlank(&TForm1::Button3Click); });
@@ -146,6 +151,7 @@ void TForm1::FormCreate()
 void TForm1::Button1Click()
 {
     m_sequencer.startTimedDrill();
+    showWhetherQuizCanStart();
 }
 
 void TForm1::Button2Click()
@@ -156,11 +162,41 @@ void TForm1::Button2Click()
 void TForm1::Button3Click()
 {
     m_sequencer.step();
+    showWhetherQuizCanStart();
 }
 
 void TForm1::Timer1Timer()
 {
     m_sequencer.tick();
+    showWhetherQuizCanStart();
+}
+
+// The quiz reads the choices as they stand and has a builder of its own: the drill's
+// list, phase and labels stay as they are, and the drill waits behind the modal quiz.
+void TForm1::QuizButtonClick()
+{
+    if (m_quizWindow || !quizButton()->isEnabled())
+        return;
+    m_quizWindow = new QuizWindow(QuizSet::fromChoices(tableChoices()), m_recitationTable, this);
+    m_quizWindow->setAttribute(Qt::WA_DeleteOnClose);
+    // The drill's own voice, while it is on and ready: new text cuts off the last.
+    m_quizWindow->setSpeaker([this] { return m_voice.isReady() ? m_spokenDisplay.speaker() : nullptr; });
+    // A zoomed window opens a quiz as much larger, as far as the screen allows.
+    QSize size = QuizWindow::kDesignSize * (zoomPercent() / 100.0);
+    if (const QScreen* where = screen())
+        size = size.boundedTo(where->availableGeometry().size());
+    m_quizWindow->resize(size);
+    emit quizWindowOpened(m_quizWindow);
+    m_quizWindow->show();
+    // Its "はじめる" takes Enter at once, where no window manager hands over the keys.
+    m_quizWindow->activateWindow();
+}
+
+void TForm1::showWhetherQuizCanStart() const
+{
+    const bool timedDrillRuns =
+        m_state.stepPhase == StepPhase::TimedOrNothing && m_state.timedPhase != TimedPhase::Idle;
+    quizButton()->setTimedDrillRunning(timedDrillRuns);
 }
 
 void TForm1::CheckBoxTableChange(TableBox box)

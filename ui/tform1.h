@@ -9,6 +9,8 @@
 #include "ui/drill_timer.h"
 #include "ui/form_layout.h"
 #include "ui/pause_list.h"
+#include "ui/quiz_button.h"
+#include "ui/quiz_window.h"
 #include "ui/scaled_radio_button.h"
 #include "ui/start_options.h"
 #include "ui/tform1_ui.h"
@@ -18,6 +20,7 @@
 #include "voice/speech.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -71,6 +74,13 @@ public:
     // stays off.
     void setSpeaking(bool on) { m_voice.turn(on); }
 
+    // "テスト": opens the quiz over the questions the step drill would ask now. It is
+    // disabled while a timed drill runs.
+    QuizButton* quizButton() const { return ui.quizButton(); }
+    // The open quiz window, or nullptr: it exists only from a press on "テスト" until it
+    // closes.
+    QuizWindow* quizWindow() const { return m_quizWindow; }
+
 signals:
     // A start option that looked possible failed later: --speak, when the voice that
     // was getting ready could not be had after all. One line, as applyStartOptions'.
@@ -78,6 +88,10 @@ signals:
     // The user chose a zoom step with the keys (the step the window took, which may be
     // less where the screen has no room).
     void zoomChosen(int percent);
+
+    // A quiz window has just been made, before it is shown: whoever keeps the record
+    // hooks in here (its place on the start page, the status line, the answers).
+    void quizWindowOpened(tamireso::QuizWindow* window);
 
 public:
     // B or ".": the drill's display black, a running timed drill held meanwhile.
@@ -97,11 +111,14 @@ private:
     void Timer1Timer();
     // CheckBox1 … CheckBox10 and CheckBox13: the boxes that choose tables.
     void CheckBoxTableChange(TableBox box);
+    void QuizButtonClick();
     // Page Up and ← in full screen: one step back in the step drill.
     void stepBack();
     // While the display is black, a key or button that would step only brings it back.
     void unlessBlank(void (TForm1::*handler)());
 
+    // "テスト" is disabled exactly while a timed drill runs.
+    void showWhetherQuizCanStart() const;
     void connectHandlers();
     OrderButton selectedOrder() const;
 
@@ -128,6 +145,7 @@ private:
     // The message line is also heard while the voice is on.
     SpokenDisplay m_spokenDisplay{*this};
     Sequencer m_sequencer{m_state, m_builder, *this, m_spokenDisplay, m_timer};
+    QPointer<QuizWindow> m_quizWindow;
     // After the display it serves, so that it goes first.
     VoiceSwitch m_voice;
     bool m_speakOptionPending = false; // --speak, and the voice still getting ready

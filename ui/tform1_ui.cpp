@@ -2,6 +2,7 @@
 
 #include "ui/drill_label.h"
 #include "ui/pause_list.h"
+#include "ui/quiz_button.h"
 #include "ui/qt_text.h"
 #include "ui/scaled_radio_button.h"
 #include "ui/voice_toggle.h"
@@ -86,6 +87,11 @@ void TForm1::setupUi(QWidget* form, const FormLayout& layout)
     }
 }
 
+void TForm1::setupQuizButton(QWidget* form)
+{
+    m_quizButton = new QuizButton(form);
+}
+
 void TForm1::setupVoiceToggle(QWidget* form, VoiceSwitch& voice)
 {
     m_voiceToggle = new VoiceToggle(voice, form);
@@ -149,6 +155,8 @@ QList<QWidget*> TForm1::pressable(const FormLayout& layout) const
         if (row.kind != ControlKind::Label)
             controls.append(control(row));
     }
+    if (m_quizButton)
+        controls.append(m_quizButton);
     if (m_voiceToggle)
         controls.append(m_voiceToggle);
     return controls;

@@ -16,6 +16,7 @@ namespace tamireso {
 
 class DrillLabel;
 class PauseList;
+class QuizButton;
 class ScaledRadioButton;
 class VoiceSwitch;
 class VoiceToggle;
@@ -33,8 +34,10 @@ namespace Ui {
 class TForm1 {
 public:
     void setupUi(QWidget* form, const FormLayout& layout);
-    // "こえでよむ", an addition to the designed window: it comes after the designed
-    // controls in the tab order and takes a corner that no designed control uses.
+    // "テスト" and "こえでよむ", additions to the designed window: they come after the
+    // designed controls in the tab order, in that order, and take a corner that no
+    // designed control uses.
+    void setupQuizButton(QWidget* form);
     void setupVoiceToggle(QWidget* form, VoiceSwitch& voice);
 
     DrillLabel* label(DisplayLabel which) const;              // Label1 … Label4
@@ -43,11 +46,13 @@ public:
     PauseList* listBox() const { return m_listBox; }          // ListBox1
     QPushButton* button(CommandButton button) const;          // Button1 … Button3
     VoiceToggle* voiceToggle() const { return m_voiceToggle; }
+    QuizButton* quizButton() const { return m_quizButton; }
 
     // The control that a row of the layout (the designed one, zoomed or full screen)
     // describes.
     QWidget* control(const ControlRow& row) const;
-    // Every control a press can reach: the designed ones in tab order, then the toggle.
+    // Every control a press can reach: the designed ones in tab order, then "テスト"
+    // and the toggle.
     QList<QWidget*> pressable(const FormLayout& layout) const;
 
     // A control at its row's rectangle and font size, at the design's size or zoomed;
@@ -63,6 +68,7 @@ private:
     std::array<ScaledRadioButton*, 3> m_radioButtons{};
     PauseList* m_listBox = nullptr;
     std::array<QPushButton*, 3> m_buttons{};
+    QuizButton* m_quizButton = nullptr;
     VoiceToggle* m_voiceToggle = nullptr;
 };
 

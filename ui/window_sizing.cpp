@@ -1,6 +1,7 @@
 #include "ui/window_sizing.h"
 
 #include "ui/caption_fit.h"
+#include "ui/quiz_button.h"
 #include "ui/pointer_hider.h"
 #include "ui/tform1_ui.h"
 #include "ui/voice_toggle.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace tamireso {
 
@@ -63,6 +65,7 @@ void WindowSizing::setZoom(int percent)
             zoomedControl->setStyle(m_zoomedStyle.get()); // nullptr: the window's own style again
         Ui::TForm1::place(zoomedControl, row);
     }
+    m_ui.quizButton()->setZoom(factor);
     m_ui.voiceToggle()->setZoom(factor);
     // The window grows and shrinks about its centre: where it stood at its corner,
     // a larger window ran off the screen and the window manager pushed it aside.

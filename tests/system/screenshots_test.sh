@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The README's pictures can be taken in this environment: three PNGs of the window's
-# size and one of the whole 1920 × 1080 screen, none empty.
+# size, one of the whole 1920 × 1080 screen and four of the テスト window, none empty.
 # Usage: screenshots_test.sh PATH/TO/tamireso PATH/TO/print_layout
 set -euo pipefail
 program=$1 layout=$2
@@ -9,7 +9,8 @@ trap 'rm -rf "$out"' EXIT
 bash "$(dirname "$0")/../../scripts/screenshots" --program "$program" --layout "$layout" --out "$out"
 read -r _ _ _ width height _ _ <<<"$("$layout" window)"
 for picture in start:"$width":"$height" question-with-cue:"$width":"$height" \
-  answer-with-recitation:"$width":"$height" full-screen:1920:1080; do
+  answer-with-recitation:"$width":"$height" full-screen:1920:1080 \
+  quiz-start:520:620 quiz-question:520:620 quiz-wrong:520:620 quiz-results:520:620; do
   IFS=: read -r name width height <<<"$picture"
   python3 - "$out/$name.png" "$width" "$height" <<'PY'
 import struct, sys

@@ -144,8 +144,9 @@ private slots:
         QFETCH(QString, device);
         TForm1 form(device.toStdString());
         const QList<QWidget*> pressable = pressableControls(form);
-        // 13 check boxes, 3 radio buttons, 3 buttons, the list, and the voice's toggle
-        QCOMPARE(pressable.size(), 21);
+        // 13 check boxes, 3 radio buttons, 3 buttons, the list, "テスト" and the voice's
+        // toggle
+        QCOMPARE(pressable.size(), 22);
         for (qsizetype i = 0; i < pressable.size(); ++i) {
             for (qsizetype j = i + 1; j < pressable.size(); ++j) {
                 const QRect a = pressable[i]->geometry();

@@ -268,9 +268,9 @@ private slots:
             QCOMPARE(form.button(static_cast<CommandButton>(number))->objectName(), named("Button", number));
         }
         QCOMPARE(form.listBox()->objectName(), "ListBox1");
-        // The 24 designed controls, and two additions: the voice's toggle and the black
-        // that covers the display at a clicker's "blank screen".
-        QCOMPARE(form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 26);
+        // The 24 designed controls, and three additions: "テスト", the voice's toggle and
+        // the black that covers the display at a clicker's "blank screen".
+        QCOMPARE(form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 27);
     }
 
     void windowFrameAndTabOrder_data() { addDevices(); }

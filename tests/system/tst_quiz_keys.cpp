@@ -1,0 +1,87 @@
+// The quiz in a real X server, opened and typed into with real keys (xdotool through
+// XTEST): Ctrl+T on the drill window, the main keys' and the keypad's digits,
+// Backspace, Return and the keypad's Enter, Esc.
+
+#include "ui/quiz_answer_field.h"
+#include "ui/quiz_mark.h"
+#include "ui/tform1.h"
+#include "window_test_main.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace tamireso;
+
+namespace {
+
+// Runs xdotool with these arguments; true when it succeeded.
+bool xdotool(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+bool keys(const QStringList& names)
+{
+    return xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")} + names);
+}
+
+} // namespace
+
+class TestQuizKeys : public QObject {
+    Q_OBJECT
+
+private slots:
+    void realKeys()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.checkBox(TableBox::Table3)->click();
+        QVERIFY(xdotool({"windowfocus", "--sync", QString::number(form.winId())}));
+        QTRY_VERIFY(form.isActiveWindow());
+        QVERIFY(keys({"ctrl+t"}));
+        QTRY_VERIFY(form.quizWindow());
+        QuizWindow& window = *form.quizWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(window.isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), window.startButton());
+
+        QSignalSpy checked(&window, &QuizWindow::answerChecked);
+        QVERIFY(keys({"Return"}));
+        QTRY_COMPARE(window.page(), QuizWindow::Page::Question);
+        QCOMPARE(window.questionLabel()->text(), "３×１");
+        QTRY_COMPARE(QApplication::focusWidget(), window.answerField());
+
+        // 3 × 1: the main keys, a third digit dropped, Backspace, the keypad.
+        QVERIFY(keys({"1", "2", "5"}));
+        QTRY_COMPARE(window.answerField()->text(), "１２");
+        QVERIFY(keys({"BackSpace", "BackSpace", "KP_3"}));
+        QTRY_COMPARE(window.answerField()->text(), "３");
+        QVERIFY(keys({"Return"}));
+        QTRY_COMPARE(checked.size(), 1);
+        QCOMPARE(window.mark()->mark(), QuizMark::Mark::Right);
+        QVERIFY(keys({"Return"}));
+        QTRY_COMPARE(window.questionLabel()->text(), "３×２");
+
+        // 3 × 2, wrong, answered with the keypad's Enter; it stays until Enter.
+        QVERIFY(keys({"KP_7", "KP_Enter"}));
+        QTRY_COMPARE(checked.size(), 2);
+        QCOMPARE(window.mark()->mark(), QuizMark::Mark::Wrong);
+        QTest::qWait(300);
+        QCOMPARE(window.questionLabel()->text(), "３×２");
+        QVERIFY(keys({"KP_Enter"}));
+        QTRY_COMPARE(window.questionLabel()->text(), "３×３");
+
+        QVERIFY(keys({"8"}));
+        QTRY_COMPARE(window.answerField()->text(), "８");
+        QVERIFY(keys({"Escape"}));
+        QTRY_VERIFY(!form.quizWindow());
+        QCOMPARE(checked.size(), 2);
+        QCOMPARE(form.label(DisplayLabel::Message)->text(), "はじめますか？");
+    }
+};
+
+TAMIRESO_WINDOW_TEST_MAIN(TestQuizKeys)
+#include "tst_quiz_keys.moc"

@@ -1,0 +1,217 @@
+// "テスト" on the drill window: where it sits, how it zooms and stands aside, when it
+// can be pressed, and that the quiz it opens asks the window's choices and leaves the
+// drill as it was.
+
+#include "ui/form_layout.h"
+#include "ui/quiz_answer_field.h"
+#include "ui/tform1.h"
+#include "window_test_main.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace tamireso;
+
+namespace {
+
+class SayingEngine : public VoiceEngine {
+public:
+    explicit SayingEngine(VoiceEvents events) : events(std::move(events)) {}
+    void say(std::u16string_view text, double /*rate*/) override
+    {
+        said << QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    void stop() override {}
+    VoiceEvents events;
+    QStringList said;
+};
+
+class SayingSource : public VoiceSource {
+public:
+    QString missing() const override { return {}; }
+    std::unique_ptr<VoiceEngine> load(VoiceEvents events, QString* /*why*/) override
+    {
+        auto engine = std::make_unique<SayingEngine>(std::move(events));
+        last = engine.get();
+        return engine;
+    }
+    SayingEngine* last = nullptr;
+};
+
+// Every control the Tab key reaches, in its order, from the first.
+QStringList tabOrder(TForm1& form)
+{
+    QStringList order;
+    QWidget* first = form.checkBox(TableBox::Table1);
+    QWidget* w = first;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->parentWidget() == &form)
+            order.append(w->objectName());
+        w = w->nextInFocusChain();
+    } while (w != first);
+    return order;
+}
+
+QStringList labelTexts(const TForm1& form)
+{
+    QStringList texts;
+    for (int number = 1; number <= 4; ++number)
+        texts.append(form.label(static_cast<DisplayLabel>(number))->text());
+    return texts;
+}
+
+bool sameDrill(const DrillState& a, const DrillState& b)
+{
+    return a.pauseSeconds == b.pauseSeconds && a.timedPhase == b.timedPhase && a.currentRow == b.currentRow &&
+           a.questionCount == b.questionCount && a.stepPhase == b.stepPhase && a.selection == b.selection;
+}
+
+void showActive(QWidget& window)
+{
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+} // namespace
+
+class TestQuizButton : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sitsLeftOfTheVoiceToggle_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::newRow("desktop layout") << QString::fromLatin1(kDesktopDevice.data(), kDesktopDevice.size());
+        QTest::newRow("base layout") << QStringLiteral("none");
+    }
+
+    void sitsLeftOfTheVoiceToggle()
+    {
+        QFETCH(QString, device);
+        TForm1 form(device.toStdString());
+        QuizButton* button = form.quizButton();
+        QCOMPARE(button->geometry(), QRect(356, 12, 44, 44));
+        QCOMPARE(form.voiceToggle()->geometry().left(), 408);
+        QCOMPARE(button->accessibleName(), "テスト");
+        QVERIFY2(button->toolTip().contains("Ctrl+T"), qPrintable(button->toolTip()));
+        QVERIFY(!button->icon().isNull());
+        QVERIFY(button->isEnabled());
+        const QStringList order = tabOrder(form);
+        QCOMPARE(order.size(), 22);
+        QCOMPARE(order.mid(order.size() - 2), (QStringList{"QuizButton", "VoiceToggle"}));
+        // Nothing of the quiz exists before the press.
+        QVERIFY(form.findChildren<QuizWindow*>().isEmpty());
+        QVERIFY(!form.quizWindow());
+    }
+
+    void followsTheZoomAndTheFullScreen()
+    {
+        TForm1 form;
+        form.setZoom(200);
+        const double factor = form.zoomPercent() / 100.0;
+        QCOMPARE(form.quizButton()->geometry(),
+                 QRect(qRound(356 * factor), qRound(12 * factor), qRound(44 * factor), qRound(44 * factor)));
+        QCOMPARE(form.quizButton()->iconSize(), form.quizButton()->size() * 32 / 44);
+        form.show();
+        form.setFullScreenDisplay(true);
+        QVERIFY(form.quizButton()->isHidden());
+        form.setFullScreenDisplay(false);
+        QVERIFY(!form.quizButton()->isHidden());
+    }
+
+    // A timed drill keeps the button disabled, with the reason, until it finishes or a
+    // step drill replaces it.
+    void disabledWhileATimedDrillRuns()
+    {
+        TForm1 form;
+        form.checkBox(TableBox::Table4)->click(); // 9 questions, 18 ticks
+        form.button(CommandButton::TimedDrill)->click();
+        QuizButton* button = form.quizButton();
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->toolTip(), QuizButton::whyDisabled());
+        QCOMPARE(button->accessibleDescription(), QuizButton::whyDisabled());
+        // A button's shortcut presses it a moment later, as a click shows.
+        QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
+        QTest::qWait(300);
+        QVERIFY(!form.quizWindow());
+        for (int tick = 1; tick < 18; ++tick)
+            emit form.timer().tick();
+        QVERIFY(!button->isEnabled());
+        emit form.timer().tick();
+        QCOMPARE(form.label(DisplayLabel::Message)->text(), "おしまいです");
+        QVERIFY(button->isEnabled());
+        QVERIFY(button->toolTip().contains("Ctrl+T"));
+
+        form.button(CommandButton::TimedDrill)->click();
+        QVERIFY(!button->isEnabled());
+        form.button(CommandButton::Step)->click();
+        QVERIFY(button->isEnabled());
+    }
+
+    // Ctrl+T opens the quiz over the window's choices, modal to it; answering and
+    // closing it leaves the drill where it stood, and the drill goes on.
+    void opensTheQuizAndLeavesTheDrill()
+    {
+        TForm1 form;
+        showActive(form);
+        auto source = std::make_unique<SayingSource>();
+        SayingSource* voice = source.get();
+        form.voiceToggle()->setSource(std::move(source));
+        form.checkBox(TableBox::Table2)->click();
+        form.checkBox(TableBox::Table5)->click();
+        form.radioButton(OrderButton::Descending)->click();
+        form.button(CommandButton::Step)->click(); // ５ tables: "２×９" first
+        const DrillState drillBefore = form.drillState();
+        const QStringList labelsBefore = labelTexts(form);
+        QCOMPARE(labelsBefore.first(), "２×９");
+        form.voiceToggle()->click();
+        QVERIFY(voice->last);
+        voice->last->events.ready();
+
+        QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
+        QTRY_VERIFY(form.quizWindow());
+        QuizWindow* quiz = form.quizWindow();
+        QCOMPARE(quiz->windowTitle(), "テスト");
+        QCOMPARE(quiz->windowModality(), Qt::WindowModal);
+        QCOMPARE(quiz->parentWidget(), &form);
+        QVERIFY(quiz->isWindow());
+        QVERIFY(QTest::qWaitForWindowExposed(quiz));
+        QCOMPARE(quiz->setLabel()->text(), "２、５のだん・くだり九九　１８もん");
+        QTest::keyClick(quiz->startButton(), Qt::Key_Return);
+        QCOMPARE(quiz->questionLabel()->text(), "２×９");
+        // The cue through the drill's own voice, once the question is drawn.
+        QTRY_VERIFY(voice->last->said.contains("にく"));
+        for (const char* given : {"18", "3", "16"}) {
+            QTest::keyClicks(quiz->answerField(), given);
+            QTest::keyClick(quiz->answerField(), Qt::Key_Return);
+            QTest::keyClick(quiz->nextButton(), Qt::Key_Return);
+        }
+        QCOMPARE(voice->last->said.mid(0, 2), (QStringList{"にく", "にく　じゅうはち"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!form.quizWindow());
+
+        QVERIFY(sameDrill(form.drillState(), drillBefore));
+        QCOMPARE(labelTexts(form), labelsBefore);
+        form.button(CommandButton::Step)->click();
+        QCOMPARE(form.label(DisplayLabel::Answer)->text(), "１８");
+        form.button(CommandButton::Step)->click();
+        QCOMPARE(form.label(DisplayLabel::Question)->text(), "２×８");
+    }
+
+    void noTableChosen()
+    {
+        TForm1 form;
+        form.checkBox(TableBox::AllTables)->click();
+        form.quizButton()->click();
+        QVERIFY(form.quizWindow());
+        QCOMPARE(form.quizWindow()->setLabel()->text(), "だんをえらんでね");
+        QVERIFY(form.quizWindow()->startButton()->isHidden());
+        form.quizWindow()->close();
+        QTRY_VERIFY(!form.quizWindow());
+    }
+};
+
+TAMIRESO_WINDOW_TEST_MAIN(TestQuizButton)
+#include "tst_quiz_button.moc"

@@ -1,0 +1,581 @@
+#include "drill/recitation_table.h"
+#include "drill_fakes.h"
+#include "quiz/quiz.h"
+#include "ui/quiz_answer_field.h"
+#include "ui/quiz_mark.h"
+#include "ui/quiz_pad.h"
+#include "ui/quiz_window.h"
+#include "window_test_main.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace tamireso;
+using namespace tamireso::testing;
+
+namespace {
+
+class FakeClock : public QuizClock {
+public:
+    std::int64_t nowMs() const override { return now; }
+    std::int64_t now = 0;
+};
+
+class AnswerLog : public AnswerRecorder {
+public:
+    void answerGiven(const GivenAnswer& answer) override { answers.push_back(answer); }
+    std::vector<GivenAnswer> answers;
+};
+
+class FakeSpeaker : public Speaker {
+public:
+    void say(std::u16string_view text, double /*rate*/) override { said.append(toQString(text)); }
+    void stop() override { ++stops; }
+    QStringList said;
+    int stops = 0;
+};
+
+TableChoices tables(std::initializer_list<int> chosen, bool ascending = true)
+{
+    TableChoices choices;
+    for (int table : chosen)
+        choices.singleTable[table] = true;
+    choices.ascending = ascending;
+    return choices;
+}
+
+// A quiz window on screen over a fake clock and a seeded shuffle, with the record and
+// the voice listening.
+struct QuizRig {
+    explicit QuizRig(const QuizSet& set) : window(set, table(), nullptr)
+    {
+        window.setClock(clock);
+        window.setRandomSource(random);
+        window.setAnswerRecorder(&log);
+        window.setSpeaker([this] { return &speaker; });
+    }
+
+    static const RecitationTable& table()
+    {
+        static const RecitationTable filled = [] {
+            RecitationTable t;
+            fillRecitationTable(t);
+            return t;
+        }();
+        return filled;
+    }
+
+    bool show()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+
+    // Starts from the start page and waits for the first question's paint.
+    bool start()
+    {
+        QSignalSpy shown(&window, &QuizWindow::questionShown);
+        QTest::keyClick(window.startButton(), Qt::Key_Return);
+        return window.page() == QuizWindow::Page::Question && (!shown.isEmpty() || shown.wait(2000));
+    }
+
+    // Types an answer as a child does, and presses Enter.
+    void answer(const QString& digits) const
+    {
+        QTest::keyClicks(window.answerField(), digits);
+        QTest::keyClick(window.answerField(), Qt::Key_Return);
+    }
+
+    QString field() const { return window.answerField()->text(); }
+
+    FakeClock clock;
+    ScriptedRandom random;
+    AnswerLog log;
+    FakeSpeaker speaker;
+    QuizWindow window;
+};
+
+// Every text a screen reader or a sighted child can get from a widget.
+QStringList readable(const QWidget* widget)
+{
+    QStringList texts{widget->accessibleName(), widget->accessibleDescription(),
+                      widget->toolTip(),        widget->windowTitle(),
+                      widget->statusTip(),      widget->whatsThis()};
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        texts << label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        texts << button->text();
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        texts << line->text() << line->placeholderText();
+    texts.removeAll(QString());
+    return texts;
+}
+
+void sendAutoRepeat(QWidget* widget, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text, true);
+    QApplication::sendEvent(widget, &press);
+}
+
+} // namespace
+
+class TestQuizWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startPage()
+    {
+        QuizRig rig(QuizSet::fromChoices(tables({2})));
+        QVERIFY(rig.show());
+        QCOMPARE(rig.window.windowTitle(), "テスト");
+        QCOMPARE(rig.window.page(), QuizWindow::Page::Start);
+        QCOMPARE(rig.window.setLabel()->text(), "２のだん・のぼり九九　９もん");
+        QVERIFY(rig.window.startButton()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), rig.window.startButton());
+        QVERIFY(rig.window.startPageExtras()->layout());
+        QVERIFY(rig.start());
+        QCOMPARE(rig.window.progressLabel()->text(), "１／９");
+        QCOMPARE(rig.window.questionLabel()->text(), "２×１");
+        QCOMPARE(QApplication::focusWidget(), rig.window.answerField());
+        QCOMPARE(rig.window.answerField()->accessibleName(), "こたえ");
+    }
+
+    void noTableNoStart()
+    {
+        QuizRig rig(QuizSet::fromChoices(tables({})));
+        QVERIFY(rig.show());
+        QCOMPARE(rig.window.setLabel()->text(), "だんをえらんでね");
+        QVERIFY(!rig.window.startButton()->isVisible());
+        QTest::keyClick(&rig.window, Qt::Key_Return);
+        QCOMPARE(rig.window.page(), QuizWindow::Page::Start);
+    }
+
+    // What each key does to the answer field: digits from the main keys and the
+    // keypad, two at most, Backspace deletes one, everything else nothing.
+    void typing_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QList<int>>("modifiers");
+        QTest::addColumn<QString>("shown");
+
+        const int none = Qt::NoModifier;
+        const int keypad = Qt::KeypadModifier;
+        QTest::newRow("main keys 4, 2") << QList{int(Qt::Key_4), int(Qt::Key_2)} << QList{none, none} << "４２";
+        QTest::newRow("keypad 5, 6") << QList{int(Qt::Key_5), int(Qt::Key_6)} << QList{keypad, keypad} << "５６";
+        QTest::newRow("a third digit is dropped")
+            << QList{int(Qt::Key_1), int(Qt::Key_2), int(Qt::Key_3)} << QList{none, none, none} << "１２";
+        QTest::newRow("Backspace deletes one")
+            << QList{int(Qt::Key_5), int(Qt::Key_6), int(Qt::Key_Backspace)} << QList{none, none, none} << "５";
+        QTest::newRow("Backspace, then a digit in its place")
+            << QList{int(Qt::Key_1), int(Qt::Key_2), int(Qt::Key_Backspace), int(Qt::Key_8)}
+            << QList{none, none, none, none} << "１８";
+        QTest::newRow("Backspace on nothing") << QList{int(Qt::Key_Backspace)} << QList{none} << "";
+        QTest::newRow("letters, space, minus and a dot: nothing")
+            << QList{int(Qt::Key_A), int(Qt::Key_Space), int(Qt::Key_Minus), int(Qt::Key_Period)}
+            << QList{none, none, none, none} << "";
+        QTest::newRow("arrows, Home and Delete leave the digits")
+            << QList{int(Qt::Key_3), int(Qt::Key_Left), int(Qt::Key_Home), int(Qt::Key_Delete), int(Qt::Key_4)}
+            << QList{none, none, none, none, none} << "３４";
+        QTest::newRow("Ctrl+A, Ctrl+X, Ctrl+Z change nothing")
+            << QList{int(Qt::Key_7), int(Qt::Key_A), int(Qt::Key_X), int(Qt::Key_Z)}
+            << QList{none, int(Qt::ControlModifier), int(Qt::ControlModifier), int(Qt::ControlModifier)} << "７";
+        QTest::newRow("Enter on nothing: nothing") << QList{int(Qt::Key_Return)} << QList{none} << "";
+    }
+
+    void typing()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QList<int>, modifiers);
+        QFETCH(QString, shown);
+
+        QuizRig rig(QuizSet::fromChoices(tables({9})));
+        QVERIFY(rig.show());
+        QVERIFY(rig.start());
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            QTest::keyClick(rig.window.answerField(), Qt::Key(keys[i]), Qt::KeyboardModifiers(modifiers[i]));
+        QCOMPARE(rig.field(), shown);
+        QCOMPARE(rig.window.page(), QuizWindow::Page::Question);
+        QVERIFY(rig.log.answers.empty());
+    }
+
+    // A paste, a held key and an input method's full-width digits.
+    void pasteRepeatAndInputMethod()
+    {
+        QuizRig rig(QuizSet::fromChoices(tables({9})));
+        QVERIFY(rig.show());
+        QVERIFY(rig.start());
+        QuizAnswerField* field = rig.window.answerField();
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("81"));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(rig.field(), "");
+
+        QTest::keyPress(field, Qt::Key_7);
+        sendAutoRepeat(field, Qt::Key_7, QStringLiteral("7"));
+        sendAutoRepeat(field, Qt::Key_7, QStringLiteral("7"));
+        QTest::keyRelease(field, Qt::Key_7);
+        QCOMPARE(rig.field(), "７");
+        sendAutoRepeat(field, Qt::Key_Backspace, QString());
+        QCOMPARE(rig.field(), "７");
+        QTest::keyClick(field, Qt::Key_Backspace);
+
+        // A Japanese input method composes "９" and then commits it; then two at once.
+        QInputMethodEvent composing(QStringLiteral("９"), {});
+        QApplication::sendEvent(field, &composing);
+        QCOMPARE(rig.field(), "");
+        QInputMethodEvent committed;
+        committed.setCommitString(QStringLiteral("９"));
+        QApplication::sendEvent(field, &committed);
+        QCOMPARE(rig.field(), "９");
+        QInputMethodEvent other;
+        other.setCommitString(QStringLiteral("きゅう"));
+        QApplication::sendEvent(field, &other);
+        QCOMPARE(rig.field(), "９");
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QInputMethodEvent two;
+        two.setCommitString(QStringLiteral("１８７"));
+        QApplication::sendEvent(field, &two);
+        QCOMPARE(rig.field(), "１８");
+        QCOMPARE(field->digits(), "18");
+        QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(rig.log.answers.size(), std::size_t(1));
+        QCOMPARE(rig.log.answers[0].given, 18);
+        QVERIFY(!rig.log.answers[0].correct); // 9 × 1
+    }
+
+    void pad()
+    {
+        QuizRig rig(QuizSet::fromChoices(tables({7}, false))); // 7 × 9 first
+        QVERIFY(rig.show());
+        QVERIFY(rig.start());
+        QuizPad* pad = rig.window.pad();
+        const QStringList captions{"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+        for (int digit = 0; digit <= 9; ++digit) {
+            QCOMPARE(pad->digitKey(digit)->text(), captions[digit]);
+            QCOMPARE(pad->digitKey(digit)->accessibleName(), captions[digit]);
+        }
+        QCOMPARE(pad->eraseKey()->accessibleName(), "けす");
+        QCOMPARE(pad->answerKey()->accessibleName(), "こたえる");
+
+        QTest::mouseClick(pad->answerKey(), Qt::LeftButton);
+        QCOMPARE(rig.window.page(), QuizWindow::Page::Question);
+        QTest::mouseClick(pad->digitKey(6), Qt::LeftButton);
+        QTest::mouseClick(pad->digitKey(4), Qt::LeftButton);
+        QTest::mouseClick(pad->digitKey(1), Qt::LeftButton);
+        QCOMPARE(rig.field(), "６４");
+        QTest::mouseClick(pad->eraseKey(), Qt::LeftButton);
+        QTest::mouseClick(pad->digitKey(3), Qt::LeftButton);
+        QCOMPARE(rig.field(), "６３");
+        // The keyboard goes on where the pad left off.
+        QCOMPARE(QApplication::focusWidget(), rig.window.answerField());
+        QTest::mouseClick(pad->answerKey(), Qt::LeftButton);
+        QCOMPARE(rig.log.answers.size(), std::size_t(1));
+        QVERIFY(rig.log.answers[0].correct);
+        QCOMPARE(rig.window.mark()->mark(), QuizMark::Mark::Right);
+    }
+
+    void rightAnswer()
+    {
+        QuizRig rig(QuizSet::fromChoices(tables({2})));
+        QVERIFY(rig.show());
+        QVERIFY(rig.start());
+        QTest::keyClick(&rig.window, Qt::Key_Return);
+        rig.answer("2");
+        QCOMPARE(rig.window.mark()->mark(), QuizMark::Mark::Right);
+        QCOMPARE(rig.window.mark()->accessibleName(), "せいかい");
+        QCOMPARE(QuizMark::colour(QuizMark::Mark::Right).green() > QuizMark::colour(QuizMark::Mark::Right).red(), true);
+        QCOMPARE(rig.window.answerShown()->text(), "２");
+        QCOMPARE(rig.window.recitationLabel()->text(), "にいちが　に");
+        QVERIFY(rig.window.answerShown()->isVisible());
+        QVERIFY(!rig.window.givenShown()->isVisible());
+        QVERIFY(!rig.window.answerField()->isVisible());
+        QVERIFY(rig.window.rightAnswerTimer().isActive());
+        QVERIFY(rig.window.rightAnswerTimer().isSingleShot());
+        QCOMPARE(rig.window.rightAnswerTimer().interval(), 800);
+        // Enter goes on at once.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(rig.window.questionLabel()->text(), "２×２");
+        QVERIFY(!rig.window.rightAnswerTimer().isActive());
+        QCOMPARE(rig.field(), "");
+        QCOMPARE(QApplication::focusWidget(), rig.window.answerField());
+        // Or by itself, 0.8 s later: the one real wait of this test.
+        rig.answer("4");
+        QTRY_COMPARE_WITH_TIMEOUT(rig.window.questionLabel()->text(), "２×３", 3000);
+        QCOMPARE(rig.window.mark()->mark(), QuizMark::Mark::None);
+    }
+
+    void wrongAnswer()
+    {
+        QuizRig rig(QuizSet::fromChoices(tables({8})));
+        QVERIFY(rig.show());
+        QVERIFY(rig.start());
+        rig.answer("9");
+        QCOMPARE(rig.window.mark()->mark(), QuizMark::Mark::Wrong);
+        QCOMPARE(rig.window.mark()->accessibleName(), "まちがい");
+        QCOMPARE(rig.window.givenShown()->textFormat(), Qt::RichText);
+        QCOMPARE(rig.window.givenShown()->text(), "<s>９</s>");
+        QCOMPARE(rig.window.givenShown()->accessibleName(), "９ではなく");
+        QVERIFY(rig.window.givenShown()->isVisible());
+        QCOMPARE(rig.window.answerShown()->text(), "８");
+        QCOMPARE(rig.window.recitationLabel()->text(), "はちいちが　はち");
+        QVERIFY(!rig.window.rightAnswerTimer().isActive());
+        QCOMPARE(QApplication::focusWidget(), rig.window.nextButton());
+        QCOMPARE(rig.window.nextButton()->text(), "つぎへ");
+        QVERIFY(rig.window.nextButton()->accessibleDescription().contains("まちがい"));
+        // It stays: digits, the pad, a held Enter change nothing.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+        QTest::mouseClick(rig.window.pad()->digitKey(5), Qt::LeftButton);
+        sendAutoRepeat(rig.window.nextButton(), Qt::Key_Return, QString());
+        QCOMPARE(rig.window.questionLabel()->text(), "８×１");
+        QCOMPARE(rig.log.answers.size(), std::size_t(1));
+        QTest::keyClick(rig.window.nextButton(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(rig.window.questionLabel()->text(), "８×２");
+        rig.answer("61");
+        QTest::mouseClick(rig.window.nextButton(), Qt::LeftButton);
+        QCOMPARE(rig.window.questionLabel()->text(), "８×３");
+    }
+
+    // The times run from each question's first paint to the press; the record hears
+    // of each answer at that press.
+    void timesAndResults()
+    {
+        QuizRig rig(QuizSet::ofFacts({{7, 8}, {2, 3}, {6, 9}, {0, 4}}, u"にがてなもんだい"));
+        QVERIFY(rig.show());
+        QCOMPARE(rig.window.setLabel()->text(), "にがてなもんだい　４もん");
+        QVERIFY(rig.start());
+        const QStringList given{"54", "6", "45", "0"};
+        const QList<int> times{3000, 1000, 2500, 1500};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(rig.window.progressLabel()->text(), QStringLiteral("%1／４").arg(QChar(u'１' + i)));
+            rig.clock.now += times[i];
+            rig.answer(given[i]);
+            QCOMPARE(rig.log.answers.size(), std::size_t(i + 1));
+            QCOMPARE(rig.log.answers.back().milliseconds, times[i]);
+            rig.clock.now += 5000;
+            QSignalSpy shown(&rig.window, &QuizWindow::questionShown);
+            QTest::keyClick(rig.window.nextButton(), Qt::Key_Return);
+            if (i < 3)
+                QVERIFY(!shown.isEmpty() || shown.wait(2000));
+        }
+        QCOMPARE(rig.window.page(), QuizWindow::Page::Results);
+        QCOMPARE(rig.window.scoreLabel()->text(), "４もんちゅう　２もん　せいかい");
+        QCOMPARE(rig.window.totalTimeLabel()->text(), "ぜんぶで　８びょう");
+        QCOMPARE(rig.window.medianTimeLabel()->text(), "１もん　だいたい　２．０びょう");
+        QCOMPARE(rig.window.missesLabel()->accessibleName(),
+                 "まちがえたもんだい：７×８＝５６（５４ではなく）、６×９＝５４（４５ではなく）");
+        QVERIFY(rig.window.missesLabel()->text().contains("<s>５４</s>"));
+        QVERIFY(rig.window.missesButton()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), rig.window.missesButton());
+
+        // Just the misses, at once, in the order they came.
+        QTest::keyClick(rig.window.missesButton(), Qt::Key_Return);
+        QCOMPARE(rig.window.page(), QuizWindow::Page::Question);
+        QCOMPARE(rig.window.questionLabel()->text(), "７×８");
+        QCOMPARE(rig.window.progressLabel()->text(), "１／２");
+        rig.answer("56");
+        QTest::keyClick(rig.window.nextButton(), Qt::Key_Return);
+        QCOMPARE(rig.window.questionLabel()->text(), "６×９");
+        rig.answer("54");
+        QTest::keyClick(rig.window.nextButton(), Qt::Key_Return);
+        QCOMPARE(rig.window.scoreLabel()->text(), "２もんちゅう　２もん　せいかい");
+        QVERIFY(!rig.window.missesButton()->isVisible());
+        QVERIFY(!rig.window.missesLabel()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), rig.window.againButton());
+
+        // The same set again: the misses' set, from its first question.
+        QTest::keyClick(rig.window.againButton(), Qt::Key_Return);
+        QCOMPARE(rig.window.questionLabel()->text(), "７×８");
+        QCOMPARE(rig.window.progressLabel()->text(), "１／２");
+    }
+
+    void againReshufflesTheRandomOrder()
+    {
+        TableChoices choices = tables({9});
+        choices.ascending = false;
+        choices.random = true;
+        QuizRig rig(QuizSet::fromChoices(choices));
+        QVERIFY(rig.show());
+        QCOMPARE(rig.window.setLabel()->text(), "９のだん・バラ九九　９もん");
+        QVERIFY(rig.start());
+        const auto firstDeal = rig.window.quiz()->facts();
+        for (int i = 0; i < 9; ++i) {
+            rig.answer("1");
+            QTest::keyClick(rig.window.nextButton(), Qt::Key_Return);
+        }
+        QCOMPARE(rig.window.page(), QuizWindow::Page::Results);
+        QTest::mouseClick(rig.window.againButton(), Qt::LeftButton);
+        QCOMPARE(rig.window.page(), QuizWindow::Page::Question);
+        QVERIFY(rig.window.quiz()->facts() != firstDeal);
+        QCOMPARE(rig.window.quiz()->questionCount(), 9);
+    }
+
+    // While a question is open, no text of the window holds its answer or its
+    // recitation. The pad's digit keys say the same whatever is asked, so they tell
+    // nothing; every other widget is read as a screen reader or a child would.
+    void noAnswerReadableBeforeItIsGiven()
+    {
+        QuizRig rig(QuizSet::fromChoices(tables({7})));
+        QVERIFY(rig.show());
+        QVERIFY(rig.start());
+        QSet<const QWidget*> padKeys;
+        for (int digit = 0; digit <= 9; ++digit)
+            padKeys.insert(rig.window.pad()->digitKey(digit));
+        for (int multiplier = 1; multiplier <= 9; ++multiplier) {
+            const QuestionRow& row = QuizRig::table()[7][multiplier];
+            const QString answer = toQString(row.answer);
+            const QString asciiAnswer = QString::number(7 * multiplier);
+            const QString recitation = toQString(row.recitation);
+            const QString spokenProduct = recitation.section(u'　', 1);
+            QCOMPARE(rig.window.questionLabel()->text(), toQString(row.question));
+            QList<QWidget*> widgets = rig.window.findChildren<QWidget*>();
+            widgets.append(&rig.window);
+            for (const QWidget* widget : widgets) {
+                if (padKeys.contains(widget))
+                    continue;
+                for (const QString& text : readable(widget)) {
+                    const QString where = QStringLiteral("%1 (%2): \"%3\" while %4 is asked")
+                                              .arg(widget->objectName(), widget->metaObject()->className(), text,
+                                                   toQString(row.question));
+                    QVERIFY2(!text.contains(recitation), qPrintable(where));
+                    QVERIFY2(!text.contains(spokenProduct), qPrintable(where));
+                    QVERIFY2(text != answer && text != asciiAnswer, qPrintable(where));
+                    QVERIFY2(!text.contains(QStringLiteral("＝") + answer), qPrintable(where));
+                    if (answer.size() > 1)
+                        QVERIFY2(!text.contains(answer) && !text.contains(asciiAnswer), qPrintable(where));
+                }
+            }
+            // A wrong answer shows the right one; the next question takes it away again.
+            rig.answer("0");
+            QVERIFY(rig.window.answerShown()->accessibleName().contains(answer));
+            QTest::keyClick(rig.window.nextButton(), Qt::Key_Return);
+        }
+        QCOMPARE(rig.window.page(), QuizWindow::Page::Results);
+        // After the results, a new quiz clears them before its first question.
+        QTest::keyClick(rig.window.missesButton(), Qt::Key_Return);
+        QCOMPARE(rig.window.questionLabel()->text(), "７×１");
+        for (const QWidget* widget : rig.window.findChildren<QWidget*>()) {
+            for (const QString& text : readable(widget))
+                QVERIFY2(!text.contains("しちいちが　しち") && !text.contains("＝７"), qPrintable(text));
+        }
+    }
+
+    // Esc or the close button ends it on any page, at once, with nothing asked.
+    void endsAtAnyPoint_data()
+    {
+        QTest::addColumn<int>("answers"); // before the end
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("start page, Esc") << 0 << false << true;
+        QTest::newRow("a question open, Esc") << 0 << true << true;
+        QTest::newRow("an answer shown, Esc") << 1 << true << true;
+        QTest::newRow("results, Esc") << 9 << true << true;
+        QTest::newRow("a question open, close button") << 2 << true << false;
+    }
+
+    void endsAtAnyPoint()
+    {
+        QFETCH(int, answers);
+        QFETCH(bool, started);
+        QFETCH(bool, byEsc);
+        QuizRig rig(QuizSet::fromChoices(tables({4})));
+        QVERIFY(rig.show());
+        if (started)
+            QVERIFY(rig.start());
+        for (int i = 0; i < answers; ++i) {
+            rig.answer("4");
+            if (i + 1 < answers || answers == 9)
+                QTest::keyClick(rig.window.nextButton(), Qt::Key_Return);
+        }
+        if (byEsc)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            QVERIFY(rig.window.close());
+        QVERIFY(!rig.window.isVisible());
+        QCOMPARE(int(rig.log.answers.size()), answers);
+        QVERIFY(!rig.window.rightAnswerTimer().isActive());
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible(), qPrintable(window->windowTitle()));
+    }
+
+    void typeGrowsWithTheWindowAndF11FillsTheScreen()
+    {
+        QuizRig rig(QuizSet::fromChoices(tables({3})));
+        QVERIFY(rig.show());
+        QVERIFY(rig.start());
+        const int designPx = rig.window.questionLabel()->font().pixelSize();
+        QCOMPARE(designPx, 60);
+        rig.window.resize(QuizWindow::kDesignSize * 2);
+        QTRY_COMPARE(rig.window.questionLabel()->font().pixelSize(), 120);
+        QCOMPARE(rig.window.answerField()->font().pixelSize(), 120);
+        QCOMPARE(rig.window.mark()->width(), 160);
+        rig.window.resize(QuizWindow::kDesignSize);
+        QTRY_COMPARE(rig.window.questionLabel()->font().pixelSize(), 60);
+
+        QTest::keyClick(rig.window.answerField(), Qt::Key_F11);
+        QVERIFY(rig.window.isFullScreenQuiz());
+        QVERIFY(!rig.window.pad()->isVisible());
+        QVERIFY(rig.window.questionLabel()->isVisible() && rig.window.answerField()->isVisible());
+        QTRY_VERIFY(rig.window.questionLabel()->font().pixelSize() > 60);
+        QCOMPARE(QApplication::focusWidget(), rig.window.answerField());
+        rig.answer("3");
+        QVERIFY(rig.window.mark()->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+        QVERIFY(!rig.window.isFullScreenQuiz());
+        QTRY_VERIFY(rig.window.pad()->isVisible());
+    }
+
+    // With the voice on: the cue as the question appears, the recitation as the
+    // answer shows; each new text goes to the speaker, which cuts off the last.
+    void voice()
+    {
+        QuizRig rig(QuizSet::fromChoices(tables({6})));
+        QVERIFY(rig.show());
+        QVERIFY(rig.start());
+        QTRY_COMPARE(rig.speaker.said, QStringList{"ろくいちが"});
+        rig.answer("5");
+        QCOMPARE(rig.speaker.said.last(), "ろくいちが　ろく");
+        QSignalSpy shown(&rig.window, &QuizWindow::questionShown);
+        QTest::keyClick(rig.window.nextButton(), Qt::Key_Return);
+        QVERIFY(!shown.isEmpty() || shown.wait(2000));
+        QTRY_COMPARE(rig.speaker.said, (QStringList{"ろくいちが", "ろくいちが　ろく", "ろくに"}));
+        rig.window.setSpeaker([] { return nullptr; });
+        rig.answer("12");
+        QCOMPARE(rig.speaker.said.size(), 3);
+    }
+
+    void statusLineStays()
+    {
+        QuizRig rig(QuizSet::fromChoices(tables({1})));
+        QVERIFY(rig.show());
+        rig.window.setStatusText(QStringLiteral("きろく：たろう"));
+        QVERIFY(rig.start());
+        QVERIFY(rig.window.statusLine()->isVisible());
+        QCOMPARE(rig.window.statusLine()->text(), "きろく：たろう");
+        QCOMPARE(rig.window.statusLine()->accessibleName(), "きろく：たろう");
+    }
+
+    // Every control has a name a screen reader says.
+    void everyControlNamed()
+    {
+        QuizRig rig(QuizSet::fromChoices(tables({5})));
+        QVERIFY(rig.show());
+        for (const QAbstractButton* button : rig.window.findChildren<QAbstractButton*>())
+            QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->text()));
+        QCOMPARE(rig.window.missesButton()->accessibleName(), "まちがえたもんだいだけ");
+        QCOMPARE(rig.window.againButton()->accessibleName(), "もういちど");
+        QCOMPARE(rig.window.closeButton()->accessibleName(), "とじる");
+        QCOMPARE(rig.window.startButton()->accessibleName(), "はじめる");
+        QCOMPARE(rig.window.nextButton()->accessibleName(), "つぎへ");
+    }
+};
+
+TAMIRESO_WINDOW_TEST_MAIN(TestQuizWindow)
+#include "tst_quiz_window.moc"
