@@ -6,6 +6,7 @@
 #include "ui/quiz_window.h"
 #include "ui/record_view.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -105,8 +106,8 @@ QString RecordPanel::learner() const
 
 void RecordPanel::showNames(const QStringList& names)
 {
-    // Typed already: the list comes under what the child typed, and leaves it be.
-    const bool typed = m_names->lineEdit()->isModified();
+    // A name typed or chosen before the list came stays: the list comes under it.
+    const bool typed = m_names->currentText() != kNoName;
     const QString current = m_names->currentText();
     m_names->clear();
     for (const QString& name : names)

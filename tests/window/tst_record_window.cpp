@@ -5,6 +5,7 @@
 #include "record/record_store.h"
 #include "record/record_test_utils.h"
 #include "record/recorder.h"
+#include "quiz/quiz.h"
 #include "ui/quiz_answer_field.h"
 #include "ui/quiz_window.h"
 #include "ui/record_panel.h"
@@ -63,12 +64,20 @@ struct RecordRig {
         window.show();
         return QTest::qWaitForWindowExposed(&window);
     }
-    // Types the answer into the field and gives it, then goes on to the next question.
-    void answer(int value)
+    // Types the answer into the field once its question is on screen (its time runs
+    // from its first paint), gives it, then goes on to the next question.
+    bool answer(int value)
     {
+        QSignalSpy checked(&window, &QuizWindow::answerChecked);
+        if (!QTest::qWaitFor([this] { return window.quiz() && window.quiz()->phase() == QuizPhase::Asking; }))
+            return false;
+        QTest::qWait(50);
         QTest::keyClicks(window.answerField(), QString::number(value));
         QTest::keyClick(window.answerField(), Qt::Key_Return);
+        if (!QTest::qWaitFor([&checked] { return !checked.isEmpty(); }))
+            return false;
         QTest::keyClick(window.answerField(), Qt::Key_Return);
+        return true;
     }
 
     Recorder recorder;
@@ -108,9 +117,8 @@ private slots:
         const QString path = dir.path() + "/none/record.sqlite";
         RecordRig rig(path);
         QVERIFY(rig.show());
-        QSignalSpy read(&rig.recorder, &Recorder::learnersRead);
-        QTRY_COMPARE(read.count(), 1);
-        QCOMPARE(rig.panel->nameBox()->currentText(), "なし");
+        QTRY_COMPARE(rig.panel->nameBox()->currentText(), "なし");
+        QCOMPARE(rig.panel->nameBox()->count(), 1);
         QVERIFY(!QFileInfo::exists(dir.path() + "/none"));
     }
 
@@ -140,8 +148,8 @@ private slots:
 
         // The answers are the typed name's.
         QSignalSpy saved(&rig.recorder, &Recorder::answersSaved);
-        rig.answer(2);
-        rig.answer(5);
+        QVERIFY(rig.answer(2));
+        QVERIFY(rig.answer(5));
         QTRY_COMPARE(saved.count(), 2);
         QCOMPARE(queryRecordLearners(path), (QStringList{"じろう, \"J\"", "じろう, \"J\""}));
     }
@@ -206,11 +214,11 @@ private slots:
         QVERIFY(rig.show());
         QTest::mouseClick(rig.window.startButton(), Qt::LeftButton);
         QTRY_COMPARE(rig.window.page(), QuizWindow::Page::Question);
-        rig.answer(2);
-        rig.answer(4);
+        QVERIFY(rig.answer(2));
+        QVERIFY(rig.answer(4));
         QTRY_VERIFY(rig.window.statusLine()->text().startsWith(starts));
         const QString line = rig.window.statusLine()->text();
-        rig.answer(6);
+        QVERIFY(rig.answer(6));
         QCOMPARE(rig.window.page(), QuizWindow::Page::Question); // the test goes on
         QCOMPARE(rig.window.statusLine()->text(), line);
     }
