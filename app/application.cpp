@@ -4,6 +4,9 @@
 #include "app/platform_failure.h"
 #include "app/remembered_choices.h"
 #include "record/record_store.h"
+#include "record/recorder.h"
+#include "ui/quiz_window.h"
+#include "ui/record_panel.h"
 #include "ui/error_report.h"
 #include "ui/tform1.h"
 
@@ -144,8 +147,19 @@ int runTamireso(int& argc, char** argv)
     nameTheApplication();
     preferJapaneseFont();
     const std::unique_ptr<QSettings> settings = openSettings();
-    return showAndRun([&commandLine, &settings] {
+    // The record is opened with the first test window and outlives the drill window,
+    // so that the answers still on their way are written before the program ends.
+    std::unique_ptr<Recorder> recorder;
+    const QString recordPath =
+        commandLine.options.recordPath.isEmpty() ? defaultRecordPath() : commandLine.options.recordPath;
+    return showAndRun([&commandLine, &settings, &recorder, &recordPath] {
         auto window = std::make_unique<TForm1>();
+        QObject::connect(window.get(), &TForm1::quizWindowOpened, window.get(),
+                         [&recorder, &recordPath](QuizWindow* quiz) {
+                             if (!recorder)
+                                 recorder = std::make_unique<Recorder>(recordPath);
+                             new RecordPanel(*quiz, *recorder);
+                         });
         const auto warn = [](const QString& notDone) {
             std::fprintf(stderr, "tamireso: %s\n", notDone.toLocal8Bit().constData());
         };

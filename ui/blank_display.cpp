@@ -5,7 +5,7 @@
 
 namespace tamireso {
 
-BlankDisplay::BlankDisplay(QList<QWidget*> labels, QWidget* window) : QWidget(window)
+BlankDisplay::BlankDisplay(const QList<QWidget*>& labels, QWidget* window) : QWidget(window)
 {
     setObjectName(QStringLiteral("BlankDisplay"));
     setAccessibleName(QString::fromUtf16(kName));

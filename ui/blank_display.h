@@ -17,7 +17,7 @@ public:
     static constexpr const char16_t* kName = u"まっくら";
 
     // Covers `labels`, children of `window`, when blank; hidden until then.
-    BlankDisplay(QList<QWidget*> labels, QWidget* window);
+    BlankDisplay(const QList<QWidget*>& labels, QWidget* window);
 
     // In full screen the whole window goes black; in the window, the rectangle
     // around the labels, less the other controls that lie in it (the voice's toggle),

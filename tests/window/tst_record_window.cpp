@@ -1,0 +1,258 @@
+// The record in the test window: "なまえ" on the start page, the status line, the
+// きろく view and "にがてなもんだい", over records made for each case in a private
+// folder.
+
+#include "record/record_store.h"
+#include "record/record_test_utils.h"
+#include "record/recorder.h"
+#include "quiz/quiz.h"
+#include "ui/quiz_answer_field.h"
+#include "ui/quiz_window.h"
+#include "ui/record_panel.h"
+#include "ui/record_view.h"
+#include "window_test_main.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace tamireso;
+
+namespace {
+
+const RecitationTable& recitationTable()
+{
+    static const RecitationTable filled = [] {
+        RecitationTable table;
+        fillRecitationTable(table);
+        return table;
+    }();
+    return filled;
+}
+
+QuizSet tableTwo()
+{
+    TableChoices choices;
+    choices.singleTable[2] = true;
+    choices.ascending = true;
+    return QuizSet::fromChoices(choices);
+}
+
+// Answers written straight into the record: `learner` answered a×b in `ms`, right or
+// not, in a test that started at `quiz` minutes past a fixed hour.
+void write(const QString& path, const QString& learner, int a, int b, bool correct, qint64 ms, int quiz = 0)
+{
+    RecordStore store(path);
+    const QDateTime started = QDateTime::fromString("2026-12-01T10:00:00.000Z", Qt::ISODateWithMs).addSecs(60LL * quiz);
+    QVERIFY(!store.append(
+        {learner, QDateTime::currentDateTimeUtc(), started, a, b, correct ? a * b : a * b + 1, correct, ms}));
+}
+
+// The test window with the record's panel, over a record at `path`.
+struct RecordRig {
+    explicit RecordRig(const QString& path) : recorder(path), window(tableTwo(), recitationTable(), nullptr)
+    {
+        panel = new RecordPanel(window, recorder);
+    }
+    bool show()
+    {
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+    // Types the answer into the field once its question is on screen (its time runs
+    // from its first paint), gives it, then goes on to the next question.
+    bool answer(int value)
+    {
+        QSignalSpy checked(&window, &QuizWindow::answerChecked);
+        if (!QTest::qWaitFor([this] { return window.quiz() && window.quiz()->phase() == QuizPhase::Asking; }))
+            return false;
+        QTest::qWait(50);
+        QTest::keyClicks(window.answerField(), QString::number(value));
+        QTest::keyClick(window.answerField(), Qt::Key_Return);
+        if (!QTest::qWaitFor([&checked] { return !checked.isEmpty(); }))
+            return false;
+        QTest::keyClick(window.answerField(), Qt::Key_Return);
+        return true;
+    }
+
+    Recorder recorder;
+    QuizWindow window;
+    RecordPanel* panel = nullptr;
+};
+
+} // namespace
+
+class TestRecordWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void namesUsedBeforeWithTheLastChosen()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        write(path, "はなこ", 2, 2, true, 900);
+        write(path, "", 2, 3, true, 900);
+        write(path, "たろう", 2, 4, true, 900);
+        RecordRig rig(path);
+        QVERIFY(rig.show());
+        QComboBox* names = rig.panel->nameBox();
+        QTRY_COMPARE(names->count(), 3);
+        QCOMPARE(names->itemText(0), "たろう");
+        QCOMPARE(names->itemText(1), "なし");
+        QCOMPARE(names->itemText(2), "はなこ");
+        QCOMPARE(names->currentText(), "たろう");
+        QCOMPARE(names->accessibleName(), "なまえ");
+        names->setCurrentIndex(1);
+        QCOMPARE(rig.panel->learner(), QString());
+    }
+
+    void noRecordYet()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/none/record.sqlite";
+        RecordRig rig(path);
+        QVERIFY(rig.show());
+        QTRY_COMPARE(rig.panel->nameBox()->currentText(), "なし");
+        QCOMPARE(rig.panel->nameBox()->count(), 1);
+        QVERIFY(!QFileInfo::exists(dir.path() + "/none"));
+    }
+
+    void enterStartsTheTestWhicheverControlHasTheFocus_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("なまえ") << "names";
+        QTest::newRow("きろく") << "record";
+        QTest::newRow("にがてなもんだい") << "weak";
+        QTest::newRow("はじめる") << "start";
+    }
+    void enterStartsTheTestWhicheverControlHasTheFocus()
+    {
+        QFETCH(QString, focus);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        RecordRig rig(path);
+        QVERIFY(rig.show());
+        QWidget* control = focus == "names"    ? static_cast<QWidget*>(rig.panel->nameBox()->lineEdit())
+                           : focus == "record" ? rig.panel->recordButton()
+                           : focus == "weak"   ? rig.panel->weakFactsButton()
+                                               : rig.window.startButton();
+        rig.panel->nameBox()->setEditText("じろう, \"J\"");
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Return);
+        QTRY_COMPARE(rig.window.page(), QuizWindow::Page::Question);
+
+        // The answers are the typed name's.
+        QSignalSpy saved(&rig.recorder, &Recorder::answersSaved);
+        QVERIFY(rig.answer(2));
+        QVERIFY(rig.answer(5));
+        QTRY_COMPARE(saved.count(), 2);
+        QCOMPARE(queryRecordLearners(path), (QStringList{"じろう, \"J\"", "じろう, \"J\""}));
+    }
+
+    void weakFacts_data()
+    {
+        QTest::addColumn<QString>("learner");
+        QTest::addColumn<QString>("asked"); // the facts of the test that starts, or "" for none
+        QTest::newRow("weakest first") << "はなこ"
+                                       << "7x8, 3x3, 2x2";
+        QTest::newRow("a learner with no record") << "だれか"
+                                                  << "";
+    }
+    void weakFacts()
+    {
+        QFETCH(QString, learner);
+        QFETCH(QString, asked);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        write(path, "はなこ", 2, 2, true, 900);
+        write(path, "はなこ", 3, 3, true, 5000);
+        write(path, "はなこ", 7, 8, false, 800);
+        write(path, "たろう", 9, 9, false, 800);
+        RecordRig rig(path);
+        QVERIFY(rig.show());
+        QTRY_COMPARE(rig.panel->nameBox()->count(), 3);
+        rig.panel->nameBox()->setEditText(learner);
+        QTest::mouseClick(rig.panel->weakFactsButton(), Qt::LeftButton);
+        if (asked.isEmpty()) {
+            QTRY_VERIFY(!rig.panel->noteLine()->text().isEmpty());
+            QVERIFY(rig.panel->noteLine()->text().contains(learner));
+            QCOMPARE(rig.window.page(), QuizWindow::Page::Start);
+            return;
+        }
+        QTRY_COMPARE(rig.window.page(), QuizWindow::Page::Question);
+        QStringList facts;
+        for (const QuizFact& fact : rig.window.quiz()->facts())
+            facts.append(QStringLiteral("%1x%2").arg(fact.multiplicand).arg(fact.multiplier));
+        QCOMPARE(facts.join(", "), asked);
+    }
+
+    void statusLine_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("starts");
+        QTest::newRow("a path through a file") << "file/record.sqlite"
+                                               << "きろくできません：";
+        QTest::newRow("a damaged record") << "damaged.sqlite"
+                                          << "きろくがこわれていたので";
+    }
+    void statusLine()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, starts);
+        QTemporaryDir dir;
+        for (const char* name : {"file", "damaged.sqlite"}) {
+            QFile file(dir.path() + "/" + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a database, and long enough to be read as one");
+        }
+        RecordRig rig(dir.path() + "/" + place);
+        QVERIFY(rig.show());
+        QTest::mouseClick(rig.window.startButton(), Qt::LeftButton);
+        QTRY_COMPARE(rig.window.page(), QuizWindow::Page::Question);
+        QVERIFY(rig.answer(2));
+        QVERIFY(rig.answer(4));
+        QTRY_VERIFY(rig.window.statusLine()->text().startsWith(starts));
+        const QString line = rig.window.statusLine()->text();
+        QVERIFY(rig.answer(6));
+        QCOMPARE(rig.window.page(), QuizWindow::Page::Question); // the test goes on
+        QCOMPARE(rig.window.statusLine()->text(), line);
+    }
+
+private:
+    static QStringList queryRecordLearners(const QString& path)
+    {
+        QStringList names;
+        for (const QVariantList& row : queryRecord(path, "SELECT learner FROM answer ORDER BY id"))
+            names.append(row.value(0).toString());
+        return names;
+    }
+    static int lineCount(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        return static_cast<int>(file.readAll().count("\r\n"));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    QApplication app(argc, argv);
+    preferJapaneseFont();
+    TestRecordWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_record_window.moc"

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace tamireso {
+
+class QuizWindow;
+class Recorder;
+struct Progress;
+
+// The record's part of the test window. On the start page: "なまえ", an editable list
+// of the names used before with the last one chosen (an empty name shows as "なし"),
+// "きろく" to open the chosen learner's picture, and "にがてなもんだい" to start a
+// test of their weakest facts. At the foot of every page: one line when the record
+// cannot be written or a damaged one was moved aside. Each answer goes to the
+// recorder, with the learner chosen when the test began.
+//
+// Enter on the start page starts the test whichever of these has the focus.
+class RecordPanel : public QObject {
+    Q_OBJECT
+
+public:
+    // Both must outlive the panel, which the quiz window owns.
+    RecordPanel(QuizWindow& quiz, Recorder& recorder);
+
+    // The name as the record keeps it: "" for "なし".
+    QString learner() const;
+
+    QComboBox* nameBox() const { return m_names; }
+    QPushButton* recordButton() const { return m_openRecord; }
+    QPushButton* weakFactsButton() const { return m_weakFacts; }
+    // The clear word for a learner with nothing to practise yet; empty otherwise.
+    QLabel* noteLine() const { return m_note; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showNames(const QStringList& names);
+    void openRecord();
+    void startWeakFacts(const Progress& progress);
+
+    QuizWindow& m_quiz;
+    Recorder& m_recorder;
+    QComboBox* m_names = nullptr;
+    QPushButton* m_openRecord = nullptr;
+    QPushButton* m_weakFacts = nullptr;
+    QLabel* m_note = nullptr;
+    QString m_weakFactsAskedFor; // the learner whose figures "にがてなもんだい" waits for
+    bool m_waitingForWeakFacts = false;
+};
+
+} // namespace tamireso
