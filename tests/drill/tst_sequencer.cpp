@@ -332,7 +332,7 @@ private slots:
         const std::int64_t resumedAt = rig.timer.now();
         rig.sequencer.resumeTimedDrill();
         QVERIFY(!rig.sequencer.holdsTimedDrill());
-        rig.timer.advanceBy(3 * pause);
+        rig.timer.advanceBy(std::int64_t{3} * pause);
         QCOMPARE(steps.size(), stepsBeforeHold + 3);
         for (std::size_t k = 0; k < 3; ++k)
             QCOMPARE(steps[stepsBeforeHold + k], resumedAt + static_cast<std::int64_t>(k + 1) * pause);

@@ -69,7 +69,8 @@ struct RecordRig {
     bool answer(int value)
     {
         QSignalSpy checked(&window, &QuizWindow::answerChecked);
-        if (!QTest::qWaitFor([this] { return window.quiz() && window.quiz()->phase() == QuizPhase::Asking; }))
+        if (!QTest::qWaitFor(
+                [this] { return window.quiz() != nullptr && window.quiz()->phase() == QuizPhase::Asking; }))
             return false;
         QTest::qWait(50);
         QTest::keyClicks(window.answerField(), QString::number(value));
