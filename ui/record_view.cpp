@@ -4,6 +4,7 @@
 #include "record/recorder.h"
 #include "ui/qt_text.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
@@ -157,6 +158,11 @@ RecordView::RecordView(Recorder& recorder, const QString& learner, QWidget* pare
     };
     connect(m_export, &QPushButton::clicked, this, &RecordView::exportCsv);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    // Esc closes the view, as it closes the test window it came from.
+    auto* leave = new QAction(this);
+    leave->setShortcut(QKeySequence(Qt::Key_Escape));
+    addAction(leave);
+    connect(leave, &QAction::triggered, this, &QWidget::close);
     connect(&m_recorder, &Recorder::progressRead, this,
             [this](const QString& whose, const Progress& progress, const QString& problem) {
                 if (whose != m_learner || m_loaded)

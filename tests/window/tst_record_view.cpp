@@ -9,9 +9,12 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <memory>
 
 using namespace tamireso;
 
@@ -53,7 +56,7 @@ private slots:
         write(path, "たろう", 1, 1, true, 100, 4);
         Recorder recorder(path);
         auto* view = new RecordView(recorder, "はなこ", nullptr);
-        const QScopedPointer<RecordView> owned(view);
+        std::unique_ptr<RecordView> owned(view);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view));
         QTRY_VERIFY(view->isLoaded());
@@ -84,6 +87,14 @@ private slots:
         QTRY_COMPARE(exported.count(), 2);
         QCOMPARE(lineCount(csvPath), 1 + 13);
         QVERIFY(view->statusLine()->text().contains(csvPath));
+
+        // Esc closes it from any of its controls, and a closed view is gone.
+        const QPointer<RecordView> alive(view);
+        view->activateWindow();
+        view->exportButton()->setFocus();
+        QTest::keyClick(view->exportButton(), Qt::Key_Escape);
+        QTRY_VERIFY(alive.isNull());
+        (void)owned.release(); // deleted by its closing
     }
 
     void aLearnerWithoutANameIsShownAsNashi()
