@@ -4,10 +4,14 @@ warm-up, so a noisy machine moves both alike."""
 
 import argparse
 import collections
+import contextlib
 import json
 import os
+import shutil
+import sqlite3
 import statistics
 import subprocess
+import tempfile
 
 PROGRAM = ["build/tamireso"]
 BASELINE = ["build/bench/bench_baseline"]
@@ -108,6 +112,51 @@ def typing_rows(args):
     ]
 
 
+def answering(runs, answers):
+    """Answers typed into the test window with the record on (a file in a private folder
+    on this disk, each answer committed) and off (a place that cannot be created, so no
+    answer reaches a disk), in alternation: the digit, Return to the answer marked, and
+    Return to the next question, each to its first damage."""
+    folder = tempfile.mkdtemp(prefix="record-bench-", dir="build")
+    try:
+        record_on = ["--record", os.path.join(folder, "record.sqlite")]
+        record_off = ["--record", "/dev/null/record.sqlite"]
+        options = ["--open", QUIZ_BUTTON, "--start-key", "Return", "--key", "7", "--submit-key", "Return",
+                   "--count", str(answers)]
+        probe("typing", options, PROGRAM + record_on)  # warm-up
+        on, off = [], []
+        for _ in range(runs):
+            on.append(probe("typing", options, PROGRAM + record_on))
+            off.append(probe("typing", options, PROGRAM + record_off))
+        # The record was on indeed: every answer of every run with it is in the file.
+        with contextlib.closing(sqlite3.connect(os.path.join(folder, "record.sqlite"))) as record:
+            rows = record.execute("SELECT count(*) FROM answer").fetchone()[0]
+        if rows != (runs + 1) * answers:
+            raise SystemExit(f"the record holds {rows} answers, not {(runs + 1) * answers}")
+    finally:
+        shutil.rmtree(folder)
+    def times(results, key):
+        values = [t for r in results for t in r[key]]
+        if any(t < 0 for t in values):
+            raise SystemExit(f"a press never reached the screen ({key})")
+        return values
+    return {key: (times(on, key), times(off, key))
+            for key in ("key_to_screen_ms", "submit_to_screen_ms", "next_to_screen_ms")}
+
+
+def answering_rows(args):
+    figures = answering(args.answering_runs, args.keys)
+    lines = ["| figure | record on | record off | on − off |", "|---|---|---|---|"]
+    for key, name in (("key_to_screen_ms", "digit typed, key to screen"),
+                      ("submit_to_screen_ms", "Return, key to the answer marked"),
+                      ("next_to_screen_ms", "Return, key to the next question")):
+        on, off = figures[key]
+        p, b = statistics.median(on), statistics.median(off)
+        verdict = "✔" if p - b <= 1.0 else "✘"
+        lines.append(f"| {name} (median of {len(on)}) | {p:.2f} ms | {b:.2f} ms | {p - b:+.2f} ms {verdict} |")
+    return lines
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=21)
@@ -117,7 +166,14 @@ def main():
     parser.add_argument("--typing-runs", type=int, default=7)
     parser.add_argument("--keys", type=int, default=20)
     parser.add_argument("--typing-only", action="store_true", help="only the quiz window's figures")
+    parser.add_argument("--answering-runs", type=int, default=7)
+    parser.add_argument("--record-only", action="store_true",
+                        help="only answering with the record on against off")
     args = parser.parse_args()
+
+    if args.record_only:
+        print("\n".join(answering_rows(args)))
+        return
 
     if args.typing_only:
         print("\n".join(["| figure | tamireso | baseline | ratio |", "|---|---|---|---|"] + typing_rows(args)))
@@ -159,6 +215,8 @@ def main():
                          statistics.median(e[2] for e in b_err), "ms", 3))
 
     lines.extend(typing_rows(args))
+    lines.append("")
+    lines.extend(answering_rows(args))
 
     print(f"machine: {os.cpu_count()} cores; medians of {args.runs} start-up, {args.idle_runs} idle and "
           f"{args.drill_runs} drill runs of each, interleaved after a warm-up")

@@ -24,7 +24,9 @@
 // clicks --open, which opens a second top-level window, and reports when that window
 // first shows dark pixels after the click; then presses --start-key once in it, and N
 // times presses --key (a digit), timing each press to the window's first damage wider
-// than a text cursor, and BackSpace after it.
+// than a text cursor, and BackSpace after it. With --submit-key NAME (Return) the digit
+// is answered instead: NAME is pressed and timed to the answer marked on screen, then
+// pressed again and timed to the next question.
 //
 // Prints one JSON object. Needs DISPLAY with the DAMAGE and XTEST extensions and no
 // window manager (the program's window is the only top-level window mapped).
@@ -191,22 +193,7 @@ struct Probe {
 
     // The server clears a newly mapped window itself; the program has painted once the
     // message line ("はじめますか？") shows dark text.
-    bool showsText() const
-    {
-        XImage* image = XGetImage(display, window, message.x, message.y, static_cast<unsigned>(message.width),
-                                  static_cast<unsigned>(message.height), AllPlanes, ZPixmap);
-        if (!image)
-            return false;
-        bool dark = false;
-        for (int y = 0; y < image->height && !dark; ++y) {
-            for (int x = 0; x < image->width && !dark; ++x) {
-                const unsigned long pixel = XGetPixel(image, x, y);
-                dark = ((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff) < 200;
-            }
-        }
-        XDestroyImage(image);
-        return dark;
-    }
+    bool showsText() const { return hasDarkPixels(window, message); }
 
     // Whether any pixel of a window is dark: it shows text.
     bool showsTextAnywhere(Window where) const
@@ -214,8 +201,13 @@ struct Probe {
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(display, where, &attributes) == 0)
             return false;
-        XImage* image = XGetImage(display, where, 0, 0, static_cast<unsigned>(attributes.width),
-                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        return hasDarkPixels(where, {0, 0, attributes.width, attributes.height});
+    }
+
+    bool hasDarkPixels(Window where, const Rect& area) const
+    {
+        XImage* image = XGetImage(display, where, area.x, area.y, static_cast<unsigned>(area.width),
+                                  static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
         if (!image)
             return false;
         bool dark = false;
@@ -309,6 +301,7 @@ int main(int argc, char** argv)
     std::optional<std::pair<int, int>> open;
     std::string startKey = "Return";
     std::string typedKey = "7";
+    std::string submitKey;
     int i = 2;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         const std::string option = argv[i];
@@ -334,6 +327,8 @@ int main(int argc, char** argv)
             startKey = argv[++i];
         else if (option == "--key")
             typedKey = argv[++i];
+        else if (option == "--submit-key")
+            submitKey = argv[++i];
         else if (option == "--message")
             message = rect(argv[++i]);
         else if (option == "--display-bottom")
@@ -458,19 +453,36 @@ int main(int argc, char** argv)
             }
             return -1.0;
         };
-        std::printf("{\"open_first_paint_ms\": %.3f, \"key_to_screen_ms\": [", openMs);
-        for (int k = 0; k < count; ++k) {
+        // A press of `name`, timed to the first damage it brings, then let settle.
+        const auto timedPress = [&](const std::string& name, double settleMs) {
             const auto pressed = Clock::now();
-            probe.key(typedKey.c_str(), true);
+            probe.key(name.c_str(), true);
             const double shown = firstDamageAfter(pressed);
-            probe.key(typedKey.c_str(), false);
-            probe.settle(60);
-            probe.key("BackSpace", true);
-            probe.key("BackSpace", false);
-            probe.settle(120);
-            std::printf("%s%.3f", k > 0 ? ", " : "", shown);
+            probe.key(name.c_str(), false);
+            probe.settle(settleMs);
+            return shown;
+        };
+        std::vector<double> typed, submitted, next;
+        for (int k = 0; k < count; ++k) {
+            typed.push_back(timedPress(typedKey, 60));
+            if (submitKey.empty()) {
+                probe.key("BackSpace", true);
+                probe.key("BackSpace", false);
+                probe.settle(120);
+            } else {
+                submitted.push_back(timedPress(submitKey, 150));
+                next.push_back(timedPress(submitKey, 150));
+            }
         }
-        std::printf("]}\n");
+        const auto list = [](const std::vector<double>& times) {
+            std::string text;
+            for (double t : times)
+                text += (text.empty() ? "" : ", ") + std::to_string(t);
+            return "[" + text + "]";
+        };
+        std::printf("{\"open_first_paint_ms\": %.3f, \"key_to_screen_ms\": %s, \"submit_to_screen_ms\": %s, "
+                    "\"next_to_screen_ms\": %s}\n",
+                    openMs, list(typed).c_str(), list(submitted).c_str(), list(next).c_str());
     } else {
         fail("unknown mode " + mode);
     }

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QThread>
 
 #include <atomic>
@@ -20,9 +21,14 @@ namespace {
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
 constexpr int kSqliteReadOnly = 8;
+constexpr int kSqliteIoError = 10;
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteFull = 13;
 constexpr int kSqliteNotADatabase = 26;
+
+// Less free space than this is a full disk: an answer needs a page or two of the
+// record and of its log, and the shared-memory index beside them 32 KiB.
+constexpr qint64 kRoomForAnAnswer = 64 * 1024;
 
 // Long enough for another copy's one-answer transaction on a slow disk; the writer
 // waits on its own thread, so the window never does.
@@ -162,6 +168,12 @@ RecordProblem RecordStore::problemOf(const QSqlError& error) const
     switch (sqliteCode(error)) {
     case kSqliteReadOnly: return {RecordProblem::Kind::ReadOnly, m_path, {}};
     case kSqliteFull: return {RecordProblem::Kind::DiskFull, m_path, {}};
+    // A full disk often shows first as the index file beside the record failing to
+    // grow, which SQLite calls an I/O error; the free space tells the two apart.
+    case kSqliteIoError:
+        if (QStorageInfo(QFileInfo(m_path).absolutePath()).bytesAvailable() < kRoomForAnAnswer)
+            return {RecordProblem::Kind::DiskFull, m_path, {}};
+        break;
     case kSqliteCorrupt:
     case kSqliteNotADatabase: return {RecordProblem::Kind::Damaged, m_path, error.databaseText()};
     default: break;

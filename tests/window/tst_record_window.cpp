@@ -241,19 +241,6 @@ private:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_FONT_DPI", "96");
-    QApplication app(argc, argv);
-    preferJapaneseFont();
-    TestRecordWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+TAMIRESO_WINDOW_TEST_MAIN_WITH_PRIVATE_HOME(TestRecordWindow)
 
 #include "tst_record_window.moc"

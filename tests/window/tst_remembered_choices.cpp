@@ -1,10 +1,9 @@
 #include "app/application.h"
 #include "app/remembered_choices.h"
 #include "ui/tform1.h"
+#include "window_test_main.h"
 
-#include <QApplication>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tamireso;
@@ -93,20 +92,6 @@ private:
     static QString settingsPath() { return qEnvironmentVariable("XDG_CONFIG_HOME") + "/Tamireso/Tamireso.ini"; }
 };
 
-int main(int argc, char* argv[])
-{
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_FONT_DPI", "96");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tamireso"));
-    preferJapaneseFont();
-    TestRememberedChoices test;
-    return QTest::qExec(&test, argc, argv);
-}
+TAMIRESO_WINDOW_TEST_MAIN_WITH_PRIVATE_HOME(TestRememberedChoices)
 
 #include "tst_remembered_choices.moc"
