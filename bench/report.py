@@ -41,7 +41,7 @@ TABLE_1 = centre("CheckBox1")        # "１のだん": it clears "ぜんぶの�
 MULTIPLIER_0 = centre("CheckBox12")  # "×０もあり": with it, 10 questions, 20 steps
 MESSAGE_LINE = PLACES["Label4"]      # shows "はじめますか？" once painted
 MESSAGE = ["--message", f"{MESSAGE_LINE.x},{MESSAGE_LINE.y},{MESSAGE_LINE.width},{MESSAGE_LINE.height}"]
-QUIZ_BUTTON = "378,34"  # "テスト", 356, 12, 44 × 44 (ui/quiz_button.h), off the layout tables
+QUIZ_BUTTON = centre("QuizButton")  # "テスト"
 DISPLAY_BOTTOM = max(PLACES[label].y + PLACES[label].height for label in ("Label1", "Label2", "Label3", "Label4"))
 
 

@@ -19,7 +19,7 @@ import audio  # noqa: E402
 import report  # noqa: E402
 from speech_durations import recitation_table  # noqa: E402
 
-TOGGLE = "430,34"  # "こえでよむ", 408, 12, 44 × 44 (ui/voice_toggle.h), off the layout tables
+TOGGLE = report.centre("VoiceToggle")  # "こえでよむ"
 STEP_BUTTON = report.centre("Button3")  # "ひとつずつ"
 DISPLAY = ["--display-bottom", str(report.DISPLAY_BOTTOM)]
 WARM_UP_S = "15"  # speech-dispatcher and its voice module start on the first use: seconds when busy

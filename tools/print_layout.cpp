@@ -3,7 +3,9 @@
 //
 //   NAME X Y WIDTH HEIGHT CENTRE-X CENTRE-Y
 //
-// The first line, named "window", is the client area. The rectangle is the designed
+// The first line, named "window", is the client area; the last two are the buttons
+// added in the free corner above the message line, "テスト" and "こえでよむ", which
+// sit where they are in every layout. The rectangle is the designed
 // one at the control's drawing scale; the window may widen a control to the right for
 // its caption, never narrow or move it, so the centre is always on the control.
 //
@@ -15,10 +17,13 @@
 // that moves in the layout tables moves under their clicks too.
 
 #include "ui/form_layout.h"
+#include "ui/quiz_button.h"
+#include "ui/voice_toggle.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,6 +52,9 @@ std::vector<Place> desktopPlaces()
     std::vector<Place> places{{"window", 0, 0, layout.clientWidth, layout.clientHeight}};
     for (const ControlRow& row : layout.controls)
         places.push_back({row.name, row.x, row.y, scaled(row.width, row.scaleX), scaled(row.height, row.scaleY)});
+    for (const auto& [name, geometry] :
+         {std::pair{"QuizButton", kQuizButtonGeometry}, std::pair{"VoiceToggle", kVoiceToggleGeometry}})
+        places.push_back({name, geometry.x(), geometry.y(), geometry.width(), geometry.height()});
     return places;
 }
 

@@ -83,7 +83,8 @@ private slots:
         QWidget* hit = form.childAt(centre);
         QVERIFY2(hit == control || control->isAncestorOf(hit),
                  qPrintable("the centre is on " + (hit != nullptr ? hit->objectName() : QStringLiteral("nothing"))));
-        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        // "こえでよむ" is greyed out where this machine has no voice; a click then does nothing.
+        if (auto* button = qobject_cast<QAbstractButton*>(control); button && button->isEnabled()) {
             QSignalSpy clicked(button, &QAbstractButton::clicked);
             QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&form, centre));
             QCOMPARE(clicked.count(), 1);
