@@ -5,9 +5,9 @@
 //
 // The first line, named "window", is the client area; the last two are the buttons
 // added in the free corner above the message line, "テスト" and "こえでよむ", which
-// sit where they are in every layout. The rectangle is the designed
-// one at the control's drawing scale; the window may widen a control to the right for
-// its caption, never narrow or move it, so the centre is always on the control.
+// sit where they are in every layout. The rectangle is the designed one at the
+// control's drawing scale; the window may widen a control to the right for its
+// caption, never narrow or move it, so the centre is always on the control.
 //
 //   print_layout                     every line
 //   print_layout NAME...             the named lines, in the order asked
