@@ -23,7 +23,7 @@ query() {
   python3 -c 'import sqlite3, sys; db = sqlite3.connect(sys.argv[1]); print(db.execute(sys.argv[2]).fetchone()[0])' \
     "$record" "$1"
 }
-free_kib() { df -k --output=avail "$disk" | tail -n 1 | tr -d ' '; }
+free_kib() { python3 -c 'import os, sys; s = os.statvfs(sys.argv[1]); print(s.f_bavail * s.f_frsize // 1024)' "$disk"; }
 
 # Fills the disk until `leave` KiB are free.
 fill() {
