@@ -28,7 +28,7 @@ constexpr int kSqliteNotADatabase = 26;
 
 // Less free space than this is a full disk: an answer needs a page or two of the
 // record and of its log, and the shared-memory index beside them 32 KiB.
-constexpr qint64 kRoomForAnAnswer = 64 * 1024;
+constexpr qint64 kRoomForAnAnswer = qint64{64} * 1024;
 
 // Long enough for another copy's one-answer transaction on a slow disk; the writer
 // waits on its own thread, so the window never does.
