@@ -2,12 +2,14 @@
 // scripts/with-xvfb --wm): leaving a full screen that the command line asked for, and
 // zooming, keep the window whole on the screen with its frame and title bar.
 #include "ui/tform1.h"
+#include "window_helpers.h"
 #include "window_test_main.h"
 
 #include <QScreen>
 #include <QToolTip>
 
 using namespace tamireso;
+using tamireso::testing::showActive;
 
 namespace {
 
@@ -22,14 +24,6 @@ bool framedAndWhole(const QWidget& window)
 {
     const QRect frame = window.frameGeometry();
     return frame.top() < window.geometry().top() && window.screen()->availableGeometry().contains(frame);
-}
-
-void showActive(QWidget& window)
-{
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
 } // namespace

@@ -5,12 +5,15 @@
 #include "ui/form_layout.h"
 #include "ui/quiz_answer_field.h"
 #include "ui/tform1.h"
+#include "window_helpers.h"
 #include "window_test_main.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 using namespace tamireso;
+using tamireso::testing::labelTexts;
+using tamireso::testing::showActive;
 
 namespace {
 
@@ -52,26 +55,10 @@ QStringList tabOrder(TForm1& form)
     return order;
 }
 
-QStringList labelTexts(const TForm1& form)
-{
-    QStringList texts;
-    for (int number = 1; number <= 4; ++number)
-        texts.append(form.label(static_cast<DisplayLabel>(number))->text());
-    return texts;
-}
-
 bool sameDrill(const DrillState& a, const DrillState& b)
 {
     return a.pauseSeconds == b.pauseSeconds && a.timedPhase == b.timedPhase && a.currentRow == b.currentRow &&
            a.questionCount == b.questionCount && a.stepPhase == b.stepPhase && a.selection == b.selection;
-}
-
-void showActive(QWidget& window)
-{
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
 } // namespace

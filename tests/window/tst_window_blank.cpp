@@ -3,32 +3,21 @@
 // screen the pointer hides while the mouse is still.
 #include "ui/pointer_hider.h"
 #include "ui/tform1.h"
+#include "window_helpers.h"
 #include "window_test_main.h"
 
 #include <QAccessible>
 
 using namespace tamireso;
+using tamireso::testing::labelTexts;
+using tamireso::testing::showActive;
 
 namespace {
-
-QStringList labelTexts(const TForm1& form)
-{
-    return {form.label(DisplayLabel::Question)->text(), form.label(DisplayLabel::Equals)->text(),
-            form.label(DisplayLabel::Answer)->text(), form.label(DisplayLabel::Message)->text()};
-}
 
 QList<DrillLabel*> labels(const TForm1& form)
 {
     return {form.label(DisplayLabel::Question), form.label(DisplayLabel::Equals), form.label(DisplayLabel::Answer),
             form.label(DisplayLabel::Message)};
-}
-
-void showActive(TForm1& form)
-{
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
 }
 
 // The colour the window shows at a point of its own.
