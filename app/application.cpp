@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/class_settings.h"
 #include "app/command_line.h"
 #include "app/platform_failure.h"
 #include "app/remembered_choices.h"
@@ -123,6 +124,39 @@ int exportRecordWithoutWindow(int& argc, char** argv, const CommandLine& command
     return 0;
 }
 
+// The sync to the class server, where one is set. Its status line goes to the terminal
+// until the test window shows it.
+std::unique_ptr<ClassSync> startClassSync(const CommandLine& commandLine, const QSettings& settings, Recorder& recorder)
+{
+    QString problem;
+    const std::optional<ClassSyncSettings> syncSettings = classSyncSettings(commandLine, settings, problem);
+    if (!problem.isEmpty())
+        std::fprintf(stderr, "tamireso: %s\n", problem.toLocal8Bit().constData());
+    if (!syncSettings)
+        return nullptr;
+    auto sync = std::make_unique<ClassSync>(recorder.path(), *syncSettings);
+    QObject::connect(&recorder, &Recorder::answersSaved, sync.get(), &ClassSync::answersWaiting);
+    QObject::connect(sync.get(), &ClassSync::statusChanged, [](const QString& line) {
+        if (!line.isEmpty())
+            std::fprintf(stderr, "tamireso: %s\n", line.toLocal8Bit().constData());
+    });
+    return sync;
+}
+
+// --save-class: the settings file only, so no display is needed.
+int saveClassWithoutWindow(int& argc, char** argv, const CommandLine& commandLine)
+{
+    QCoreApplication app(argc, argv);
+    nameTheApplication();
+    const std::unique_ptr<QSettings> settings = openSettings();
+    QString problem;
+    if (!saveClassSettings(commandLine, *settings, problem)) {
+        std::fprintf(stderr, "tamireso: --save-class: %s\n", problem.toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int runTamireso(int& argc, char** argv)
@@ -137,6 +171,8 @@ int runTamireso(int& argc, char** argv)
     std::fputs(commandLine.standardError.toLocal8Bit().constData(), stderr);
     if (!commandLine.exportRecordTo.isEmpty())
         return exportRecordWithoutWindow(argc, argv, commandLine);
+    if (commandLine.saveClass)
+        return saveClassWithoutWindow(argc, argv, commandLine);
     if (!commandLine.startWindow)
         return commandLine.exitCode;
 
@@ -150,14 +186,18 @@ int runTamireso(int& argc, char** argv)
     // The record is opened with the first test window and outlives the drill window,
     // so that the answers still on their way are written before the program ends.
     std::unique_ptr<Recorder> recorder;
+    // With a class server set, the answers the recorder has written are copied there.
+    std::unique_ptr<ClassSync> classSync;
     const QString recordPath =
         commandLine.options.recordPath.isEmpty() ? defaultRecordPath() : commandLine.options.recordPath;
-    return showAndRun([&commandLine, &settings, &recorder, &recordPath] {
+    return showAndRun([&commandLine, &settings, &recorder, &classSync, &recordPath] {
         auto window = std::make_unique<TForm1>();
         QObject::connect(window.get(), &TForm1::quizWindowOpened, window.get(),
-                         [&recorder, &recordPath](QuizWindow* quiz) {
-                             if (!recorder)
+                         [&commandLine, &settings, &recorder, &classSync, &recordPath](QuizWindow* quiz) {
+                             if (!recorder) {
                                  recorder = std::make_unique<Recorder>(recordPath);
+                                 classSync = startClassSync(commandLine, *settings, *recorder);
+                             }
                              new RecordPanel(*quiz, *recorder);
                          });
         const auto warn = [](const QString& notDone) {

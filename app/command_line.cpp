@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "classroom/class_address.h"
+#include "classroom/server_schema.h"
 #include "ui/zoom.h"
 
 #include <QCommandLineParser>
@@ -38,6 +40,13 @@ QString helpText()
                           "                   $XDG_DATA_HOME/Tamireso/record.sqlite\n"
                           "                   (by default ~/.local/share/Tamireso/record.sqlite)\n"
                           "  --export-record CSV  write every learner's answers to CSV and exit\n"
+                          "  --class-server URI   also send the answers to this PostgreSQL server, a\n"
+                          "                   libpq URI (postgresql://tamireso@school/kuku?sslmode=require);\n"
+                          "                   its password goes in ~/.pgpass or PGPASSFILE, never here\n"
+                          "  --class NAME     the class these answers belong to on the server\n"
+                          "  --save-class     keep --class-server and --class in the settings file, so\n"
+                          "                   that this PC needs neither again, and exit\n"
+                          "  --class-schema   print the SQL that makes the class server's tables and exit\n"
                           "  -h, --help       show this help and exit\n"
                           "  -v, --version    show the version and exit\n"
                           "\n"
@@ -143,8 +152,14 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption speak(QStringLiteral("speak"), QString());
     const QCommandLineOption record(QStringLiteral("record"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption exportRecord(QStringLiteral("export-record"), QString(), QStringLiteral("CSV"));
+    const QCommandLineOption classServer(QStringLiteral("class-server"), QString(), QStringLiteral("URI"));
+    const QCommandLineOption className(QStringLiteral("class"), QString(), QStringLiteral("NAME"));
+    const QCommandLineOption saveClass(QStringLiteral("save-class"), QString());
+    const QCommandLineOption classSchema(QStringLiteral("class-schema"), QString());
     const QList<QCommandLineOption> options =
-        QList<QCommandLineOption>{help, version, zoom, fullScreen, speak, record, exportRecord} + qtOptions();
+        QList<QCommandLineOption>{help,         version,     zoom,      fullScreen, speak,      record,
+                                  exportRecord, classServer, className, saveClass,  classSchema} +
+        qtOptions();
     parser.addOptions(options);
 
     if (const std::optional<QString> mistake = firstMistake(arguments, options))
@@ -157,6 +172,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
         return finished(helpText());
     if (parser.isSet(version))
         return finished(QStringLiteral("tamireso %1\n").arg(QStringLiteral(TAMIRESO_VERSION)));
+    if (parser.isSet(classSchema))
+        return finished(classSchemaSql());
 
     CommandLine result;
     if (parser.isSet(zoom)) {
@@ -181,6 +198,22 @@ CommandLine parseCommandLine(const QStringList& arguments)
         result.exportRecordTo = parser.values(exportRecord).constLast();
         if (result.exportRecordTo.isEmpty())
             return failure(QStringLiteral("--export-record: the file's name is empty"));
+        result.startWindow = false;
+    }
+    if (parser.isSet(classServer)) {
+        const QString uri = parser.values(classServer).constLast();
+        QString problem;
+        parseClassServer(uri, problem);
+        if (!problem.isEmpty())
+            return failure(QStringLiteral("--class-server: %1").arg(problem));
+        result.classServer = uri;
+    }
+    if (parser.isSet(className))
+        result.className = parser.values(className).constLast();
+    if (parser.isSet(saveClass)) {
+        if (!result.classServer && !result.className)
+            return failure(QStringLiteral("--save-class: give --class-server URI, --class NAME or both"));
+        result.saveClass = true;
         result.startWindow = false;
     }
     return result;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tamireso {
 
 // What the command line asks for: either start the window with these options, or
@@ -21,6 +23,12 @@ struct CommandLine {
     bool speakGiven = false;
     // Not empty: write the record as CSV into this file, without a window.
     QString exportRecordTo;
+    // The class server's address (checked: no password in it) and the class's name,
+    // where given; they win over the settings file's.
+    std::optional<QString> classServer;
+    std::optional<QString> className;
+    // Keep the class server and name given with them in the settings file, and exit.
+    bool saveClass = false;
 };
 
 // `arguments` starts with the program's name. Qt's own options (-platform, -style, …)

@@ -1,5 +1,7 @@
 #include "record/record_store.h"
 
+#include "record/network_filesystem.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -249,7 +251,12 @@ std::optional<RecordProblem> RecordStore::checkOpened(Access access)
     // the same new file; so it is tried again for as long as the timeout would wait.
     if (!query.exec(QStringLiteral("PRAGMA journal_mode")) || !query.next())
         return problemOf(query.lastError());
-    if (query.value(0).toString() != QLatin1String("wal")) {
+    // WAL needs every writer on one machine: on a share, the rollback journal.
+    const bool onShare = isOnNetworkFilesystem(m_path);
+    if (onShare && query.value(0).toString() == QLatin1String("wal")) {
+        if (!query.exec(QStringLiteral("PRAGMA journal_mode = DELETE")))
+            return problemOf(query.lastError());
+    } else if (!onShare && query.value(0).toString() != QLatin1String("wal")) {
         QElapsedTimer waited;
         waited.start();
         while (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL"))) {

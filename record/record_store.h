@@ -25,7 +25,8 @@
 //
 // Nothing is created until the first answer is appended. The file is in WAL mode with a
 // busy timeout, so that two programs recording into one file wait for each other
-// instead of failing, and each answer is committed in its own transaction.
+// instead of failing, and each answer is committed in its own transaction. On a network
+// filesystem it keeps the rollback journal instead (record/network_filesystem.h).
 //
 // A store belongs to the thread that created it (Qt's database connections do).
 

@@ -1,8 +1,10 @@
+#include "app/class_settings.h"
 #include "app/command_line.h"
 #include "record/record_store.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -153,6 +155,131 @@ private slots:
         QTEST(result.options.recordPath, "recordPath");
         QTEST(result.exportRecordTo, "exportTo");
         QTEST(result.standardError, "error");
+    }
+
+    void classOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("startsWindow");
+        QTest::addColumn<QString>("server"); // "-" for none given
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("error"); // its start
+
+        const QString uri = QStringLiteral("postgresql://tamireso@school/kuku?sslmode=require");
+        QTest::newRow("a server and a class")
+            << QStringList{"--class-server", uri, "--class=3ねん1くみ"} << true << uri << "3ねん1くみ" << false << "";
+        QTest::newRow("saved, without a window")
+            << QStringList{"--class-server", uri, "--save-class"} << false << uri << "-" << true << "";
+        QTest::newRow("a password in the address is refused")
+            << QStringList{"--class-server", "postgresql://tamireso:secret@school/kuku"} << false << "-"
+            << "-" << false << "tamireso: --class-server: the class server's address holds a password";
+        QTest::newRow("a mistyped address")
+            << QStringList{"--class-server", "postgresql://school/kuku?colour=red"} << false << "-"
+            << "-" << false << "tamireso: --class-server: 'postgresql://school/kuku?colour=red' is not";
+        QTest::newRow("saving nothing") << QStringList{"--save-class"} << false << "-"
+                                        << "-" << false << "tamireso: --save-class: give --class-server URI";
+    }
+    void classOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, server);
+        QFETCH(QString, className);
+        QFETCH(QString, error);
+        const CommandLine result = parseCommandLine(QStringList{"tamireso"} + arguments);
+        QTEST(result.startWindow, "startsWindow");
+        QCOMPARE(result.classServer.value_or("-"), server);
+        QCOMPARE(result.className.value_or("-"), className);
+        QTEST(result.saveClass, "save");
+        QCOMPARE(result.standardError.left(error.size()), error);
+        QCOMPARE(result.standardError.isEmpty(), error.isEmpty());
+        // The refusal never repeats the password.
+        QVERIFY(!result.standardError.contains("secret"));
+    }
+
+    void classSchemaIsPrinted()
+    {
+        const CommandLine result = parseCommandLine({"tamireso", "--class-schema"});
+        QCOMPARE(result.startWindow, false);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.standardOutput.contains("CREATE TABLE tamireso_answer ("));
+        QVERIFY(
+            result.standardOutput.contains("INSERT INTO tamireso_schema (program, version) VALUES ('tamireso', 1)"));
+    }
+
+    // The command line wins over the settings file; an address with a password that
+    // reached the file by hand is not used.
+    void classSettingsFromTheFile_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("fileServer");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("host"); // "-" for no sync
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("problem"); // a part of it
+
+        QTest::newRow("nothing anywhere") << QStringList{} << ""
+                                          << ""
+                                          << "-"
+                                          << ""
+                                          << "";
+        QTest::newRow("the file's") << QStringList{} << "postgresql://file-host/kuku"
+                                    << "1くみ"
+                                    << "file-host"
+                                    << "1くみ"
+                                    << "";
+        QTest::newRow("the command line's server, the file's class")
+            << QStringList{"--class-server", "postgresql://line-host/kuku"} << "postgresql://file-host/kuku"
+            << "1くみ"
+            << "line-host"
+            << "1くみ"
+            << "";
+        QTest::newRow("the command line's class") << QStringList{"--class", "2くみ"} << "postgresql://file-host/kuku"
+                                                  << "1くみ"
+                                                  << "file-host"
+                                                  << "2くみ"
+                                                  << "";
+        QTest::newRow("a password put in the file by hand") << QStringList{} << "postgresql://t:secret@file-host/kuku"
+                                                            << ""
+                                                            << "-"
+                                                            << ""
+                                                            << "holds a password";
+    }
+    void classSettingsFromTheFile()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, fileServer);
+        QFETCH(QString, fileName);
+        QFETCH(QString, host);
+        QFETCH(QString, className);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        QSettings settings(dir.filePath("Tamireso.ini"), QSettings::IniFormat);
+        if (!fileServer.isEmpty())
+            settings.setValue("class/server", fileServer);
+        if (!fileName.isEmpty())
+            settings.setValue("class/name", fileName);
+        QString said;
+        const auto sync = classSyncSettings(parseCommandLine(QStringList{"tamireso"} + arguments), settings, said);
+        QCOMPARE(sync ? sync->server.host : QString("-"), host);
+        if (sync)
+            QCOMPARE(sync->className, className);
+        QVERIFY2(said.contains(problem), qPrintable(said));
+        QCOMPARE(said.isEmpty(), problem.isEmpty());
+    }
+
+    void savedClassIsReadBack()
+    {
+        QTemporaryDir dir;
+        QSettings settings(dir.filePath("Tamireso.ini"), QSettings::IniFormat);
+        QString problem;
+        QVERIFY(saveClassSettings(parseCommandLine({"tamireso", "--class-server", "postgresql://school/kuku", "--class",
+                                                    "3くみ", "--save-class"}),
+                                  settings, problem));
+        const auto sync = classSyncSettings(parseCommandLine({"tamireso"}), settings, problem);
+        QVERIFY(sync);
+        QCOMPARE(sync->server.uri, QString("postgresql://school/kuku"));
+        QCOMPARE(sync->className, QString("3くみ"));
     }
 
     // --export-record through the real program, with private folders and a platform
