@@ -69,12 +69,22 @@ signals:
     // Unnamed, as moc's definitions of them are.
     void statusChanged(const QString&);
     void answersSent(qint64);
+    // Around every contact with the record and the server: the sync's side watches
+    // for a server that stopped answering.
+    void contacting(bool);
 
 private:
     void sendAll()
     {
         if (!m_server)
             return;
+        emit contacting(true);
+        sendEverythingWaiting();
+        emit contacting(false);
+    }
+
+    void sendEverythingWaiting()
+    {
         QString device;
         if (auto problem = m_ledger->device(device))
             return failed(problem->forWindow());
@@ -125,11 +135,28 @@ ClassSync::ClassSync(QString recordPath, ClassSyncSettings settings, QObject* pa
 {
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("class sync"));
-    m_sender = new ClassSender(std::move(recordPath), std::move(settings));
+    m_sender = new ClassSender(std::move(recordPath), settings);
     m_sender->moveToThread(m_thread);
     QObject::connect(m_sender, &ClassSender::statusChanged, this, [this](const QString& line) {
-        m_statusLine = line;
-        emit statusChanged(line);
+        m_senderLine = line;
+        setStatusLine(line);
+    });
+    // A server that stopped answering (its machine gone quiet, its process stopped)
+    // holds the sender in a call that may not return for minutes: the line says so
+    // meanwhile, and goes back to what the sender says once the call returns.
+    m_stalled = new QTimer(this);
+    m_stalled->setSingleShot(true);
+    m_stalled->setInterval(settings.stallAfter);
+    QObject::connect(m_stalled, &QTimer::timeout, this, [this] {
+        setStatusLine(QStringLiteral("クラスのサーバーに　つながりません（サーバーがこたえません）"));
+    });
+    QObject::connect(m_sender, &ClassSender::contacting, this, [this](bool contacting) {
+        if (contacting) {
+            m_stalled->start();
+        } else {
+            m_stalled->stop();
+            setStatusLine(m_senderLine);
+        }
     });
     QObject::connect(m_sender, &ClassSender::answersSent, this, &ClassSync::answersSent);
     QObject::connect(m_thread, &QThread::finished, m_sender, &QObject::deleteLater);
@@ -153,6 +180,14 @@ ClassSync::~ClassSync()
     // it was sending is still unmarked in the record, so it is sent again next time.
     if (m_thread->wait(kLongestWaitAtClosingMs))
         delete m_thread;
+}
+
+void ClassSync::setStatusLine(const QString& line)
+{
+    if (line == m_statusLine)
+        return;
+    m_statusLine = line;
+    emit statusChanged(line);
 }
 
 void ClassSync::answersWaiting()

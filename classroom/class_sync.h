@@ -24,6 +24,7 @@
 #include <chrono>
 
 class QThread;
+class QTimer;
 
 namespace tamireso {
 
@@ -40,6 +41,10 @@ struct ClassSyncSettings {
     int batchSize = 500;
     std::chrono::milliseconds firstPause = std::chrono::seconds(1);
     std::chrono::milliseconds longestPause = std::chrono::minutes(1);
+    // A contact that takes longer is a server that has stopped answering. libpq gives
+    // up connecting after its connect_timeout (10 s unless the address says), so this
+    // shows mostly a server that stops in the middle of a batch.
+    std::chrono::milliseconds stallAfter = std::chrono::seconds(15);
 };
 
 class ClassSync final : public QObject {
@@ -63,8 +68,12 @@ signals:
     void answersSent(qint64 throughId);
 
 private:
+    void setStatusLine(const QString& line);
+
     QThread* m_thread = nullptr;
     ClassSender* m_sender = nullptr; // lives on m_thread
+    QTimer* m_stalled = nullptr;
+    QString m_senderLine; // the last line the sender gave
     QString m_statusLine;
 };
 

@@ -153,6 +153,13 @@ public:
         m_running = false;
     }
 
+    // The postmaster's process id, for stopping it with SIGSTOP as a stalled server.
+    qint64 postmasterPid() const
+    {
+        QFile file(dataFolder() + QStringLiteral("/postmaster.pid"));
+        return file.open(QIODevice::ReadOnly) ? file.readLine().trimmed().toLongLong() : 0;
+    }
+
     QString socketFolder() const { return m_folder.path(); }
     int port() const { return m_port; }
     QString certificate() const { return m_folder.filePath(QStringLiteral("server.crt")); }

@@ -4,8 +4,12 @@
 #include "postgres_server.h"
 #include "record/record_test_utils.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <csignal>
+#include <memory>
 
 using namespace tamireso;
 using namespace std::chrono_literals;
@@ -180,6 +184,33 @@ private slots:
         QCOMPARE(ids.size(), 42);
         for (int i = 0; i < ids.size(); ++i)
             QCOMPARE(ids.at(i).value(0).toInt(), i + 1);
+    }
+
+    // A server that stops answering (SIGSTOP) is told on the line, and closing the
+    // program does not wait for it; the answers arrive once it answers again.
+    void stalledServerIsToldAndClosingDoesNotWait()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("record.sqlite");
+        record(path, "はなこ", 3, QDateTime::currentDateTimeUtc());
+        const QString database = newDatabase();
+        const pid_t postmaster = static_cast<pid_t>(m_server.postmasterPid());
+        QVERIFY(postmaster > 0);
+        ClassSyncSettings settings = settingsFor(m_server.uri(database, "postgres", "connect_timeout=120"));
+        settings.stallAfter = 300ms;
+        QVERIFY(::kill(postmaster, SIGSTOP) == 0);
+        auto sync = std::make_unique<ClassSync>(path, settings);
+        QTRY_COMPARE_WITH_TIMEOUT(sync->statusLine(),
+                                  QString("クラスのサーバーに　つながりません（サーバーがこたえません）"), 20000);
+        QElapsedTimer closing;
+        closing.start();
+        sync.reset();
+        // Far less than the two minutes libpq would wait to connect.
+        QVERIFY2(closing.elapsed() < 30000, qPrintable(QString::number(closing.elapsed())));
+        QVERIFY(::kill(postmaster, SIGCONT) == 0);
+        // What the left thread was sending arrives, once; nothing was marked before.
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.query("SELECT count(*) FROM tamireso_answer", database),
+                                  (QList<QVariantList>{{3}}), 20000);
     }
 
     void badSetUpGetsItsOwnLineWhileAnswersWait_data()
