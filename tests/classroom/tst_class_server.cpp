@@ -27,7 +27,7 @@ private:
     // A fresh database for one case, owned by the superuser.
     QString newDatabase()
     {
-        const QString name = QStringLiteral("class_%1").arg(++m_databases);
+        QString name = QStringLiteral("class_%1").arg(++m_databases);
         QString error;
         if (!m_server.execute(QStringLiteral("CREATE DATABASE %1").arg(name), error))
             qWarning("%s", qPrintable(error));
@@ -57,7 +57,7 @@ private:
         for (int i = 0; i < count; ++i) {
             AnswerRow row;
             row.learner = learner;
-            row.answeredAt = from.addMSecs(i * 1500);
+            row.answeredAt = from.addMSecs(qint64{i} * 1500);
             row.quizStartedAt = from;
             row.multiplicand = i % 10;
             row.multiplier = i / 10 % 10;
