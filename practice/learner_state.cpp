@@ -179,7 +179,19 @@ bool FactState::due(std::int64_t nowMs) const
     if (track.lastWrong)
         return true;
     const std::int64_t elapsed = std::max<std::int64_t>(dayOf(nowMs) - track.lastDay, 0);
+    // FSRS aims at recall; the drill aims at recall within 3 s, so a fact not yet
+    // automatic comes back every day, however stable its memory.
+    if (elapsed > 0 && fluency() != Fluency::Automatic)
+        return true;
     return elapsed >= fsrs::nextIntervalDays(track.memory->stability);
+}
+
+std::optional<std::int64_t> FactState::lastDay() const
+{
+    const Track& track = schedule();
+    if (!track.memory)
+        return std::nullopt;
+    return track.lastDay;
 }
 
 double FactState::retrievability(std::int64_t nowMs) const

@@ -95,12 +95,15 @@ public:
     std::optional<AnswerOrder> chain() const;
     // "のぼりなら　できる" for a chain fact, else empty.
     std::u16string chainText() const;
-    // Due when its last answer was wrong, or when its interval has passed.
+    // Due when its last answer was wrong, on any later day while it is not yet
+    // automatic, or when its interval has passed.
     bool due(std::int64_t nowMs) const;
     // The probability of recall now; 0 for a fact never met.
     double retrievability(std::int64_t nowMs) const;
     // The median time of its latest answers (up to kTypicalOf), 0 for none.
     std::int64_t typicalMs() const;
+    // The day of its last answer counted, if any.
+    std::optional<std::int64_t> lastDay() const;
     // The day it was first answered, if ever.
     std::optional<std::int64_t> firstDay() const { return m_firstDay; }
 

@@ -76,13 +76,20 @@ std::vector<Fact> newFacts(const LearnerState& state, std::int64_t nowMs, std::s
     return chosen;
 }
 
-std::vector<Fact> slowestFacts(const LearnerState& state, std::size_t most)
+// The slowest facts, those not yet asked today first: one session after another on the
+// same day then goes round the facts instead of drilling the same few.
+std::vector<Fact> slowestFacts(const LearnerState& state, std::int64_t nowMs, std::size_t most)
 {
+    const std::int64_t today = dayOf(nowMs);
     std::vector<Fact> met;
     for (const Fact& fact : teachingOrder())
         if (state.at(fact).met())
             met.push_back(fact);
-    std::stable_sort(met.begin(), met.end(), [&state](const Fact& a, const Fact& b) {
+    std::stable_sort(met.begin(), met.end(), [&state, today](const Fact& a, const Fact& b) {
+        const bool aToday = state.at(a).lastDay() == today;
+        const bool bToday = state.at(b).lastDay() == today;
+        if (aToday != bToday)
+            return bToday;
         return state.at(a).typicalMs() > state.at(b).typicalMs();
     });
     if (met.size() > most)
@@ -228,7 +235,7 @@ SessionPlan planSession(const LearnerState& state, std::int64_t nowMs)
         base.push_back({fact.fact, Kind::Ask, fact.weak ? Reason::Weak : Reason::Due});
     }
     if (due.empty())
-        for (const Fact& fact : slowestFacts(state, std::min<std::size_t>(kSlowReviewQuestions, room)))
+        for (const Fact& fact : slowestFacts(state, nowMs, std::min<std::size_t>(kSlowReviewQuestions, room)))
             base.push_back({fact, Kind::Ask, Reason::Review});
 
     SessionPlan plan{interleave(std::move(base), fresh), std::nullopt};

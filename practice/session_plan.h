@@ -4,12 +4,14 @@
 // moment the child presses the button.
 //
 //   1. Due facts first: those missed last time (the weak ones before the rest), then those
-//      whose interval has passed, the least likely to be recalled first.
+//      not yet automatic and not asked today, and those whose interval has passed, the
+//      least likely to be recalled first.
 //   2. New facts in teaching order, a few per session and per day, each shown with its
 //      answer and recitation, then asked kNewAskGap questions later. The next table opens
 //      only once most facts of the tables before it are fluent; no new facts while many
 //      are due.
-//   3. Nothing due: a short review of the slowest facts instead of an empty session.
+//   3. Nothing due: a short review of the slowest facts instead of an empty session,
+//      those not yet asked today first.
 //   4. The learner's most frequent confusion among the session's facts is asked side by
 //      side once (７×８, then ６×８); everywhere else the two are kept apart.
 //

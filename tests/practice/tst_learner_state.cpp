@@ -83,31 +83,23 @@ private slots:
     {
         QTest::addColumn<QString>("record");
         QTest::addColumn<bool>("weak");
-        QTest::addColumn<bool>("dueNextDay");
 
-        QTest::newRow("missed, then right minutes later: still weak")
-            << "7x8 -2000 @0.40, 7x8 +1500 @0.41" << true << true;
+        QTest::newRow("missed, then right minutes later: still weak") << "7x8 -2000 @0.40, 7x8 +1500 @0.41" << true;
         QTest::newRow("missed, right three times the same day: still weak")
-            << "7x8 -2000 @0.40, 7x8 +1500 @0.41, 7x8 +1200 @0.42, 7x8 +1000 @0.43" << true << true;
+            << "7x8 -2000 @0.40, 7x8 +1500 @0.41, 7x8 +1200 @0.42, 7x8 +1000 @0.43" << true;
         QTest::newRow("missed late in the evening, right after midnight: another day")
-            << "7x8 -2000 @0.99, 7x8 +1500 @1.01" << false << false;
-        QTest::newRow("missed, right the next day") << "7x8 -2000 @0.40, 7x8 +2500 @1.40" << false << false;
-        QTest::newRow("right the next day, then missed again")
-            << "7x8 -2000 @0, 7x8 +2500 @1, 7x8 -900 @1.1" << true << true;
-        QTest::newRow("a clock set back a day still counts as another day, but no days pass")
-            << "7x8 -2000 @3.5, 7x8 +1500 @2.5" << false << true;
+            << "7x8 -2000 @0.99, 7x8 +1500 @1.01" << false;
+        QTest::newRow("missed, right the next day") << "7x8 -2000 @0.40, 7x8 +2500 @1.40" << false;
+        QTest::newRow("right the next day, then missed again") << "7x8 -2000 @0, 7x8 +2500 @1, 7x8 -900 @1.1" << true;
+        QTest::newRow("a clock set back a day still counts as another day")
+            << "7x8 -2000 @3.5, 7x8 +1500 @2.5" << false;
+        QTest::newRow("a miss of another fact is not this one's") << "7x8 +2000 @0.40, 8x7 -1500 @0.41" << false;
     }
     void todaysMissesStayWeak()
     {
         QFETCH(QString, record);
         QFETCH(bool, weak);
-        QFETCH(bool, dueNextDay);
-        const std::vector<PracticeAnswer> answers = practiceAnswers(record);
-        const LearnerState state = learnerFrom(record);
-        QCOMPARE(state.at(k7x8).weak(), weak);
-        // "Next day" after the last answer's.
-        QCOMPARE(state.at(k7x8).due(atDay(std::floor((answers.back().atMs - kDay0) / double(kDayMs)) + 1.5)),
-                 dueNextDay);
+        QCOMPARE(learnerFrom(record).at(k7x8).weak(), weak);
     }
 
     // A right answer after a miss the same day is given with the answer still in view:
@@ -232,17 +224,22 @@ private slots:
     }
 
     // Days change at the learner's midnight, and a clock that jumps back counts no days.
+    // A fact not yet automatic comes back on the next day; an automatic one when FSRS's
+    // interval has passed.
     void elapsedDays_data()
     {
         QTest::addColumn<QString>("record");
         QTest::addColumn<double>("plannedAt");
         QTest::addColumn<bool>("due");
 
-        // A first Good has a stability of 2.3 days: due two days on.
-        QTest::newRow("one day on: not yet") << "7x8 +4000 @0.99" << 1.01 << false;
-        QTest::newRow("two calendar days on, though 25 hours") << "7x8 +4000 @0.99" << 2.03 << true;
+        const QString automatic = "7x8 +1000 @0.97, 7x8 +1000 @0.98, 7x8 +1000 @0.99";
+        QTest::newRow("not yet automatic: due on the next calendar day, though an hour later")
+            << "7x8 +4000 @0.99" << 1.03 << true;
+        QTest::newRow("not yet automatic: not again the same day") << "7x8 +4000 @0.5" << 0.9 << false;
+        QTest::newRow("automatic: not due the next day") << automatic << 1.5 << false;
+        QTest::newRow("automatic: not due a week later") << automatic << 7.5 << false;
+        QTest::newRow("automatic: due years later") << automatic << 3000.0 << true;
         QTest::newRow("planned before the answer (a clock set wrong)") << "7x8 +4000 @9" << 2.0 << false;
-        QTest::newRow("years later") << "7x8 +1000 @0, 7x8 +1000 @3, 7x8 +1000 @12" << 3000.0 << true;
     }
     void elapsedDays()
     {

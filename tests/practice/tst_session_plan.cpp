@@ -53,15 +53,20 @@ private slots:
             << "show 5x4, 5x1, 5x2, show 5x5, 5x3, 5x4, show 5x6, 5x5, 5x6";
         QTest::newRow("no more new facts on a day that had its share")
             << "5x1 +2000 @0.3, 5x2 +2000, 5x3 +2000, 5x4 +2000, 5x5 +2000, 5x6 -2000" << 0.5 << "5x6";
-        QTest::newRow("the ２ table opens once most of the ５ table is fluent; the slowest between")
+        QTest::newRow("the ２ table opens once most of the ５ table is fluent; not yet automatic, it is due")
             << tablesAnswered({5}, 2000, 0) << 1.4
-            << "show 2x1, 5x1, 5x2, show 2x2, 5x3, 2x1, show 2x3, 5x4, 2x2, 5x5, 2x3, 5x6, 5x7, 5x8";
+            << "show 2x1, 5x1, 5x2, show 2x2, 5x3, 2x1, show 2x3, 5x4, 2x2, 5x5, 2x3, 5x6, 5x7, 5x8, 5x9";
         QTest::newRow("the ２ table waits while two ５ facts are slow")
             << tablesAnswered({5}, 2000, 0) + ", 5x8 +7000 @0.1, 5x9 +7000" << 1.4
-            << "5x8, 5x9, 5x1, 5x2, 5x3, 5x4, 5x5, 5x6";
-        QTest::newRow("nothing due and nothing new: the slowest facts, slowest first")
-            << "5x1 +2000 @0, 5x2 +5000, 5x3 +1000, 5x4 +4000, 5x5 +3000, 5x6 +2500, 5x7 +5500, 5x8 +1500, 5x9 +3500"
-            << 0.5 << "5x7, 5x2, 5x4, 5x9, 5x5, 5x6, 5x1, 5x8";
+            << "5x1, 5x2, 5x3, 5x4, 5x5, 5x6, 5x7, 5x8, 5x9";
+        // The ５ table automatic, ５×k in 1000 + 200·k ms; ５×８ and ５×９ asked again today.
+        QStringList automaticFives;
+        for (int day = 0; day < 3; ++day)
+            for (int k = 1; k <= 9; ++k)
+                automaticFives.append(QStringLiteral("5x%1 +%2 @%3").arg(k).arg(1000 + 200 * k).arg(day));
+        QTest::newRow("nothing due: the slowest facts, those not asked today first")
+            << automaticFives.join(", ") + ", 5x9 +1000 @3.2, 5x8 +1000" << 3.5
+            << "show 2x1, 5x7, 5x6, show 2x2, 5x5, 2x1, show 2x3, 5x4, 2x2, 5x3, 2x3, 5x2, 5x1, 5x9";
         QTest::newRow("missed facts first, the one missed last after; then the least likely recalled")
             << tablesAnswered({5}, 2000, 0) + ", 5x4 -2000 @5, 5x2 -2000 @5.05, 5x2 +1500 @5.1" << 9.0
             << "show 2x1, 5x4, 5x2, show 2x2, 5x1, 2x1, show 2x3, 5x3, 2x2, 5x5, 2x3, 5x6, 5x7, 5x8, 5x9";
