@@ -17,7 +17,7 @@ bool inGrid(const Fact& fact)
 
 std::size_t indexOf(const Fact& fact)
 {
-    return static_cast<std::size_t>(fact.multiplicand * 10 + fact.multiplier);
+    return static_cast<std::size_t>(fact.multiplicand) * 10 + static_cast<std::size_t>(fact.multiplier);
 }
 
 bool inOrder(AnswerOrder order)

@@ -148,12 +148,10 @@ std::vector<SessionItem> interleave(std::deque<SessionItem> base, const std::vec
     };
     while (asked < kMaxSessionQuestions) {
         const bool moreNew = nextNew < fresh.size();
-        if (!waiting.empty() && waiting.front().askAt <= asked) {
-            ask({waiting.front().fact, Kind::Ask, Reason::New});
-            waiting.pop_front();
-        } else if (moreNew && (asked >= 2 * static_cast<int>(nextNew) || base.empty())) {
+        const bool waitingDue = !waiting.empty() && waiting.front().askAt <= asked;
+        if (!waitingDue && moreNew && (asked >= 2 * static_cast<int>(nextNew) || base.empty())) {
             show();
-        } else if (!base.empty()) {
+        } else if (!waitingDue && !base.empty()) {
             ask(base.front());
             base.pop_front();
         } else if (!waiting.empty()) {

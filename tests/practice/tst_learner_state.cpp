@@ -166,13 +166,15 @@ private slots:
         QFETCH(QString, record);
         QFETCH(QString, description);
         QFETCH(QString, outOfOrderOnly);
-        const FactState& fact = learnerFrom(record).at(k7x8);
+        const LearnerState state = learnerFrom(record);
+        const FactState& fact = state.at(k7x8);
         QCOMPARE(QString::fromStdU16String(fact.chainText()), description);
         QCOMPARE(fact.chain().has_value(), !description.isEmpty());
         if (outOfOrderOnly.isEmpty())
             return;
         // Its schedule counts only the answers given out of order.
-        const FactState& recalled = learnerFrom(outOfOrderOnly).at(k7x8);
+        const LearnerState outOfOrder = learnerFrom(outOfOrderOnly);
+        const FactState& recalled = outOfOrder.at(k7x8);
         QCOMPARE(fact.memory()->stability, recalled.memory()->stability);
         QCOMPARE(fact.memory()->difficulty, recalled.memory()->difficulty);
         QCOMPARE(fact.fluency(), recalled.fluency());

@@ -70,6 +70,9 @@ private slots:
         QTest::newRow("missed facts first, the one missed last after; then the least likely recalled")
             << tablesAnswered({5}, 2000, 0) + ", 5x4 -2000 @5, 5x2 -2000 @5.05, 5x2 +1500 @5.1" << 9.0
             << "show 2x1, 5x4, 5x2, show 2x2, 5x1, 2x1, show 2x3, 5x3, 2x2, 5x5, 2x3, 5x6, 5x7, 5x8, 5x9";
+        QTest::newRow("a fact missed yesterday before one long overdue, though more likely recalled")
+            << "5x1 +7000 @0, 7x8 +2000 @0, 7x8 -2000 @29, 7x8 +1500 @29.1" << 30.4
+            << "show 5x2, 7x8, 5x1, show 5x3, show 5x4, 5x2, 5x3, 5x4";
         QTest::newRow("a confusion asked side by side with the fact it was mistaken for")
             << "6x8 +2000 @0, 7x8 +2000 @0, 7x8 -2000=48 @1, 7x8 -2000=48 @1.2" << 5.0
             << "show 5x1, 7x8, 6x8, show 5x2, show 5x3, 5x1, 5x2, 5x3";
