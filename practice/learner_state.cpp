@@ -106,6 +106,7 @@ void FactState::Track::add(const PracticeAnswer& answer)
     if (!answer.correct) {
         weak = true;
         missDay = day;
+        lastMissMs = answer.atMs;
     } else if (weak && day != missDay) {
         weak = false;
     }
@@ -184,6 +185,11 @@ bool FactState::due(std::int64_t nowMs) const
     if (elapsed > 0 && fluency() != Fluency::Automatic)
         return true;
     return elapsed >= fsrs::nextIntervalDays(track.memory->stability);
+}
+
+std::optional<std::int64_t> FactState::lastMissMs() const
+{
+    return schedule().lastMissMs;
 }
 
 std::optional<std::int64_t> FactState::lastDay() const

@@ -102,6 +102,8 @@ public:
     double retrievability(std::int64_t nowMs) const;
     // The median time of its latest answers (up to kTypicalOf), 0 for none.
     std::int64_t typicalMs() const;
+    // When it was last answered wrong (answers counted), if ever.
+    std::optional<std::int64_t> lastMissMs() const;
     // The day of its last answer counted, if any.
     std::optional<std::int64_t> lastDay() const;
     // The day it was first answered, if ever.
@@ -120,6 +122,7 @@ private:
         bool lastWrong = false;
         bool weak = false;
         std::int64_t missDay = 0;
+        std::optional<std::int64_t> lastMissMs;
         std::array<bool, 3> recentRight{};      // newest at recentNext − 1, a ring
         std::array<std::int64_t, 3> recentMs{}; // alongside
         std::array<std::int64_t, kTypicalOf> times{};

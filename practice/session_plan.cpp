@@ -250,6 +250,39 @@ std::vector<Fact> questionsOf(const std::vector<SessionItem>& items)
     return facts;
 }
 
+std::vector<Fact> weakestFacts(const LearnerState& state, std::int64_t nowMs, int most)
+{
+    struct Ranked {
+        Fact fact;
+        int group = 0; // 0 weak, 1 not yet automatic, 2 automatic
+        std::int64_t key = 0;
+        double retrievability = 0;
+    };
+    std::vector<Ranked> ranked;
+    for (const Fact& fact : teachingOrder()) {
+        const FactState& facts = state.at(fact);
+        if (!facts.met())
+            continue;
+        const int group = facts.weak() ? 0 : facts.fluency() != Fluency::Automatic ? 1 : 2;
+        const std::int64_t key = group == 0 ? -facts.lastMissMs().value_or(0) : -facts.typicalMs();
+        ranked.push_back({fact, group, key, facts.retrievability(nowMs)});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.group != b.group)
+            return a.group < b.group;
+        if (a.group == 2)
+            return a.retrievability < b.retrievability;
+        return a.key < b.key;
+    });
+    std::vector<Fact> facts;
+    for (const Ranked& entry : ranked) {
+        if (static_cast<int>(facts.size()) >= most)
+            break;
+        facts.push_back(entry.fact);
+    }
+    return facts;
+}
+
 PracticeSession::PracticeSession(SessionPlan plan) : m_items(std::move(plan.items)), m_apart(plan.contrasted)
 {}
 

@@ -69,6 +69,12 @@ SessionPlan planSession(const LearnerState& state, std::int64_t nowMs);
 // The facts it asks, in order (what --practice-plan prints).
 std::vector<Fact> questionsOf(const std::vector<SessionItem>& items);
 
+// にがてなもんだい by the same model, at most `most`: the weak facts (the latest miss
+// first), then those not yet automatic, slowest first, then the rest, the least likely
+// recalled first. Facts never counted (never asked, or only walked away from) are not
+// among them.
+std::vector<Fact> weakestFacts(const LearnerState& state, std::int64_t nowMs, int most = 10);
+
 // One session being worked through: the planned items, and the misses coming back.
 class PracticeSession {
 public:

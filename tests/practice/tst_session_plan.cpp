@@ -100,6 +100,42 @@ private slots:
         QVERIFY(static_cast<int>(questionsOf(planned.items).size()) <= kMaxSessionQuestions);
     }
 
+    // にがてなもんだい by the same model.
+    void weakest_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("weakest");
+
+        // What a parent saw: an 81-question test with misses, the misses at once again,
+        // all right; the misses must still lead, and a 56 s walk-away is no slow answer.
+        QStringList test;
+        for (int a = 1; a <= 9; ++a)
+            for (int b = 1; b <= 9; ++b)
+                test.append(QStringLiteral("%1x%2 %3 @0.6")
+                                .arg(a)
+                                .arg(b)
+                                .arg((a == 7 && b == 8) || (a == 6 && b == 7) ? "-4000"
+                                     : a == 3 && b == 4                       ? "+56000"
+                                                                              : "+2000"));
+        QTest::newRow("misses put right at once still lead; a walk-away is not slow")
+            << test.join(", ") + ", 6x7 +2500 @0.61, 7x8 +2500"
+            << "6x7, 7x8, 5x1";
+        QTest::newRow("then the slowest of those not yet automatic, then the least likely recalled")
+            << "4x4 +1000 @0, 4x4 +1000, 4x4 +1000, 5x5 +5000 @0, 2x2 +1000 @1, 2x2 +1000, 2x2 +1000, 6x6 +3500 @1"
+            << "5x5, 6x6, 4x4";
+        QTest::newRow("nothing counted: none") << "3x4 +45000 @0"
+                                               << "";
+    }
+    void weakest()
+    {
+        QFETCH(QString, record);
+        QFETCH(QString, weakest);
+        QStringList facts;
+        for (const Fact& fact : weakestFacts(learnerFrom(record), atDay(2), 3))
+            facts.append(factText(fact));
+        QCOMPARE(facts.join(QStringLiteral(", ")), weakest);
+    }
+
     // A wrong answer comes back kAgainGap questions later, again and again, until right.
     void missComesBackUntilRight_data()
     {
