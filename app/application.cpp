@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/platform_failure.h"
+#include "app/practice_plan.h"
 #include "app/remembered_choices.h"
 #include "record/record_store.h"
 #include "record/recorder.h"
@@ -123,6 +124,19 @@ int exportRecordWithoutWindow(int& argc, char** argv, const CommandLine& command
     return 0;
 }
 
+int practicePlanWithoutWindow(int& argc, char** argv, const CommandLine& commandLine)
+{
+    QCoreApplication app(argc, argv);
+    nameTheApplication();
+    const QString recordPath =
+        commandLine.options.recordPath.isEmpty() ? defaultRecordPath() : commandLine.options.recordPath;
+    const PracticePlanOutput plan = practicePlan(recordPath, *commandLine.practicePlanFor,
+                                                 commandLine.practiceAt.value_or(QDateTime::currentDateTime()));
+    std::fputs(plan.standardOutput.toLocal8Bit().constData(), stdout);
+    std::fputs(plan.standardError.toLocal8Bit().constData(), stderr);
+    return plan.exitCode;
+}
+
 } // namespace
 
 int runTamireso(int& argc, char** argv)
@@ -137,6 +151,8 @@ int runTamireso(int& argc, char** argv)
     std::fputs(commandLine.standardError.toLocal8Bit().constData(), stderr);
     if (!commandLine.exportRecordTo.isEmpty())
         return exportRecordWithoutWindow(argc, argv, commandLine);
+    if (commandLine.practicePlanFor)
+        return practicePlanWithoutWindow(argc, argv, commandLine);
     if (!commandLine.startWindow)
         return commandLine.exitCode;
 

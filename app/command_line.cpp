@@ -38,6 +38,11 @@ QString helpText()
                           "                   $XDG_DATA_HOME/Tamireso/record.sqlite\n"
                           "                   (by default ~/.local/share/Tamireso/record.sqlite)\n"
                           "  --export-record CSV  write every learner's answers to CSV and exit\n"
+                          "  --practice-plan LEARNER  print the questions of LEARNER's next\n"
+                          "                   きょうのれんしゅう, one a line (7x8), and exit\n"
+                          "  --at TIME        with --practice-plan: plan as if it were TIME\n"
+                          "                   (ISO 8601: 2026-12-18T08:00, local time unless it\n"
+                          "                   ends in Z or an offset such as +09:00)\n"
                           "  -h, --help       show this help and exit\n"
                           "  -v, --version    show the version and exit\n"
                           "\n"
@@ -143,8 +148,11 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption speak(QStringLiteral("speak"), QString());
     const QCommandLineOption record(QStringLiteral("record"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption exportRecord(QStringLiteral("export-record"), QString(), QStringLiteral("CSV"));
+    const QCommandLineOption practicePlan(QStringLiteral("practice-plan"), QString(), QStringLiteral("LEARNER"));
+    const QCommandLineOption at(QStringLiteral("at"), QString(), QStringLiteral("TIME"));
     const QList<QCommandLineOption> options =
-        QList<QCommandLineOption>{help, version, zoom, fullScreen, speak, record, exportRecord} + qtOptions();
+        QList<QCommandLineOption>{help, version, zoom, fullScreen, speak, record, exportRecord, practicePlan, at} +
+        qtOptions();
     parser.addOptions(options);
 
     if (const std::optional<QString> mistake = firstMistake(arguments, options))
@@ -182,6 +190,22 @@ CommandLine parseCommandLine(const QStringList& arguments)
         if (result.exportRecordTo.isEmpty())
             return failure(QStringLiteral("--export-record: the file's name is empty"));
         result.startWindow = false;
+    }
+    if (parser.isSet(practicePlan)) {
+        if (!result.exportRecordTo.isEmpty())
+            return failure(QStringLiteral("--practice-plan and --export-record: one at a time"));
+        // Any name, empty too: it is only ever a bound value.
+        result.practicePlanFor = parser.values(practicePlan).constLast();
+        result.startWindow = false;
+    }
+    if (parser.isSet(at)) {
+        const QString value = parser.values(at).constLast();
+        if (!result.practicePlanFor)
+            return failure(QStringLiteral("--at: only with --practice-plan"));
+        const QDateTime time = QDateTime::fromString(value, Qt::ISODateWithMs);
+        if (!time.isValid())
+            return failure(QStringLiteral("--at: '%1' is not a time such as 2026-12-18T08:00").arg(value));
+        result.practiceAt = time;
     }
     return result;
 }

@@ -2,8 +2,11 @@
 
 #include "ui/start_options.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace tamireso {
 
@@ -21,6 +24,10 @@ struct CommandLine {
     bool speakGiven = false;
     // Not empty: write the record as CSV into this file, without a window.
     QString exportRecordTo;
+    // Print the questions of this learner's next きょうのれんしゅう ('' is the unnamed
+    // learner), as planned at `practiceAt` (now when not given), without a window.
+    std::optional<QString> practicePlanFor;
+    std::optional<QDateTime> practiceAt;
 };
 
 // `arguments` starts with the program's name. Qt's own options (-platform, -style, …)

@@ -436,6 +436,37 @@ std::optional<RecordProblem> RecordStore::progressOf(const QString& learner, Pro
     return std::nullopt;
 }
 
+std::optional<RecordProblem> RecordStore::answersOf(const QString& learner,
+                                                    const std::function<void(const AnswerRow&)>& each)
+{
+    if (auto problem = open(Access::Read))
+        return problem;
+    if (!m_db.tables().contains(QStringLiteral("answer")))
+        return std::nullopt;
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT answered_at, quiz_started_at, multiplicand, multiplier, answer, correct,"
+                                 " milliseconds FROM answer WHERE learner = ? ORDER BY id"));
+    query.addBindValue(nameText(learner));
+    if (!query.exec())
+        return problemOf(query.lastError());
+    AnswerRow row;
+    row.learner = nameText(learner);
+    while (query.next()) {
+        row.answeredAt = QDateTime::fromString(query.value(0).toString(), Qt::ISODateWithMs);
+        row.quizStartedAt = QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs);
+        row.multiplicand = query.value(2).toInt();
+        row.multiplier = query.value(3).toInt();
+        row.given = query.value(4).toInt();
+        row.correct = query.value(5).toInt() != 0;
+        row.milliseconds = query.value(6).toLongLong();
+        each(row);
+    }
+    if (query.lastError().isValid())
+        return problemOf(query.lastError());
+    return std::nullopt;
+}
+
 std::optional<RecordProblem> RecordStore::writeCsv(QIODevice& out, const std::optional<QString>& learner)
 {
     if (auto problem = open(Access::Read))

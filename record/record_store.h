@@ -37,6 +37,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -108,6 +109,8 @@ public:
     // What the learner's answers say. The figures are kept, so that the next call reads
     // only the answers added since, by this program or another.
     std::optional<RecordProblem> progressOf(const QString& learner, Progress& progress);
+    // Every answer of `learner` in the order they were given, handed to `each`.
+    std::optional<RecordProblem> answersOf(const QString& learner, const std::function<void(const AnswerRow&)>& each);
     // Every answer of `learner`, or of every learner, as CSV (UTF-8, RFC 4180 quoting,
     // CRLF line ends) with the header
     // learner,answered_at,multiplicand,multiplier,answer,correct,milliseconds.

@@ -1,0 +1,40 @@
+#include "app/practice_plan.h"
+
+#include "practice/session_plan.h"
+#include "record/record_store.h"
+
+namespace tamireso {
+
+namespace {
+
+std::int64_t learnerClockMs(const QDateTime& time)
+{
+    return time.toMSecsSinceEpoch() + static_cast<std::int64_t>(time.toLocalTime().offsetFromUtc()) * 1000;
+}
+
+} // namespace
+
+PracticePlanOutput practicePlan(const QString& recordPath, const QString& learner, const QDateTime& at)
+{
+    RecordStore store(recordPath);
+    LearnerState state;
+    const auto problem = store.answersOf(learner, [&state](const AnswerRow& row) {
+        state.add({{row.multiplicand, row.multiplier},
+                   row.given,
+                   row.correct,
+                   row.milliseconds,
+                   learnerClockMs(row.answeredAt),
+                   AnswerOrder::Unknown});
+    });
+    if (problem)
+        return {1, {}, QStringLiteral("tamireso: --practice-plan: %1\n").arg(problem->forCommandLine())};
+
+    PracticePlanOutput output;
+    for (const Fact& fact : questionsOf(planSession(state, learnerClockMs(at)).items))
+        output.standardOutput += QStringLiteral("%1x%2\n").arg(fact.multiplicand).arg(fact.multiplier);
+    if (output.standardOutput.isEmpty())
+        return {1, {}, QStringLiteral("tamireso: --practice-plan: nothing to practise\n")};
+    return output;
+}
+
+} // namespace tamireso
