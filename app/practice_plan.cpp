@@ -24,7 +24,7 @@ PracticePlanOutput practicePlan(const QString& recordPath, const QString& learne
                    row.correct,
                    row.milliseconds,
                    learnerClockMs(row.answeredAt),
-                   AnswerOrder::Unknown});
+                   row.order});
     });
     if (problem)
         return {1, {}, QStringLiteral("tamireso: --practice-plan: %1\n").arg(problem->forCommandLine())};

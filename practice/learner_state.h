@@ -39,16 +39,6 @@ inline constexpr std::int64_t kFluentMs = 6000;    // できる
 inline constexpr std::int64_t kAbsentAfterMs = 30000;
 inline constexpr std::int64_t kDayMs = 24 * 60 * 60 * 1000;
 
-// The order a question was asked in. The values are the record's: keep them.
-enum class AnswerOrder {
-    Unknown = 0,    // answers recorded before the order was kept
-    Ascending = 1,  // のぼり九九
-    Descending = 2, // くだり九九
-    Random = 3,     // バラ九九
-    FixedList = 4,  // a list such as the misses or the weakest facts
-    Practice = 5,   // きょうのれんしゅう
-};
-
 struct PracticeAnswer {
     Fact fact;
     int given = 0;

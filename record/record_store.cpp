@@ -11,7 +11,9 @@
 #include <QStorageInfo>
 #include <QThread>
 
+#include <array>
 #include <atomic>
+#include <vector>
 
 namespace tamireso {
 
@@ -226,7 +228,7 @@ std::optional<RecordProblem> RecordStore::checkOpened(Access access)
     const int version = query.value(0).toInt();
     if (version > kRecordSchemaVersion)
         return RecordProblem{RecordProblem::Kind::NewerProgram, m_path, QString::number(version)};
-    if (version == kRecordSchemaVersion && access == Access::Write) {
+    if (version >= 1 && access == Access::Write) {
         // Damage in a page the first answer does not touch would otherwise show only
         // when the record is read; it is cheaper to find now and move the file aside.
         if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
@@ -262,6 +264,29 @@ std::optional<RecordProblem> RecordStore::checkOpened(Access access)
     return createSchema();
 }
 
+namespace {
+
+// Step i takes a file from version i to version i + 1. A version is added by adding its
+// step at the end and raising kRecordSchemaVersion; a step already released never changes.
+const std::array<std::vector<const char*>, kRecordSchemaVersion> kSchemaSteps = {{
+    // 0 → 1: the answers of the tests.
+    {"CREATE TABLE answer ("
+     " id INTEGER PRIMARY KEY,"
+     " learner TEXT NOT NULL,"
+     " answered_at TEXT NOT NULL,"
+     " quiz_started_at TEXT NOT NULL,"
+     " multiplicand INTEGER NOT NULL  CHECK (multiplicand BETWEEN 0 AND 9),"
+     " multiplier INTEGER NOT NULL CHECK (multiplier BETWEEN 0 AND 9),"
+     " answer INTEGER NOT NULL CHECK (answer BETWEEN 0 AND 99),"
+     " correct INTEGER NOT NULL CHECK (correct IN (0, 1)),"
+     " milliseconds INTEGER NOT NULL CHECK (milliseconds >= 0))",
+     "CREATE INDEX answer_by_learner ON answer (learner, id)"},
+    // 1 → 2: the order each question was asked in (0, unknown, for the answers before).
+    {"ALTER TABLE answer ADD COLUMN asked_order INTEGER NOT NULL DEFAULT 0 CHECK (asked_order BETWEEN 0 AND 5)"},
+}};
+
+} // namespace
+
 std::optional<RecordProblem> RecordStore::createSchema()
 {
     QSqlQuery query(m_db);
@@ -277,6 +302,10 @@ std::optional<RecordProblem> RecordStore::createSchema()
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
         return fail();
     const int version = query.value(0).toInt();
+    if (version > kRecordSchemaVersion) {
+        QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+        return RecordProblem{RecordProblem::Kind::NewerProgram, m_path, QString::number(version)};
+    }
     if (version == 0) {
         if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
             return fail();
@@ -284,26 +313,16 @@ std::optional<RecordProblem> RecordStore::createSchema()
             QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
             return RecordProblem{RecordProblem::Kind::NotARecord, m_path, {}};
         }
-        const bool created =
-            query.exec(QStringLiteral("CREATE TABLE answer ("
-                                      " id INTEGER PRIMARY KEY,"
-                                      " learner TEXT NOT NULL,"
-                                      " answered_at TEXT NOT NULL,"
-                                      " quiz_started_at TEXT NOT NULL,"
-                                      " multiplicand INTEGER NOT NULL"
-                                      "  CHECK (multiplicand BETWEEN 0 AND 9),"
-                                      " multiplier INTEGER NOT NULL CHECK (multiplier BETWEEN 0 AND 9),"
-                                      " answer INTEGER NOT NULL CHECK (answer BETWEEN 0 AND 99),"
-                                      " correct INTEGER NOT NULL CHECK (correct IN (0, 1)),"
-                                      " milliseconds INTEGER NOT NULL CHECK (milliseconds >= 0))")) &&
-            query.exec(QStringLiteral("CREATE INDEX answer_by_learner ON answer (learner, id)")) &&
-            query.exec(QStringLiteral("PRAGMA user_version = %1").arg(kRecordSchemaVersion));
-        if (!created)
-            return fail();
-    } else if (version > kRecordSchemaVersion) {
-        QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
-        return RecordProblem{RecordProblem::Kind::NewerProgram, m_path, QString::number(version)};
     }
+    for (int step = version; step < kRecordSchemaVersion; ++step) {
+        for (const char* statement : kSchemaSteps[static_cast<std::size_t>(step)]) {
+            if (!query.exec(QString::fromLatin1(statement)))
+                return fail();
+        }
+    }
+    if (version < kRecordSchemaVersion &&
+        !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(kRecordSchemaVersion)))
+        return fail();
     if (!query.exec(QStringLiteral("COMMIT")))
         return fail();
     return std::nullopt;
@@ -349,8 +368,8 @@ std::optional<RecordProblem> RecordStore::append(const AnswerRow& row)
         if (!problem) {
             QSqlQuery insert(m_db);
             insert.prepare(QStringLiteral("INSERT INTO answer (learner, answered_at, quiz_started_at, multiplicand,"
-                                          " multiplier, answer, correct, milliseconds)"
-                                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+                                          " multiplier, answer, correct, milliseconds, asked_order)"
+                                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
             insert.addBindValue(nameText(row.learner));
             insert.addBindValue(utcText(row.answeredAt));
             insert.addBindValue(utcText(row.quizStartedAt));
@@ -359,6 +378,7 @@ std::optional<RecordProblem> RecordStore::append(const AnswerRow& row)
             insert.addBindValue(row.given);
             insert.addBindValue(row.correct ? 1 : 0);
             insert.addBindValue(row.milliseconds);
+            insert.addBindValue(static_cast<int>(row.order));
             // Outside a transaction, the one INSERT is a transaction of its own.
             if (insert.exec())
                 return std::nullopt;
@@ -445,8 +465,13 @@ std::optional<RecordProblem> RecordStore::answersOf(const QString& learner,
         return std::nullopt;
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
+    // A file of version 1, read as it stands, has no order.
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        return problemOf(query.lastError());
+    const bool hasOrder = query.value(0).toInt() >= 2;
     query.prepare(QStringLiteral("SELECT answered_at, quiz_started_at, multiplicand, multiplier, answer, correct,"
-                                 " milliseconds FROM answer WHERE learner = ? ORDER BY id"));
+                                 " milliseconds, %1 FROM answer WHERE learner = ? ORDER BY id")
+                      .arg(hasOrder ? QStringLiteral("asked_order") : QStringLiteral("0")));
     query.addBindValue(nameText(learner));
     if (!query.exec())
         return problemOf(query.lastError());
@@ -460,6 +485,9 @@ std::optional<RecordProblem> RecordStore::answersOf(const QString& learner,
         row.given = query.value(4).toInt();
         row.correct = query.value(5).toInt() != 0;
         row.milliseconds = query.value(6).toLongLong();
+        const int order = query.value(7).toInt();
+        row.order = order >= 0 && order <= static_cast<int>(AnswerOrder::Practice) ? static_cast<AnswerOrder>(order)
+                                                                                   : AnswerOrder::Unknown;
         each(row);
     }
     if (query.lastError().isValid())

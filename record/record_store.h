@@ -4,7 +4,7 @@
 // shell can read. This class is the only place that speaks SQL; every value goes in
 // through a bound parameter, never through the text of a query.
 //
-// The schema, version 1 (`PRAGMA user_version`):
+// The schema, version 2 (`PRAGMA user_version`):
 //
 //   CREATE TABLE answer (
 //       id              INTEGER PRIMARY KEY,  -- the order the answers were written in
@@ -15,9 +15,17 @@
 //       multiplier      INTEGER NOT NULL CHECK (multiplier BETWEEN 0 AND 9),
 //       answer          INTEGER NOT NULL CHECK (answer BETWEEN 0 AND 99),  -- what the child gave
 //       correct         INTEGER NOT NULL CHECK (correct IN (0, 1)),
-//       milliseconds    INTEGER NOT NULL CHECK (milliseconds >= 0)  -- from the question's first paint to the press
+//       milliseconds    INTEGER NOT NULL CHECK (milliseconds >= 0),  -- from the question's first paint to the press
+//       asked_order     INTEGER NOT NULL DEFAULT 0 CHECK (asked_order BETWEEN 0 AND 5)  -- AnswerOrder; 0 before
+//       version 2
 //   );
 //   CREATE INDEX answer_by_learner ON answer (learner, id);
+//
+// The schema is built by a list of steps, each taking a file from one version to the
+// next (record_store.cpp, kSchemaSteps): a new file runs them all, an older file the
+// ones it lacks, all in one transaction, so that a file is either wholly migrated or
+// left as it was. An older file is migrated by the first answer written into it;
+// reading never migrates, and reads an older file as it stands.
 //
 // A file whose user_version is higher comes from a newer program: it is refused and
 // never altered. A file that is not a database, or is damaged, is moved aside whole
@@ -46,7 +54,7 @@ class QIODevice;
 
 namespace tamireso {
 
-inline constexpr int kRecordSchemaVersion = 1;
+inline constexpr int kRecordSchemaVersion = 2;
 
 // The file the record is kept in unless --record names another: in the user's data
 // folder (on Linux $XDG_DATA_HOME/Tamireso, by default ~/.local/share/Tamireso).
@@ -85,6 +93,7 @@ struct AnswerRow {
     int given = 0;
     bool correct = false;
     qint64 milliseconds = 0;
+    AnswerOrder order = AnswerOrder::Unknown;
 };
 
 class RecordStore {
