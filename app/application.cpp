@@ -4,6 +4,7 @@
 #include "app/platform_failure.h"
 #include "app/practice_plan.h"
 #include "app/remembered_choices.h"
+#include "record/csv_export.h"
 #include "record/record_store.h"
 #include "record/recorder.h"
 #include "ui/quiz_window.h"

@@ -18,13 +18,10 @@ PracticePlanOutput practicePlan(const QString& recordPath, const QString& learne
 {
     RecordStore store(recordPath);
     LearnerState state;
-    const auto problem = store.answersOf(learner, [&state](const AnswerRow& row) {
-        state.add({{row.multiplicand, row.multiplier},
-                   row.given,
-                   row.correct,
-                   row.milliseconds,
-                   learnerClockMs(row.answeredAt),
-                   row.order});
+    const auto problem = store.answers(learner, 0, [&state](const StoredAnswer& answer) {
+        state.add({answer.fact, answer.given, answer.correct, answer.milliseconds,
+                   learnerClockMs(QDateTime::fromString(answer.answeredAt, Qt::ISODateWithMs)), answer.order});
+        return true;
     });
     if (problem)
         return {1, {}, QStringLiteral("tamireso: --practice-plan: %1\n").arg(problem->forCommandLine())};

@@ -351,8 +351,9 @@ private slots:
                     continue;
                 const bool other = name == "たろう";
                 QVERIFY(!store.append(
-                    {name, late.addSecs(-60), late, other ? 4 : 6, other ? 4 : 6, other ? 15 : 36, !other, 3500}));
-                QVERIFY(!store.append({name, late, late, other ? 3 : 7, other ? 3 : 8, other ? 8 : 56, !other, 5000}));
+                    {name, late.addSecs(-60), late, {other ? 4 : 6, other ? 4 : 6}, other ? 15 : 36, !other, 3500}));
+                QVERIFY(
+                    !store.append({name, late, late, {other ? 3 : 7, other ? 3 : 8}, other ? 8 : 56, !other, 5000}));
             }
         } else if (record == "not a record") {
             QFile file(recordPath);
