@@ -3,7 +3,9 @@
 #include "app/class_settings.h"
 #include "app/command_line.h"
 #include "app/platform_failure.h"
+#include "app/practice_plan.h"
 #include "app/remembered_choices.h"
+#include "record/csv_export.h"
 #include "record/record_store.h"
 #include "record/recorder.h"
 #include "ui/quiz_window.h"
@@ -157,6 +159,19 @@ int saveClassWithoutWindow(int& argc, char** argv, const CommandLine& commandLin
     return 0;
 }
 
+int practicePlanWithoutWindow(int& argc, char** argv, const CommandLine& commandLine)
+{
+    QCoreApplication app(argc, argv);
+    nameTheApplication();
+    const QString recordPath =
+        commandLine.options.recordPath.isEmpty() ? defaultRecordPath() : commandLine.options.recordPath;
+    const PracticePlanOutput plan = practicePlan(recordPath, *commandLine.practicePlanFor,
+                                                 commandLine.practiceAt.value_or(QDateTime::currentDateTime()));
+    std::fputs(plan.standardOutput.toLocal8Bit().constData(), stdout);
+    std::fputs(plan.standardError.toLocal8Bit().constData(), stderr);
+    return plan.exitCode;
+}
+
 } // namespace
 
 int runTamireso(int& argc, char** argv)
@@ -173,6 +188,8 @@ int runTamireso(int& argc, char** argv)
         return exportRecordWithoutWindow(argc, argv, commandLine);
     if (commandLine.saveClass)
         return saveClassWithoutWindow(argc, argv, commandLine);
+    if (commandLine.practicePlanFor)
+        return practicePlanWithoutWindow(argc, argv, commandLine);
     if (!commandLine.startWindow)
         return commandLine.exitCode;
 

@@ -47,6 +47,11 @@ QString helpText()
                           "  --save-class     keep --class-server and --class in the settings file, so\n"
                           "                   that this PC needs neither again, and exit\n"
                           "  --class-schema   print the SQL that makes the class server's tables and exit\n"
+                          "  --practice-plan LEARNER  print the questions of LEARNER's next\n"
+                          "                   きょうのれんしゅう, one a line (7x8), and exit\n"
+                          "  --at TIME        with --practice-plan: plan as if it were TIME\n"
+                          "                   (ISO 8601: 2026-12-18T08:00, local time unless it\n"
+                          "                   ends in Z or an offset such as +09:00)\n"
                           "  -h, --help       show this help and exit\n"
                           "  -v, --version    show the version and exit\n"
                           "\n"
@@ -156,9 +161,11 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption className(QStringLiteral("class"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption saveClass(QStringLiteral("save-class"), QString());
     const QCommandLineOption classSchema(QStringLiteral("class-schema"), QString());
+    const QCommandLineOption practicePlan(QStringLiteral("practice-plan"), QString(), QStringLiteral("LEARNER"));
+    const QCommandLineOption at(QStringLiteral("at"), QString(), QStringLiteral("TIME"));
     const QList<QCommandLineOption> options =
-        QList<QCommandLineOption>{help,         version,     zoom,      fullScreen, speak,      record,
-                                  exportRecord, classServer, className, saveClass,  classSchema} +
+        QList<QCommandLineOption>{help,        version,   zoom,      fullScreen,  speak,        record, exportRecord,
+                                  classServer, className, saveClass, classSchema, practicePlan, at} +
         qtOptions();
     parser.addOptions(options);
 
@@ -215,6 +222,22 @@ CommandLine parseCommandLine(const QStringList& arguments)
             return failure(QStringLiteral("--save-class: give --class-server URI, --class NAME or both"));
         result.saveClass = true;
         result.startWindow = false;
+    }
+    if (parser.isSet(practicePlan)) {
+        if (!result.exportRecordTo.isEmpty())
+            return failure(QStringLiteral("--practice-plan and --export-record: one at a time"));
+        // Any name, empty too: it is only ever a bound value.
+        result.practicePlanFor = parser.values(practicePlan).constLast();
+        result.startWindow = false;
+    }
+    if (parser.isSet(at)) {
+        const QString value = parser.values(at).constLast();
+        if (!result.practicePlanFor)
+            return failure(QStringLiteral("--at: only with --practice-plan"));
+        const QDateTime time = QDateTime::fromString(value, Qt::ISODateWithMs);
+        if (!time.isValid())
+            return failure(QStringLiteral("--at: '%1' is not a time such as 2026-12-18T08:00").arg(value));
+        result.practiceAt = time;
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "ui/start_options.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,10 @@ struct CommandLine {
     std::optional<QString> className;
     // Keep the class server and name given with them in the settings file, and exit.
     bool saveClass = false;
+    // Print the questions of this learner's next きょうのれんしゅう ('' is the unnamed
+    // learner), as planned at `practiceAt` (now when not given), without a window.
+    std::optional<QString> practicePlanFor;
+    std::optional<QDateTime> practiceAt;
 };
 
 // `arguments` starts with the program's name. Qt's own options (-platform, -style, …)

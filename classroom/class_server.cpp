@@ -93,8 +93,8 @@ std::optional<ClassProblem> ClassServer::send(const QString& device, const QStri
         learners.append(answer.row.learner.isNull() ? QStringLiteral("") : answer.row.learner);
         answeredAt.append(utcText(answer.row.answeredAt));
         quizStartedAt.append(utcText(answer.row.quizStartedAt));
-        multiplicands.append(answer.row.multiplicand);
-        multipliers.append(answer.row.multiplier);
+        multiplicands.append(answer.row.fact.multiplicand);
+        multipliers.append(answer.row.fact.multiplier);
         given.append(answer.row.given);
         correct.append(answer.row.correct);
         milliseconds.append(answer.row.milliseconds);

@@ -1,9 +1,8 @@
 #include "record/class_ledger.h"
 
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
-#include <QStringList>
-#include <QUuid>
 
 #include <atomic>
 
@@ -21,75 +20,7 @@ QString nextConnectionName()
     return QStringLiteral("tamireso-ledger-%1").arg(++counter);
 }
 
-std::optional<QSqlError> run(QSqlQuery& query, const QString& sql)
-{
-    if (!query.exec(sql))
-        return query.lastError();
-    return std::nullopt;
-}
-
-// The answer table as the record wrote it, rebuilt with AUTOINCREMENT. Its statement is
-// taken from the file itself, so that columns a later record version added come along;
-// a statement not in the form the record writes is left alone with an error rather
-// than guessed at.
-std::optional<QSqlError> makeIdsNeverReused(QSqlQuery& query)
-{
-    if (!query.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'answer'")))
-        return query.lastError();
-    if (!query.next())
-        return std::nullopt; // no answers yet: nothing to rebuild
-    QString create = query.value(0).toString();
-    if (create.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive))
-        return std::nullopt;
-    const QString table = QStringLiteral("CREATE TABLE answer (");
-    const QString key = QStringLiteral("id INTEGER PRIMARY KEY,");
-    if (!create.startsWith(table) || create.count(key) != 1)
-        return QSqlError(QStringLiteral("the answer table is not in the form this program writes"), create,
-                         QSqlError::StatementError);
-    create.replace(0, table.size(), QStringLiteral("CREATE TABLE answer_rebuilt ("));
-    create.replace(key, QStringLiteral("id INTEGER PRIMARY KEY AUTOINCREMENT,"));
-    QStringList indexes;
-    if (!query.exec(QStringLiteral(
-            "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'answer' AND sql NOT NULL")))
-        return query.lastError();
-    while (query.next())
-        indexes.append(query.value(0).toString());
-    query.finish();
-    // Copying with the ids as they are sets AUTOINCREMENT's counter to the largest.
-    for (const QString& sql :
-         {create, QStringLiteral("INSERT INTO answer_rebuilt SELECT * FROM answer"),
-          QStringLiteral("DROP TABLE answer"), QStringLiteral("ALTER TABLE answer_rebuilt RENAME TO answer")}) {
-        if (auto error = run(query, sql))
-            return error;
-    }
-    for (const QString& sql : indexes) {
-        if (auto error = run(query, sql))
-            return error;
-    }
-    return std::nullopt;
-}
-
 } // namespace
-
-std::optional<QSqlError> addClassLedger(QSqlDatabase& db)
-{
-    QSqlQuery query(db);
-    const QStringList tables = db.tables();
-    if (!tables.contains(QStringLiteral("record_origin"))) {
-        if (auto error = run(query, QStringLiteral("CREATE TABLE record_origin (device TEXT NOT NULL)")))
-            return error;
-        query.prepare(QStringLiteral("INSERT INTO record_origin (device) VALUES (?)"));
-        query.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
-        if (!query.exec())
-            return query.lastError();
-    }
-    if (!tables.contains(QStringLiteral("class_sent"))) {
-        if (auto error = run(query, QStringLiteral("CREATE TABLE class_sent (server TEXT PRIMARY KEY,"
-                                                   " through_id INTEGER NOT NULL)")))
-            return error;
-    }
-    return makeIdsNeverReused(query);
-}
 
 ClassLedger::ClassLedger(QString recordPath) : m_path(std::move(recordPath)), m_connectionName(nextConnectionName())
 {}
@@ -144,25 +75,14 @@ std::optional<RecordProblem> ClassLedger::open(bool& ready)
         close();
         return RecordProblem{RecordProblem::Kind::NewerProgram, m_path, QString::number(version)};
     }
-    if (version == 0 || !m_db.tables().contains(QStringLiteral("answer"))) {
+    // The writer brings the file to this version at its first answer of the session;
+    // until then the ledger's tables may be missing, and there is nothing new to send.
+    if (version < kRecordSchemaVersion) {
         close();
-        return std::nullopt; // not written yet
+        return std::nullopt;
     }
-    // IMMEDIATE: two programs on one record add the ledger once.
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+    if (!query.exec(QStringLiteral("SELECT device FROM record_origin")) || !query.next()) {
         const RecordProblem problem = problemOf(query.lastError());
-        close();
-        return problem;
-    }
-    if (auto error = addClassLedger(m_db)) {
-        QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
-        close();
-        return problemOf(*error);
-    }
-    if (!query.exec(QStringLiteral("COMMIT")) || !query.exec(QStringLiteral("SELECT device FROM record_origin")) ||
-        !query.next()) {
-        const RecordProblem problem = problemOf(query.lastError());
-        QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
         close();
         return problem;
     }
@@ -201,8 +121,7 @@ std::optional<RecordProblem> ClassLedger::unsent(const QString& server, int most
         answer.row.learner = query.value(1).toString();
         answer.row.answeredAt = QDateTime::fromString(query.value(2).toString(), Qt::ISODateWithMs);
         answer.row.quizStartedAt = QDateTime::fromString(query.value(3).toString(), Qt::ISODateWithMs);
-        answer.row.multiplicand = query.value(4).toInt();
-        answer.row.multiplier = query.value(5).toInt();
+        answer.row.fact = {query.value(4).toInt(), query.value(5).toInt()};
         answer.row.given = query.value(6).toInt();
         answer.row.correct = query.value(7).toInt() != 0;
         answer.row.milliseconds = query.value(8).toLongLong();

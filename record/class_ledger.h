@@ -4,40 +4,22 @@
 // which of them a server already holds. The local record is the truth on each PC; a
 // server gets a copy, answer by answer in the order they were written.
 //
-// Two tables are added to the record, and the answer table's ids are made never to be
-// used twice:
-//
-//   CREATE TABLE record_origin (
-//       device TEXT NOT NULL  -- a random id (a UUID) made once for this file
-//   );                        -- one row
-//   CREATE TABLE class_sent (
-//       server     TEXT    PRIMARY KEY,  -- the server's address, as set (never a password)
-//       through_id INTEGER NOT NULL      -- every answer up to this id is on that server
-//   );
-//   answer.id becomes INTEGER PRIMARY KEY AUTOINCREMENT
-//
-// An answer is known everywhere as (device, id). Without AUTOINCREMENT, SQLite gives a
-// new row the largest id plus one, so a last row deleted by hand would give its id to
-// the next answer, which a server that had the deleted one would then refuse as a
-// second copy. With it, an id is never handed out twice in the file's life.
-//
-// addClassLedger() is the migration step that makes these; it runs inside a
-// transaction its caller opened, and leaves alone what is already there.
+// The record's schema (record/record_file.h, version 3) has what this needs: the
+// file's random id in record_origin, what each server holds in class_sent, and answer
+// ids that AUTOINCREMENT never hands out twice. An answer is known everywhere as
+// (device, id): without AUTOINCREMENT, SQLite would give a new row the largest id plus
+// one, so a last row deleted by hand would give its id to the next answer, which a
+// server that had the deleted one would then refuse as a second copy.
 
 #include "record/record_store.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QString>
 
 #include <optional>
 #include <vector>
 
 namespace tamireso {
-
-// Adds the tables above and AUTOINCREMENT to the record's answer table, where they are
-// missing. Returns the error of the statement that failed.
-std::optional<QSqlError> addClassLedger(QSqlDatabase& db);
 
 // One answer as the record holds it, with its id in the file.
 struct LedgerAnswer {

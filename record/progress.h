@@ -5,6 +5,8 @@
 // passed, and which facts are the weakest. Plain C++ with no toolkit, like the drill
 // core, so that small fixtures check every rule without a database or a window.
 
+#include "drill/fact.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -20,8 +22,7 @@ inline constexpr std::int64_t kQuickMilliseconds = 3000;
 // One answer of the learner's record. Answers with the same `quiz` were given in one
 // test; the store numbers the tests as it reads them.
 struct RecordedAnswer {
-    int multiplicand = 0; // 0 to 9
-    int multiplier = 0;   // 0 to 9
+    Fact fact; // 0 to 9 × 0 to 9 where the program wrote it; a file may hold anything
     bool correct = false;
     std::int64_t milliseconds = 0;
     int quiz = 0;
@@ -42,10 +43,15 @@ struct FactFigures {
     FactStanding standing = FactStanding::NotAsked;
 };
 
-struct Fact {
-    int multiplicand = 0;
-    int multiplier = 0;
-    friend bool operator==(const Fact&, const Fact&) = default;
+// The order a question was asked in, as the record keeps it. The values are stored:
+// keep them. ("Ascending" to "Random" are the drill's own order buttons.)
+enum class AnswerOrder {
+    Unknown = 0,    // answers recorded before the order was kept
+    Ascending = 1,  // のぼり九九
+    Descending = 2, // くだり九九
+    Random = 3,     // バラ九九
+    FixedList = 4,  // a list such as the misses or the weakest facts
+    Practice = 5,   // きょうのれんしゅう
 };
 
 struct Progress {

@@ -1,6 +1,8 @@
 #include "record/class_ledger.h"
+#include "record/record_writer.h"
 
 #include "record/record_test_utils.h"
+#include "support/private_home.h"
 
 #include <QTest>
 #include <QUuid>
@@ -19,8 +21,8 @@ private:
         row.learner = learner;
         row.answeredAt = QDateTime::currentDateTimeUtc();
         row.quizStartedAt = row.answeredAt;
-        row.multiplicand = 3;
-        row.multiplier = multiplier;
+        row.fact.multiplicand = 3;
+        row.fact.multiplier = multiplier;
         row.given = 3 * multiplier;
         row.correct = true;
         row.milliseconds = 900;
@@ -96,10 +98,11 @@ private slots:
                                    " AND sql NOT NULL"),
                  (QList<QVariantList>{{"answer_by_learner"}}));
         AnswerRow wrong = answer("はなこ", 5);
-        wrong.multiplicand = 10;
+        wrong.fact.multiplicand = 10;
         QVERIFY(store.append(wrong).has_value());
         Progress progress;
-        QCOMPARE(store.progressOf("はなこ", progress), std::nullopt);
+        ProgressCache cache;
+        QCOMPARE(cache.progressOf(store, "はなこ", progress), std::nullopt);
         QCOMPARE(progress.at(3, 4).asked, 1);
         QCOMPARE(queryRecord(path, "PRAGMA integrity_check"), (QList<QVariantList>{{"ok"}}));
     }
@@ -116,7 +119,7 @@ private slots:
         QCOMPARE(ledger.unsent("school", 2, answers), std::nullopt);
         QCOMPARE(ids(answers), (QList<qint64>{1, 2}));
         QCOMPARE(answers.front().row.learner, QString("たろう"));
-        QCOMPARE(answers.front().row.multiplier, 1);
+        QCOMPARE(answers.front().row.fact.multiplier, 1);
         QCOMPARE(answers.front().row.answeredAt.isValid(), true);
 
         QCOMPARE(ledger.markSent("school", 2), std::nullopt);
@@ -153,7 +156,7 @@ private slots:
 
 int main(int argc, char* argv[])
 {
-    privateHome();
+    tamireso::testing::privateHome();
     QCoreApplication app(argc, argv);
     TestClassLedger test;
     return QTest::qExec(&test, argc, argv);

@@ -1,5 +1,6 @@
-#include "postgres_server.h"
+#include "support/postgres_server.h"
 #include "record/record_test_utils.h"
+#include "support/private_home.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -84,7 +85,7 @@ private slots:
 
 int main(int argc, char* argv[])
 {
-    privateHome();
+    tamireso::testing::privateHome();
     QCoreApplication app(argc, argv);
     TestClassProcesses test;
     return QTest::qExec(&test, argc, argv);

@@ -1,8 +1,9 @@
 #include "classroom/class_server.h"
 #include "classroom/class_sync.h"
 
-#include "postgres_server.h"
+#include "support/postgres_server.h"
 #include "record/record_test_utils.h"
+#include "support/private_home.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -59,9 +60,9 @@ private:
             row.learner = learner;
             row.answeredAt = from.addMSecs(qint64{i} * 1500);
             row.quizStartedAt = from;
-            row.multiplicand = i % 10;
-            row.multiplier = i / 10 % 10;
-            row.given = row.multiplicand * row.multiplier;
+            row.fact.multiplicand = i % 10;
+            row.fact.multiplier = i / 10 % 10;
+            row.given = row.fact.product();
             row.correct = true;
             row.milliseconds = 1000 + i;
             QVERIFY(!store.append(row));
@@ -411,7 +412,7 @@ private slots:
 
 int main(int argc, char* argv[])
 {
-    privateHome();
+    tamireso::testing::privateHome();
     QCoreApplication app(argc, argv);
     TestClassServer test;
     return QTest::qExec(&test, argc, argv);

@@ -1,6 +1,9 @@
+#include "record/csv_export.h"
 #include "record/record_store.h"
+#include "record/record_writer.h"
 #include "record/recorder.h"
 #include "record_test_utils.h"
+#include "support/private_home.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -15,7 +18,7 @@ namespace {
 
 GivenAnswer given(int a, int b, int answer, qint64 ms)
 {
-    return {a, b, answer, a * b == answer, ms};
+    return {{a, b}, answer, a * b == answer, ms};
 }
 
 // A record of `count` answers written in one go through a connection of the test's
@@ -25,8 +28,13 @@ void writeLargeRecord(const QString& path, int count)
 {
     {
         RecordStore store(path);
-        QVERIFY(!store.append({QStringLiteral("seed"), QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(),
-                               1, 1, 1, true, 100}));
+        QVERIFY(!store.append({QStringLiteral("seed"),
+                               QDateTime::currentDateTimeUtc(),
+                               QDateTime::currentDateTimeUtc(),
+                               {1, 1},
+                               1,
+                               true,
+                               100}));
     }
     const QString insert =
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
@@ -114,7 +122,7 @@ private slots:
         {
             Recorder recorder(path);
             QSignalSpy saved(&recorder, &Recorder::answersSaved);
-            recorder.startQuiz(QStringLiteral("はなこ"));
+            recorder.startQuiz(QStringLiteral("はなこ"), AnswerOrder::Descending);
             recorder.answerGiven(given(7, 8, 56, 1234));
             recorder.answerGiven(given(0, 9, 9, 61000));
             recorder.startQuiz(QString());
@@ -124,8 +132,9 @@ private slots:
         const QDateTime after = QDateTime::currentDateTimeUtc();
         const QList<QVariantList> rows =
             queryRecord(path, "SELECT learner, multiplicand, multiplier, answer, correct, milliseconds, answered_at,"
-                              " quiz_started_at FROM answer ORDER BY id");
+                              " quiz_started_at, asked_order FROM answer ORDER BY id");
         QCOMPARE(rows.size(), 3);
+        QCOMPARE((QVariantList{rows[0][8], rows[1][8], rows[2][8]}), (QVariantList{2, 2, 0})); // くだり, then unknown
         QCOMPARE(rows[0].mid(0, 6), (QVariantList{"はなこ", 7, 8, 56, 1, 1234}));
         QCOMPARE(rows[1].mid(0, 6), (QVariantList{"はなこ", 0, 9, 9, 0, 61000}));
         QCOMPARE(rows[2].mid(0, 6), (QVariantList{"", 9, 9, 18, 0, 0}));
@@ -192,28 +201,30 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.path() + "/record.sqlite";
-        const auto progressRead = [](RecordStore& store) {
+        const auto progressRead = [](RecordStore& store, ProgressCache& cache) {
             Progress progress;
-            const auto problem = store.progressOf(QStringLiteral("はなこ"), progress);
+            const auto problem = cache.progressOf(store, QStringLiteral("はなこ"), progress);
             return problem ? Progress{} : progress;
         };
         const auto add = [&path](int a, int b, bool correct, const QDateTime& quiz) {
             RecordStore other(path);
             QVERIFY(!other.append(
-                {"はなこ", QDateTime::currentDateTimeUtc(), quiz, a, b, correct ? a * b : 0, correct, 900}));
+                {"はなこ", QDateTime::currentDateTimeUtc(), quiz, {a, b}, correct ? a * b : 0, correct, 900}));
         };
         const QDateTime first = QDateTime::currentDateTimeUtc();
         for (int b = 1; b <= 5; ++b)
             add(7, b, true, first);
         RecordStore store(path);
-        QCOMPARE(progressRead(store).at(7, 5).asked, 1);
+        ProgressCache cache;
+        QCOMPARE(progressRead(store, cache).at(7, 5).asked, 1);
         // The same test goes on in another copy, then a new one starts.
         for (int b = 6; b <= 9; ++b)
             add(7, b, true, first);
         add(7, 5, false, first.addSecs(60));
-        const Progress kept = progressRead(store);
+        const Progress kept = progressRead(store, cache);
         RecordStore fresh(path);
-        const Progress read = progressRead(fresh);
+        ProgressCache freshCache;
+        const Progress read = progressRead(fresh, freshCache);
         QVERIFY(kept.tablePassed.at(7));
         QCOMPARE(kept.at(7, 5).asked, 2);
         QCOMPARE(kept.at(7, 5).standing, FactStanding::Missed);
@@ -334,15 +345,85 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir.path() + "/readonly/record.sqlite"));
     }
 
+    // A record of version 1, written by the version-1 store (record-v1.sqlite: 36 answers
+    // of three learners), is read as it stands and migrated in place by the first
+    // answer written into it: every answer kept as it was, their order unknown.
+    void versionOneIsMigratedWithNothingLost()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        QVERIFY(QFile::copy(QStringLiteral(RECORD_V1), path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        const QString v1Columns = "SELECT id, learner, answered_at, quiz_started_at, multiplicand, multiplier, answer,"
+                                  " correct, milliseconds FROM answer ORDER BY id";
+        const QList<QVariantList> before = queryRecord(path, v1Columns);
+        QCOMPARE(before.size(), 36);
+        QCOMPARE(queryRecord(path, "PRAGMA user_version"), (QList<QVariantList>{{1}}));
+
+        RecordStore store(path);
+        QList<StoredAnswer> read;
+        QVERIFY(!store.answers(QStringLiteral("Robert'); DROP TABLE answer;--"), 0, [&read](const StoredAnswer& row) {
+            read.append(row);
+            return true;
+        }));
+        QCOMPARE(read.size(), 9);
+        QCOMPARE(read.first().order, AnswerOrder::Unknown);
+        QCOMPARE(queryRecord(path, "PRAGMA user_version"), (QList<QVariantList>{{1}})); // reading never migrates
+
+        AnswerRow next{"たろう", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), {7, 8}, 56, true,
+                       900};
+        next.order = AnswerOrder::Practice;
+        QVERIFY(!store.append(next));
+        QCOMPARE(queryRecord(path, "PRAGMA user_version"), (QList<QVariantList>{{kRecordSchemaVersion}}));
+        QCOMPARE(queryRecord(path, v1Columns).mid(0, 36), before);
+        QCOMPARE(queryRecord(path, "SELECT DISTINCT asked_order FROM answer WHERE id <= 36"),
+                 (QList<QVariantList>{{0}}));
+        QCOMPARE(queryRecord(path, "SELECT asked_order FROM answer WHERE id = 37"), (QList<QVariantList>{{5}}));
+
+        // Migrated, it is what a new file is.
+        const QString fresh = dir.path() + "/fresh.sqlite";
+        QVERIFY(!RecordStore(fresh).append(next));
+        const QString schema = "SELECT type, name, sql FROM sqlite_master ORDER BY name";
+        QCOMPARE(queryRecord(path, schema), queryRecord(fresh, schema));
+    }
+
+    // The migration is one transaction: a step that fails leaves the file as it was.
+    void failedMigrationLeavesTheFileAsItWas()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        QVERIFY(QFile::copy(QStringLiteral(RECORD_V1), path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        // A column in the way of the one the migration adds.
+        queryRecord(path, "ALTER TABLE answer ADD COLUMN asked_order TEXT");
+        queryRecord(path, "PRAGMA wal_checkpoint(TRUNCATE)");
+        const QList<QVariantList> before = queryRecord(path, "SELECT * FROM answer ORDER BY id");
+        const QList<QVariantList> schemaBefore = queryRecord(path, "SELECT sql FROM sqlite_master ORDER BY name");
+
+        RecordStore store(path);
+        const auto problem = store.append(
+            {"たろう", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), 7, 8, 56, true, 900});
+        QVERIFY(problem);
+        QVERIFY2(problem->forCommandLine().contains("asked_order"), qPrintable(problem->forCommandLine()));
+        QVERIFY(store.movedAside().isEmpty());
+        QCOMPARE(queryRecord(path, "PRAGMA user_version"), (QList<QVariantList>{{1}}));
+        QCOMPARE(queryRecord(path, "SELECT * FROM answer ORDER BY id"), before);
+        QCOMPARE(queryRecord(path, "SELECT sql FROM sqlite_master ORDER BY name"), schemaBefore);
+    }
+
     void newerOrForeignFileIsNeverAltered_data()
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("says");
         QTest::addColumn<QString>("commandLineSays");
+        const int newer = kRecordSchemaVersion + 1;
         QTest::newRow("from a newer program")
-            << "CREATE TABLE answer (id INTEGER PRIMARY KEY, more TEXT); PRAGMA user_version = 2"
+            << QStringLiteral("CREATE TABLE answer (id INTEGER PRIMARY KEY, more TEXT); PRAGMA user_version = %1")
+                   .arg(newer)
             << "はあたらしい Tamireso のきろくです"
-            << "was written by a newer Tamireso (record version 2; this one knows 1)";
+            << QStringLiteral("was written by a newer Tamireso (record version %1; this one knows %2)")
+                   .arg(newer)
+                   .arg(kRecordSchemaVersion);
         QTest::newRow("another program's database") << "CREATE TABLE notes (text TEXT)"
                                                     << "は Tamireso のきろくではありません"
                                                     << "is not a Tamireso record";
@@ -436,7 +517,7 @@ private slots:
 
 int main(int argc, char* argv[])
 {
-    privateHome();
+    tamireso::testing::privateHome();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tamireso"));
     TestRecordStore test;

@@ -282,6 +282,64 @@ private slots:
         QCOMPARE(sync->className, QString("3くみ"));
     }
 
+    void practicePlanOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("plans");
+        QTest::addColumn<QString>("learner");
+        QTest::addColumn<QString>("at"); // UTC, ISO 8601 with ms; empty: now
+        QTest::addColumn<QString>("error");
+
+        const QString hint = QStringLiteral("\nTry 'tamireso --help'.\n");
+        QTest::newRow("a learner, now") << QStringList{"--practice-plan", "はなこ"} << true << "はなこ"
+                                        << ""
+                                        << "";
+        QTest::newRow("the unnamed learner") << QStringList{"--practice-plan="} << true << ""
+                                             << ""
+                                             << "";
+        QTest::newRow("a name that is SQL is a name")
+            << QStringList{"--practice-plan", "x'); DROP TABLE answer;--"} << true << "x'); DROP TABLE answer;--"
+            << ""
+            << "";
+        QTest::newRow("--at in UTC") << QStringList{"--practice-plan", "a", "--at", "2026-12-18T08:00:00Z"} << true
+                                     << "a"
+                                     << "2026-12-18T08:00:00.000Z"
+                                     << "";
+        QTest::newRow("--at with an offset")
+            << QStringList{"--at=2026-12-18T08:00+09:00", "--practice-plan=a"} << true << "a"
+            << "2026-12-17T23:00:00.000Z"
+            << "";
+        QTest::newRow("--at that is no time") << QStringList{"--practice-plan", "a", "--at", "tomorrow"} << false << ""
+                                              << ""
+                                              << "tamireso: --at: 'tomorrow' is not a time such as "
+                                                 "2026-12-18T08:00" +
+                                                     hint;
+        QTest::newRow("--at alone") << QStringList{"--at", "2026-12-18T08:00Z"} << false << ""
+                                    << ""
+                                    << "tamireso: --at: only with --practice-plan" + hint;
+        QTest::newRow("--practice-plan without a learner") << QStringList{"--practice-plan"} << false << ""
+                                                           << ""
+                                                           << "tamireso: --practice-plan: a value is needed" + hint;
+        QTest::newRow("with --export-record")
+            << QStringList{"--export-record", "o.csv", "--practice-plan", "a"} << false << ""
+            << ""
+            << "tamireso: --practice-plan and --export-record: one at a time" + hint;
+    }
+    void practicePlanOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, plans);
+        QFETCH(QString, learner);
+        QFETCH(QString, at);
+        const CommandLine result = parseCommandLine(QStringList{"tamireso"} + arguments);
+        QVERIFY(!result.startWindow);
+        QCOMPARE(result.practicePlanFor.has_value(), plans);
+        QCOMPARE(result.practicePlanFor.value_or(QString()), learner);
+        QCOMPARE(result.practiceAt ? result.practiceAt->toUTC().toString(Qt::ISODateWithMs) : QString(), at);
+        QTEST(result.standardError, "error");
+        QCOMPARE(result.exitCode, plans ? 0 : 2);
+    }
+
     // --export-record through the real program, with private folders and a platform
     // that does not exist: no window is opened.
     void exportRecordWithoutAWindow_data()
@@ -346,6 +404,108 @@ private slots:
             QVERIFY(!written.exists());
         }
         QVERIFY(record != "missing" || !QFile::exists(defaultRecord));
+    }
+
+    // --practice-plan through the real program: the learner's answers, and theirs only,
+    // decide the plan, whatever the name; the day ends at the local midnight (TZ).
+    void practicePlanWithoutAWindow_data()
+    {
+        QTest::addColumn<QString>("learner");
+        QTest::addColumn<QString>("timeZone");
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("record"); // "written", "missing" or "not a record"
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("error"); // the start of the one line; %1 the temporary folder
+
+        // Each learner answered ６×６ in 3.5 s at 23:29 in Tokyo (14:29 UTC), then ７×８ in
+        // 5 s a minute later: neither yet automatic.
+        const QString sameDay = "7x8\n6x6\n5x1\n5x2\n5x3\n"; // nothing due: the slowest first
+        const QString nextDay = "6x6\n7x8\n5x1\n5x2\n5x3\n"; // both due: the longest unseen first
+        QTest::newRow("a quarter of an hour later") << "はなこ"
+                                                    << "Asia/Tokyo"
+                                                    << "2026-12-17T14:45:00Z"
+                                                    << "written" << 0 << sameDay << "";
+        QTest::newRow("after midnight in Tokyo: the next day") << "はなこ"
+                                                               << "Asia/Tokyo"
+                                                               << "2026-12-17T15:30:00Z"
+                                                               << "written" << 0 << nextDay << "";
+        QTest::newRow("the same hour in London is still the same day") << "はなこ"
+                                                                       << "Europe/London"
+                                                                       << "2026-12-17T15:30:00Z"
+                                                                       << "written" << 0 << sameDay << "";
+        QTest::newRow("a name that is SQL") << "x'); DROP TABLE answer;--"
+                                            << "Asia/Tokyo"
+                                            << "2026-12-17T15:30:00Z"
+                                            << "written" << 0 << nextDay << "";
+        QTest::newRow("no name") << ""
+                                 << "Asia/Tokyo"
+                                 << "2026-12-17T15:30:00Z"
+                                 << "written" << 0 << nextDay << "";
+        QTest::newRow("a name of 200 characters") << QString(200, QChar(u'あ')) << "Asia/Tokyo"
+                                                  << "2026-12-17T15:30:00Z"
+                                                  << "written" << 0 << nextDay << "";
+        QTest::newRow("a learner with no answers starts at the ５ table") << "まだいない"
+                                                                          << "Asia/Tokyo"
+                                                                          << "2026-12-17T15:30:00Z"
+                                                                          << "written" << 0 << "5x1\n5x2\n5x3\n"
+                                                                          << "";
+        QTest::newRow("no record at the file") << "はなこ"
+                                               << "Asia/Tokyo"
+                                               << "2026-12-17T15:30:00Z"
+                                               << "missing" << 1 << ""
+                                               << "tamireso: --practice-plan: there is no record at %1/r.sqlite\n";
+        QTest::newRow("a file that is not a record") << "はなこ"
+                                                     << "Asia/Tokyo"
+                                                     << "2026-12-17T15:30:00Z"
+                                                     << "not a record" << 1 << ""
+                                                     << "tamireso: --practice-plan: %1/r.sqlite ";
+    }
+    void practicePlanWithoutAWindow()
+    {
+        QFETCH(QString, learner);
+        QFETCH(QString, timeZone);
+        QFETCH(QString, at);
+        QFETCH(QString, record);
+        QTemporaryDir home;
+        const QString recordPath = home.path() + "/r.sqlite";
+        if (record == "written") {
+            RecordStore store(recordPath);
+            const QDateTime late = QDateTime::fromString("2026-12-17T14:30:00.000Z", Qt::ISODateWithMs);
+            // Another learner's misses must not reach the plan; "まだいない" has no answers.
+            for (const QString& name : {learner, QStringLiteral("たろう")}) {
+                if (name == "まだいない")
+                    continue;
+                const bool other = name == "たろう";
+                QVERIFY(!store.append(
+                    {name, late.addSecs(-60), late, {other ? 4 : 6, other ? 4 : 6}, other ? 15 : 36, !other, 3500}));
+                QVERIFY(
+                    !store.append({name, late, late, {other ? 3 : 7, other ? 3 : 8}, other ? 8 : 56, !other, 5000}));
+            }
+        } else if (record == "not a record") {
+            QFile file(recordPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "no-such-platform");
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_DATA_HOME", home.path() + "/data");
+        environment.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        environment.insert("TZ", timeZone);
+        program.setProcessEnvironment(environment);
+        program.start(TAMIRESO_EXECUTABLE, {"--practice-plan", learner, "--record", recordPath, "--at", at});
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QTEST(program.exitCode(), "exitCode");
+        QTEST(QString::fromUtf8(program.readAllStandardOutput()), "output");
+        const QString printed = QString::fromUtf8(program.readAllStandardError());
+        QFETCH(QString, error);
+        const QString expected = QString(error).replace("%1", home.path());
+        QCOMPARE(printed.left(expected.size()), expected);
+        QCOMPARE(printed.count('\n'), error.isEmpty() ? 0 : 1);
     }
 
     // The real program answers before it needs a display: with a platform that does
