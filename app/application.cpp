@@ -3,6 +3,8 @@
 #include "app/command_line.h"
 #include "app/platform_failure.h"
 #include "app/remembered_choices.h"
+#include "paper/japanese_font.h"
+#include "paper/sheets.h"
 #include "record/record_store.h"
 #include "record/recorder.h"
 #include "ui/quiz_window.h"
@@ -28,22 +30,10 @@ void preferJapaneseFont()
     QFont font = QApplication::font();
     if (QFontDatabase::writingSystems(font.family()).contains(QFontDatabase::Japanese))
         return;
-    // Asking for the known Japanese families one by one is cheap; listing every
-    // family that writes Japanese means examining every installed font, which would
-    // slow the start by several milliseconds, so it is the last resort.
-    const QStringList preferred{QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Yu Gothic UI"),
-                                QStringLiteral("Meiryo UI"),        QStringLiteral("Hiragino Sans"),
-                                QStringLiteral("IPAexGothic"),      QStringLiteral("IPAGothic")};
-    auto chosen =
-        std::ranges::find_if(preferred, [](const QString& family) { return QFontDatabase::hasFamily(family); });
-    if (chosen != preferred.end()) {
-        font.setFamilies({*chosen});
-    } else {
-        const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
-        if (japanese.isEmpty())
-            return;
-        font.setFamilies({japanese.first()});
-    }
+    const std::optional<QString> family = japaneseFontFamily();
+    if (!family)
+        return;
+    font.setFamilies({*family});
     QApplication::setFont(font);
 }
 
@@ -123,6 +113,21 @@ int exportRecordWithoutWindow(int& argc, char** argv, const CommandLine& command
     return 0;
 }
 
+// The sheets are painted without a window, so the platform that needs no display
+// serves, also where there is one: a teacher may make a class set over ssh.
+int printSheetsWithoutWindow(int& argc, char** argv, const CommandLine& commandLine)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    nameTheApplication();
+    ClockSeededRandom random;
+    if (const auto problem = writeSheetsPdf(commandLine.sheets, commandLine.printSheetTo, random)) {
+        std::fprintf(stderr, "tamireso: --print-sheet: %s\n", problem->toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int runTamireso(int& argc, char** argv)
@@ -137,6 +142,8 @@ int runTamireso(int& argc, char** argv)
     std::fputs(commandLine.standardError.toLocal8Bit().constData(), stderr);
     if (!commandLine.exportRecordTo.isEmpty())
         return exportRecordWithoutWindow(argc, argv, commandLine);
+    if (!commandLine.printSheetTo.isEmpty())
+        return printSheetsWithoutWindow(argc, argv, commandLine);
     if (!commandLine.startWindow)
         return commandLine.exitCode;
 

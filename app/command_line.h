@@ -1,5 +1,6 @@
 #pragma once
 
+#include "paper/sheets.h"
 #include "ui/start_options.h"
 
 #include <QString>
@@ -21,6 +22,9 @@ struct CommandLine {
     bool speakGiven = false;
     // Not empty: write the record as CSV into this file, without a window.
     QString exportRecordTo;
+    // Not empty: write these sheets as PDF into this file, without a window.
+    QString printSheetTo;
+    SheetRequest sheets;
 };
 
 // `arguments` starts with the program's name. Qt's own options (-platform, -style, …)
