@@ -41,7 +41,7 @@ QString helpText()
                           "  --print-sheet kuku|hyakumasu --output FILE.pdf\n"
                           "                   write sheets to print as PDF and exit: kuku, the\n"
                           "                   questions of the step drill; hyakumasu, a 10 x 10 grid;\n"
-                          "                   each followed by its answer page\n"
+                          "                   the answer pages after the sheets\n"
                           "    --tables 2,3   the tables of a kuku sheet (default: all, 1 to 9)\n"
                           "    --order ascending|descending|random\n"
                           "                   the order of a kuku sheet (default: ascending);\n"

@@ -72,7 +72,7 @@ std::size_t GridRun::index(GridCell cell) const
 {
     checkPlace(cell.row, "row");
     checkPlace(cell.column, "column");
-    return static_cast<std::size_t>(cell.row * kGridSide + cell.column);
+    return static_cast<std::size_t>(cell.row) * kGridSide + static_cast<std::size_t>(cell.column);
 }
 
 std::optional<int> GridRun::value(GridCell cell) const

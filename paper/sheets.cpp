@@ -171,7 +171,7 @@ DealtSheets dealSheets(const SheetRequest& request, const RecitationTable& table
     sheets.kind = request.kind;
     sheets.copies = request.copies;
     if (request.kind == SheetKind::HundredGrid) {
-        sheets.numbered = true;
+        sheets.numbered = request.copies > 1; // every grid differs
         for (int copy = 0; copy < request.copies; ++copy)
             sheets.grids.push_back(HundredGrid::deal(random));
         return sheets;

@@ -8,7 +8,8 @@
 //
 // A class set is many copies. Copies of a 九九 sheet in a fixed order are all alike,
 // so they share one answer page; in "バラ九九" each copy is shuffled on its own and
-// carries its number ("３まいめ") on it and on its answer page, as every 百ます sheet does.
+// carries its number ("３まいめ") on it and on its answer page, as every 百ます sheet
+// of a set does.
 
 #include "drill/question_list.h"
 #include "drill/recitation_table.h"

@@ -85,7 +85,7 @@ std::vector<QuizFact> dealCheck(const TableChoices& choices, RandomSource& rando
     return facts;
 }
 
-TimedCheck::TimedCheck(std::vector<QuizFact> facts, const QuizClock& clock) : m_clock(clock)
+TimedCheck::TimedCheck(const std::vector<QuizFact>& facts, const QuizClock& clock) : m_clock(clock)
 {
     m_items.reserve(facts.size());
     for (const QuizFact& fact : facts) {

@@ -71,7 +71,7 @@ struct CheckResults {
 class TimedCheck {
 public:
     // The facts, usually dealCheck()'s; each must be 0 to 9 × 0 to 9.
-    TimedCheck(std::vector<QuizFact> facts, const QuizClock& clock);
+    TimedCheck(const std::vector<QuizFact>& facts, const QuizClock& clock);
 
     CheckPhase phase() const { return m_phase; }
     int questionCount() const { return static_cast<int>(m_items.size()); }

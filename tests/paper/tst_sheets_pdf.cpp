@@ -346,9 +346,10 @@ private slots:
                 for (int column = 0; column < kGridSide; ++column)
                     QCOMPARE(answers.products[row][column], answers.down[row] * answers.across[column]);
             }
-            QCOMPARE(topLine(words[sheet]), QStringLiteral("ひゃくますけいさん ") + sheetNumber(sheet + 1));
-            QCOMPARE(topLine(words[copies + sheet]),
-                     QStringLiteral("こたえ ひゃくますけいさん ") + sheetNumber(sheet + 1));
+            // A set's sheets carry their numbers, a sheet alone none.
+            const QString number = copies > 1 ? u' ' + sheetNumber(sheet + 1) : QString();
+            QCOMPARE(topLine(words[sheet]), QStringLiteral("ひゃくますけいさん") + number);
+            QCOMPARE(topLine(words[copies + sheet]), QStringLiteral("こたえ ひゃくますけいさん") + number);
             const QString text = pages[sheet].simplified();
             for (const QString& label :
                  {QStringLiteral("なまえ"), QStringLiteral("ひづけ"), QStringLiteral("じかん"), QStringLiteral("ふん"),
