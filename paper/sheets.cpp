@@ -235,6 +235,8 @@ std::optional<QString> writeSheetsPdf(const SheetRequest& request, const QString
     const std::optional<QString> family = japaneseFontFamily();
     if (!family)
         return QStringLiteral("no font that writes Japanese is installed (on Debian: fonts-noto-cjk)");
+    if (request.copies < 1 || request.copies > kMostCopies)
+        return QStringLiteral("%1 copies: 1 to %2 can be made").arg(request.copies).arg(kMostCopies);
     RecitationTable table;
     fillRecitationTable(table);
     const DealtSheets sheets = dealSheets(request, table, random);

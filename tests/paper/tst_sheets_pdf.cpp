@@ -399,16 +399,20 @@ private slots:
     void whatCannotBeWritten_data()
     {
         QTest::addColumn<TableChoices>("choices");
+        QTest::addColumn<int>("copies");
         QTest::addColumn<QString>("path"); // below the temporary folder
         QTest::addColumn<QString>("problem");
-        QTest::newRow("no table chosen") << TableChoices{} << "kept.pdf"
+        QTest::newRow("no table chosen") << TableChoices{} << 1 << "kept.pdf"
                                          << "no table chosen";
-        QTest::newRow("a folder that is not there") << tables({5}) << "no/such/folder/sheets.pdf"
+        QTest::newRow("no copies") << tables({5}) << 0 << "kept.pdf"
+                                   << "0 copies: 1 to 500 can be made";
+        QTest::newRow("a folder that is not there") << tables({5}) << 1 << "no/such/folder/sheets.pdf"
                                                     << "cannot write '%1/no/such/folder/sheets.pdf'";
     }
     void whatCannotBeWritten()
     {
         QFETCH(TableChoices, choices);
+        QFETCH(int, copies);
         QFETCH(QString, path);
         QFETCH(QString, problem);
         const QString file = m_folder.filePath(path);
@@ -419,7 +423,7 @@ private slots:
         before.close();
         ScriptedRandom random;
         const std::optional<QString> result =
-            writeSheetsPdf({SheetKind::Kuku, choices, 1, PaperSize::A4}, file, random);
+            writeSheetsPdf({SheetKind::Kuku, choices, copies, PaperSize::A4}, file, random);
         QVERIFY(result);
         QVERIFY2(result->startsWith(QString(problem).replace(QStringLiteral("%1"), m_folder.path())),
                  qPrintable(*result));
