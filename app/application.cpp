@@ -5,6 +5,7 @@
 #include "app/remembered_choices.h"
 #include "paper/japanese_font.h"
 #include "paper/sheets.h"
+#include "record/csv_export.h"
 #include "record/record_store.h"
 #include "record/recorder.h"
 #include "ui/quiz_window.h"

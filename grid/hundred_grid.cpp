@@ -65,7 +65,7 @@ int HundredGrid::down(int row) const
     return m_down[static_cast<std::size_t>(row)];
 }
 
-GridRun::GridRun(HundredGrid grid, const QuizClock& clock) : m_grid(grid), m_clock(clock)
+GridRun::GridRun(HundredGrid grid, const Clock& clock) : m_grid(grid), m_clock(clock)
 {}
 
 std::size_t GridRun::index(GridCell cell) const
@@ -88,14 +88,14 @@ int GridRun::filledCount() const
 void GridRun::keyPressed()
 {
     if (!m_startedAt) {
-        m_startedAt = m_clock.nowMs();
+        m_startedAt = nowMs();
         m_currentSince = *m_startedAt;
     }
 }
 
 void GridRun::moveTo(GridCell cell)
 {
-    const std::int64_t now = m_clock.nowMs();
+    const std::int64_t now = nowMs();
     m_cellMs[index(m_current)] += now - m_currentSince;
     m_currentSince = now;
     m_current = cell;
@@ -132,7 +132,7 @@ void GridRun::next()
     keyPressed();
     if (filledCount() == kCells) {
         moveTo(m_current); // the last cell's time ends here
-        m_finishedAt = m_clock.nowMs();
+        m_finishedAt = nowMs();
         return;
     }
     const std::size_t at = index(m_current);
@@ -180,7 +180,7 @@ std::int64_t GridRun::elapsedMs() const
 {
     if (!m_startedAt)
         return 0;
-    return m_finishedAt.value_or(m_clock.nowMs()) - *m_startedAt;
+    return m_finishedAt.value_or(nowMs()) - *m_startedAt;
 }
 
 std::vector<GridMistake> GridRun::mistakes() const
@@ -205,9 +205,8 @@ std::vector<GivenAnswer> GridRun::answers() const
             const GridCell cell{row, column};
             if (!value(cell))
                 continue;
-            const QuizFact fact = m_grid.fact(row, column);
-            answers.push_back({fact.multiplicand, fact.multiplier, *value(cell), *value(cell) == fact.product(),
-                               m_cellMs[index(cell)]});
+            const Fact fact = m_grid.fact(row, column);
+            answers.push_back({fact, *value(cell), *value(cell) == fact.product(), m_cellMs[index(cell)]});
         }
     }
     return answers;

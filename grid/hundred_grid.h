@@ -36,7 +36,7 @@ public:
 
     int across(int column) const; // the digit above the column
     int down(int row) const;      // the digit beside the row
-    QuizFact fact(int row, int column) const { return {down(row), across(column)}; }
+    Fact fact(int row, int column) const { return {down(row), across(column)}; }
     int product(int row, int column) const { return fact(row, column).product(); }
 
     bool operator==(const HundredGrid&) const = default;
@@ -64,7 +64,7 @@ struct GridMistake {
 
 class GridRun {
 public:
-    GridRun(HundredGrid grid, const QuizClock& clock);
+    GridRun(HundredGrid grid, const Clock& clock);
 
     const HundredGrid& grid() const { return m_grid; }
     GridCell current() const { return m_current; }
@@ -89,12 +89,14 @@ public:
     std::vector<GivenAnswer> answers() const;
 
 private:
+    // Whole milliseconds, as the record keeps an answer's time.
+    std::int64_t nowMs() const { return static_cast<std::int64_t>(m_clock.nowMs()); }
     std::size_t index(GridCell cell) const;
     void moveTo(GridCell cell);
     void keyPressed();
 
     HundredGrid m_grid;
-    const QuizClock& m_clock;
+    const Clock& m_clock;
     GridCell m_current;
     std::array<std::optional<int>, kGridSide * kGridSide> m_values;
     std::array<int, kGridSide * kGridSide> m_digits{}; // typed into each cell, so "05" takes no third

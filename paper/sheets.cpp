@@ -109,13 +109,13 @@ void SheetPainter::head(const QString& title, const DealtSheets& sheets, int she
 
 void SheetPainter::kukuPage(const DealtSheets& sheets, int sheet, int page, const RecitationTable& table, bool answers)
 {
-    const std::vector<QuizFact>& facts = sheets.kuku[static_cast<std::size_t>(sheets.numbered ? sheet : 0)];
+    const std::vector<Fact>& facts = sheets.kuku[static_cast<std::size_t>(sheets.numbered ? sheet : 0)];
     const KukuLayout layout = kukuLayout(m_paper, static_cast<int>(facts.size()));
     head(QStringLiteral("九九　") + sheets.title, sheets, sheet, false, static_cast<int>(facts.size()), answers);
     const int first = page * layout.perPage;
     const int last = std::min(first + layout.perPage, static_cast<int>(facts.size()));
     for (int i = first; i < last; ++i) {
-        const QuizFact& fact = facts[static_cast<std::size_t>(i)];
+        const Fact& fact = facts[static_cast<std::size_t>(i)];
         const QuestionRow& row = table[fact.multiplicand][fact.multiplier];
         const QRectF place = layout.page.place(m_paper, i - first);
         text(kukuQuestionRect(place), Qt::AlignRight | Qt::AlignVCenter, fromU16(row.question) + u'＝',

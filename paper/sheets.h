@@ -41,9 +41,9 @@ inline constexpr int kMostCopies = 500;
 // The sheets' contents, dealt once, so that each answer page answers its own sheet.
 struct DealtSheets {
     SheetKind kind = SheetKind::Kuku;
-    QString title;                           // the 九九 sheet's set, "２、３のだん　のぼり九九"
-    std::vector<std::vector<QuizFact>> kuku; // one list for each sheet that differs
-    std::vector<HundredGrid> grids;          // one for each copy
+    QString title;                       // the 九九 sheet's set, "２、３のだん　のぼり九九"
+    std::vector<std::vector<Fact>> kuku; // one list for each sheet that differs
+    std::vector<HundredGrid> grids;      // one for each copy
     int copies = 1;
     bool numbered = false; // the copies differ, so each carries its number
 };

@@ -27,7 +27,7 @@ template <typename T> void shuffleAll(std::vector<T>& items, RandomSource& rando
 }
 
 // Whether the fact at position i differs from both its neighbours.
-bool standsAlone(const std::vector<QuizFact>& facts, std::size_t i)
+bool standsAlone(const std::vector<Fact>& facts, std::size_t i)
 {
     return (i == 0 || !(facts[i - 1] == facts[i])) && (i + 1 == facts.size() || !(facts[i + 1] == facts[i]));
 }
@@ -35,7 +35,7 @@ bool standsAlone(const std::vector<QuizFact>& facts, std::size_t i)
 // A fact that follows itself is swapped with one from further away where both then
 // stand alone. Only a table chosen alone repeats its facts, three times at most over
 // 25 questions, so such a place is always there.
-void separateRepeats(std::vector<QuizFact>& facts)
+void separateRepeats(std::vector<Fact>& facts)
 {
     for (std::size_t i = 1; i < facts.size(); ++i) {
         if (!(facts[i] == facts[i - 1]))
@@ -53,7 +53,7 @@ void separateRepeats(std::vector<QuizFact>& facts)
 
 } // namespace
 
-std::vector<QuizFact> dealCheck(const TableChoices& choices, RandomSource& random)
+std::vector<Fact> dealCheck(const TableChoices& choices, RandomSource& random)
 {
     random.reseedFromClock();
     std::vector<int> tables = checkTables(choices);
@@ -65,7 +65,7 @@ std::vector<QuizFact> dealCheck(const TableChoices& choices, RandomSource& rando
     // many checks no table is favoured.
     shuffleAll(tables, random);
     const int tableCount = static_cast<int>(tables.size());
-    std::vector<QuizFact> facts;
+    std::vector<Fact> facts;
     facts.reserve(kCheckQuestionCount);
     for (int t = 0; t < tableCount; ++t) {
         const int questions = kCheckQuestionCount / tableCount + (t < kCheckQuestionCount % tableCount ? 1 : 0);
@@ -85,20 +85,20 @@ std::vector<QuizFact> dealCheck(const TableChoices& choices, RandomSource& rando
     return facts;
 }
 
-TimedCheck::TimedCheck(const std::vector<QuizFact>& facts, const QuizClock& clock) : m_clock(clock)
+TimedCheck::TimedCheck(const std::vector<Fact>& facts, const Clock& clock) : m_clock(clock)
 {
     m_items.reserve(facts.size());
-    for (const QuizFact& fact : facts) {
+    for (const Fact& fact : facts) {
         if (fact.multiplicand < 0 || fact.multiplicand > 9 || fact.multiplier < 0 || fact.multiplier > 9)
             throw DrillCheckFailed("a check's fact outside the table: " + std::to_string(fact.multiplicand) + " × " +
                                    std::to_string(fact.multiplier));
         m_items.push_back({fact, CheckOutcome::NotAsked, std::nullopt, 0});
     }
     m_phase = m_items.empty() ? CheckPhase::Finished : CheckPhase::Showing;
-    m_openedAt = m_clock.nowMs();
+    m_openedAt = nowMs();
 }
 
-const QuizFact& TimedCheck::fact() const
+const Fact& TimedCheck::fact() const
 {
     if (m_phase != CheckPhase::Showing)
         throw DrillCheckFailed("the check shows no question now");
@@ -114,7 +114,7 @@ void TimedCheck::questionShown()
 {
     update();
     if (m_phase == CheckPhase::Showing && !m_shownAt)
-        m_shownAt = m_clock.nowMs();
+        m_shownAt = nowMs();
 }
 
 void TimedCheck::setEntry(std::optional<int> value)
@@ -131,12 +131,12 @@ void TimedCheck::submit()
     // the key, ended the question.
     update();
     if (m_phase == CheckPhase::Showing && m_entry)
-        endQuestion(m_entry, m_clock.nowMs());
+        endQuestion(m_entry, nowMs());
 }
 
 void TimedCheck::update()
 {
-    const std::int64_t now = m_clock.nowMs();
+    const std::int64_t now = nowMs();
     for (;;) {
         if (m_phase == CheckPhase::Showing && now >= shownAt() + kCheckShowMs) {
             endQuestion(m_entry, shownAt() + kCheckShowMs);
@@ -186,7 +186,7 @@ void TimedCheck::startQuestion(std::int64_t at)
 
 std::optional<std::int64_t> TimedCheck::msUntilChange() const
 {
-    const std::int64_t now = m_clock.nowMs();
+    const std::int64_t now = nowMs();
     switch (m_phase) {
     case CheckPhase::Showing: return std::max<std::int64_t>(0, shownAt() + kCheckShowMs - now);
     case CheckPhase::Resting: return std::max<std::int64_t>(0, m_restEndsAt - now);
@@ -199,7 +199,7 @@ std::int64_t TimedCheck::remainingMs() const
 {
     if (m_phase != CheckPhase::Showing)
         return 0;
-    return std::clamp<std::int64_t>(shownAt() + kCheckShowMs - m_clock.nowMs(), 0, kCheckShowMs);
+    return std::clamp<std::int64_t>(shownAt() + kCheckShowMs - nowMs(), 0, kCheckShowMs);
 }
 
 CheckResults TimedCheck::results() const

@@ -33,7 +33,7 @@ inline constexpr std::int64_t kCheckRestMs = 3000;
 // as 25 allows (over ２ to ９, three or four each), each table's multipliers drawn
 // without repeating one until all were asked, and the same fact never twice in a
 // row. No table chosen: no facts.
-std::vector<QuizFact> dealCheck(const TableChoices& choices, RandomSource& random);
+std::vector<Fact> dealCheck(const TableChoices& choices, RandomSource& random);
 
 enum class CheckPhase {
     Showing,  // a question is on screen and its time runs
@@ -49,7 +49,7 @@ enum class CheckOutcome {
 };
 
 struct CheckItem {
-    QuizFact fact;
+    Fact fact;
     CheckOutcome outcome = CheckOutcome::NotAsked;
     std::optional<int> given;      // what was answered; none when unanswered or not asked
     std::int64_t milliseconds = 0; // from the first paint to the answer, or the whole 6 s
@@ -65,20 +65,20 @@ struct CheckResults {
     std::vector<CheckItem> unanswered; // in the order they came
     // The facts that count as known: those answered right in a check that ran to its
     // end; none of a stopped check.
-    std::vector<QuizFact> passed;
+    std::vector<Fact> passed;
 };
 
 class TimedCheck {
 public:
     // The facts, usually dealCheck()'s; each must be 0 to 9 × 0 to 9.
-    TimedCheck(const std::vector<QuizFact>& facts, const QuizClock& clock);
+    TimedCheck(const std::vector<Fact>& facts, const Clock& clock);
 
     CheckPhase phase() const { return m_phase; }
     int questionCount() const { return static_cast<int>(m_items.size()); }
     // 1 to questionCount(): the question on screen, or the one just ended while resting.
     int questionNumber() const { return m_index + 1; }
     // The question on screen; raises DrillCheckFailed outside Showing.
-    const QuizFact& fact() const;
+    const Fact& fact() const;
 
     // The question reached the screen: its 6 s run from here. Later paints change
     // nothing. A question never reported shown is timed from when it came.
@@ -105,11 +105,13 @@ public:
     CheckResults results() const;
 
 private:
+    // Whole milliseconds: the check counts no finer.
+    std::int64_t nowMs() const { return static_cast<std::int64_t>(m_clock.nowMs()); }
     std::int64_t shownAt() const;
     void endQuestion(std::optional<int> given, std::int64_t at);
     void startQuestion(std::int64_t at);
 
-    const QuizClock& m_clock;
+    const Clock& m_clock;
     std::vector<CheckItem> m_items;
     CheckPhase m_phase = CheckPhase::Showing;
     bool m_stopped = false;

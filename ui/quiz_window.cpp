@@ -273,7 +273,7 @@ void QuizWindow::startQuiz(const QuizSet& set)
 void QuizWindow::begin(const QuizSet& set)
 {
     m_set = set;
-    std::vector<QuizFact> facts = m_dealt.empty() ? m_set.deal(m_table, *m_random) : std::move(m_dealt);
+    std::vector<Fact> facts = m_dealt.empty() ? m_set.deal(m_table, *m_random) : std::move(m_dealt);
     m_dealt.clear();
     // The last results hold answers: they go before any question is asked again.
     for (QLabel* label : {m_score, m_totalTime, m_medianTime, m_misses}) {

@@ -194,9 +194,7 @@ void TForm1::QuizButtonClick()
 
 void TForm1::showWhetherQuizCanStart() const
 {
-    const bool timedDrillRuns =
-        m_state.stepPhase == StepPhase::TimedOrNothing && m_state.timedPhase != TimedPhase::Idle;
-    quizButton()->setTimedDrillRunning(timedDrillRuns);
+    quizButton()->setTimedDrillRunning(m_sequencer.runsTimedDrill());
 }
 
 void TForm1::CheckBoxTableChange(TableBox box)

@@ -2,7 +2,8 @@
 // and each cell's, on a fake clock.
 
 #include "drill/checked.h"
-#include "drill_fakes.h"
+#include "support/drill_fakes.h"
+#include "support/quiz_fakes.h"
 #include "grid/hundred_grid.h"
 
 #include <QTest>
@@ -16,12 +17,6 @@ using namespace tamireso::testing;
 Q_DECLARE_METATYPE(tamireso::GridCell)
 
 namespace {
-
-class FakeClock : public QuizClock {
-public:
-    std::int64_t nowMs() const override { return now; }
-    std::int64_t now = 5'000;
-};
 
 using Digits = std::array<int, kGridSide>;
 constexpr Digits kAscending{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -65,8 +60,8 @@ private slots:
     void aGridAsksSideTimesTop()
     {
         const HundredGrid grid(kAcross, kDown);
-        QCOMPARE(grid.fact(0, 0), (QuizFact{6, 3}));
-        QCOMPARE(grid.fact(2, 4), (QuizFact{9, 9}));
+        QCOMPARE(grid.fact(0, 0), (Fact{6, 3}));
+        QCOMPARE(grid.fact(2, 4), (Fact{9, 9}));
         QCOMPARE(grid.product(9, 2), 21);
         QVERIFY_THROWS_EXCEPTION(DrillCheckFailed, grid.product(10, 0));
         QVERIFY_THROWS_EXCEPTION(DrillCheckFailed, grid.across(-1));
@@ -204,8 +199,7 @@ private slots:
         const std::vector<GivenAnswer> answers = run.answers();
         QCOMPARE(answers.size(), 100u);
         const GivenAnswer& topLeft = answers.front();
-        QCOMPARE(topLeft.multiplicand, kDown[0]);
-        QCOMPARE(topLeft.multiplier, kAcross[0]);
+        QCOMPARE(topLeft.fact, (Fact{kDown[0], kAcross[0]}));
         QCOMPARE(topLeft.given, 18);
         QVERIFY(topLeft.correct);
         QCOMPARE(topLeft.milliseconds, 2000);                    // "18": two keys

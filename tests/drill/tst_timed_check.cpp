@@ -2,7 +2,8 @@
 // clock, question by question.
 
 #include "drill/checked.h"
-#include "drill_fakes.h"
+#include "support/drill_fakes.h"
+#include "support/quiz_fakes.h"
 #include "quiz/timed_check.h"
 
 #include <QTest>
@@ -19,33 +20,10 @@ Q_DECLARE_METATYPE(tamireso::CheckOutcome)
 
 namespace {
 
-class FakeClock : public QuizClock {
-public:
-    std::int64_t nowMs() const override { return now; }
-    std::int64_t now = 1'000'000;
-};
-
-TableChoices singleTables(std::initializer_list<int> chosen, bool multiplierZero = false)
-{
-    TableChoices choices;
-    for (int table : chosen)
-        choices.singleTable[static_cast<std::size_t>(table)] = true;
-    choices.multiplierZero = multiplierZero;
-    return choices;
-}
-
-TableChoices everyTable(bool withZeroTable, bool multiplierZero)
-{
-    TableChoices choices = singleTables({}, multiplierZero);
-    choices.allTables = !withZeroTable;
-    choices.allTablesWithZero = withZeroTable;
-    return choices;
-}
-
 // 25 questions of 2 × 1 … 2 × 9 and on: a fixed set for the clock's tests.
-std::vector<QuizFact> twentyFiveFacts()
+std::vector<Fact> twentyFiveFacts()
 {
-    std::vector<QuizFact> facts;
+    std::vector<Fact> facts;
     for (int i = 0; i < kCheckQuestionCount; ++i)
         facts.push_back({2 + i % 8, 1 + i % 9});
     return facts;
@@ -63,16 +41,16 @@ private slots:
         QTest::addColumn<QList<int>>("tables");
         QTest::addColumn<int>("lowestMultiplier");
 
-        QTest::newRow("one table: its facts again and again") << singleTables({7}) << QList<int>{7} << 1;
-        QTest::newRow("one table with ×0") << singleTables({3}, true) << QList<int>{3} << 0;
-        QTest::newRow("two tables") << singleTables({6, 8}) << QList<int>{6, 8} << 1;
-        QTest::newRow("the 1 table is asked when chosen") << singleTables({1, 9}) << QList<int>{1, 9} << 1;
-        QTest::newRow("all tables: 2 to 9") << everyTable(false, false) << QList<int>{2, 3, 4, 5, 6, 7, 8, 9} << 1;
+        QTest::newRow("one table: its facts again and again") << tables({7}) << QList<int>{7} << 1;
+        QTest::newRow("one table with ×0") << tables({3}, OrderButton::Ascending, true) << QList<int>{3} << 0;
+        QTest::newRow("two tables") << tables({6, 8}) << QList<int>{6, 8} << 1;
+        QTest::newRow("the 1 table is asked when chosen") << tables({1, 9}) << QList<int>{1, 9} << 1;
+        QTest::newRow("all tables: 2 to 9") << allTables(false, false) << QList<int>{2, 3, 4, 5, 6, 7, 8, 9} << 1;
         QTest::newRow("all tables with the 0 table: still 2 to 9")
-            << everyTable(true, false) << QList<int>{2, 3, 4, 5, 6, 7, 8, 9} << 1;
-        QTest::newRow("all tables, ×0 too") << everyTable(false, true) << QList<int>{2, 3, 4, 5, 6, 7, 8, 9} << 0;
+            << allTables(true, false) << QList<int>{2, 3, 4, 5, 6, 7, 8, 9} << 1;
+        QTest::newRow("all tables, ×0 too") << allTables(false, true) << QList<int>{2, 3, 4, 5, 6, 7, 8, 9} << 0;
         QTest::newRow("single boxes left ticked under all tables are not looked at") << [] {
-            TableChoices choices = everyTable(false, false);
+            TableChoices choices = allTables(false, false);
             choices.singleTable[1] = true;
             return choices;
         }() << QList<int>{2, 3, 4, 5, 6, 7, 8, 9} << 1;
@@ -88,14 +66,14 @@ private slots:
             const QByteArray where = "seed " + QByteArray::number(seed);
             ScriptedRandom random;
             random.engine.seed(seed);
-            const std::vector<QuizFact> facts = dealCheck(choices, random);
+            const std::vector<Fact> facts = dealCheck(choices, random);
             QVERIFY2(random.reseeds == 1, where); // a fresh deal each time in the program
             QVERIFY2(facts.size() == kCheckQuestionCount, where);
 
             std::map<int, int> perTable;
             std::map<std::pair<int, int>, int> perFact;
             for (std::size_t i = 0; i < facts.size(); ++i) {
-                const QuizFact& fact = facts[i];
+                const Fact& fact = facts[i];
                 QVERIFY2(tables.contains(fact.multiplicand),
                          where + " asks table " + QByteArray::number(fact.multiplicand));
                 QVERIFY2(fact.multiplier >= lowestMultiplier && fact.multiplier <= 9, where);
@@ -127,8 +105,8 @@ private slots:
     void dealsDiffer()
     {
         ScriptedRandom random;
-        const std::vector<QuizFact> first = dealCheck(everyTable(false, false), random);
-        QVERIFY(first != dealCheck(everyTable(false, false), random));
+        const std::vector<Fact> first = dealCheck(allTables(false, false), random);
+        QVERIFY(first != dealCheck(allTables(false, false), random));
     }
 
     // One question, from its first paint: what ends it, what it counts as, how long it
@@ -169,7 +147,7 @@ private slots:
         QFETCH(int, updateAfterMs);
         FakeClock clock;
         TimedCheck check(twentyFiveFacts(), clock);
-        QCOMPARE(check.fact(), (QuizFact{2, 1}));
+        QCOMPARE(check.fact(), (Fact{2, 1}));
         clock.now += paintAfterMs;
         check.questionShown();
         const std::int64_t paintedAt = clock.now;
@@ -223,16 +201,16 @@ private slots:
     void wholeCheck()
     {
         FakeClock clock;
-        const std::vector<QuizFact> facts = twentyFiveFacts();
+        const std::vector<Fact> facts = twentyFiveFacts();
         TimedCheck check(facts, clock);
         const std::int64_t start = clock.now;
         std::vector<CheckItem> wrong;
         std::vector<CheckItem> unanswered;
-        std::vector<QuizFact> passed;
+        std::vector<Fact> passed;
         for (int i = 0; i < kCheckQuestionCount; ++i) {
             QCOMPARE(check.phase(), CheckPhase::Showing);
             QCOMPARE(check.questionNumber(), i + 1);
-            const QuizFact fact = check.fact();
+            const Fact fact = check.fact();
             QCOMPARE(fact, facts[static_cast<std::size_t>(i)]);
             clock.now += 20;
             check.questionShown();

@@ -3,7 +3,8 @@
 // answers are the products of their own questions; fonts embedded, text searchable,
 // the paper's size.
 
-#include "drill_fakes.h"
+#include "support/drill_fakes.h"
+#include "support/quiz_fakes.h"
 #include "paper/sheets.h"
 
 #include <QGuiApplication>
@@ -102,7 +103,7 @@ QString sheetNumber(int number)
 }
 
 struct AskedFact {
-    QuizFact fact;
+    Fact fact;
     int answer = -1;    // as written on the page; -1 where none is
     QString recitation; // the line under the question; its two parts joined by a space
 
@@ -192,16 +193,6 @@ bool isDigitOrder(QList<int> digits)
     return digits == QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 }
 
-TableChoices tables(std::initializer_list<int> chosen, bool ascending = true, bool random = false)
-{
-    TableChoices choices;
-    for (int table : chosen)
-        choices.singleTable[static_cast<std::size_t>(table)] = true;
-    choices.ascending = ascending;
-    choices.random = random;
-    return choices;
-}
-
 } // namespace
 
 class TestSheetsPdf : public QObject {
@@ -237,7 +228,7 @@ private slots:
 
         QTest::newRow("the 2 table, ascending, A4") << tables({2}) << 1 << PaperSize::A4 << 1;
         QTest::newRow("2 and 3 descending, Letter, alike copies share one answer page")
-            << tables({2, 3}, false) << 3 << PaperSize::Letter << 1;
+            << tables({2, 3}, OrderButton::Descending) << 3 << PaperSize::Letter << 1;
         TableChoices all;
         all.allTables = true;
         all.random = true;
@@ -262,7 +253,7 @@ private slots:
         random.engine.seed(seed);
         const QuizSet set = QuizSet::fromChoices(choices);
         const bool eachOwn = choices.random && copies > 1;
-        std::vector<std::vector<QuizFact>> expected;
+        std::vector<std::vector<Fact>> expected;
         for (int copy = 0; copy < (eachOwn ? copies : 1); ++copy)
             expected.push_back(set.deal(m_table, random));
 
@@ -274,7 +265,7 @@ private slots:
         for (int copy = 0; copy < copies + answerSheets; ++copy) {
             const bool answers = copy >= copies;
             const int sheet = answers ? copy - copies : copy;
-            const std::vector<QuizFact>& facts = expected[static_cast<std::size_t>(eachOwn ? sheet : 0)];
+            const std::vector<Fact>& facts = expected[static_cast<std::size_t>(eachOwn ? sheet : 0)];
             std::vector<AskedFact> onSheet;
             QString text;
             for (int page = 0; page < pagesPerSheet; ++page) {

@@ -5,8 +5,8 @@
 #include "ui/form_layout.h"
 #include "ui/quiz_answer_field.h"
 #include "ui/tform1.h"
-#include "window_helpers.h"
-#include "window_test_main.h"
+#include "support/window_helpers.h"
+#include "support/window_test_main.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -53,12 +53,6 @@ QStringList tabOrder(TForm1& form)
         w = w->nextInFocusChain();
     } while (w != first);
     return order;
-}
-
-bool sameDrill(const DrillState& a, const DrillState& b)
-{
-    return a.pauseSeconds == b.pauseSeconds && a.timedPhase == b.timedPhase && a.currentRow == b.currentRow &&
-           a.questionCount == b.questionCount && a.stepPhase == b.stepPhase && a.selection == b.selection;
 }
 
 } // namespace
@@ -179,7 +173,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!form.quizWindow());
 
-        QVERIFY(sameDrill(form.drillState(), drillBefore));
+        QVERIFY(form.drillState() == drillBefore);
         QCOMPARE(labelTexts(form), labelsBefore);
         form.button(CommandButton::Step)->click();
         QCOMPARE(form.label(DisplayLabel::Answer)->text(), "１８");

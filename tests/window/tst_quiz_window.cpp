@@ -1,11 +1,13 @@
 #include "drill/recitation_table.h"
-#include "drill_fakes.h"
+#include "support/drill_fakes.h"
+#include "support/quiz_fakes.h"
+#include "ui/qt_text.h"
 #include "quiz/quiz.h"
 #include "ui/quiz_answer_field.h"
 #include "ui/quiz_mark.h"
 #include "ui/quiz_pad.h"
 #include "ui/quiz_window.h"
-#include "window_test_main.h"
+#include "support/window_test_main.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -19,18 +21,6 @@ using namespace tamireso::testing;
 
 namespace {
 
-class FakeClock : public QuizClock {
-public:
-    std::int64_t nowMs() const override { return now; }
-    std::int64_t now = 0;
-};
-
-class AnswerLog : public AnswerRecorder {
-public:
-    void answerGiven(const GivenAnswer& answer) override { answers.push_back(answer); }
-    std::vector<GivenAnswer> answers;
-};
-
 class FakeSpeaker : public Speaker {
 public:
     void say(std::u16string_view text, double /*rate*/) override { said.append(toQString(text)); }
@@ -38,15 +28,6 @@ public:
     QStringList said;
     int stops = 0;
 };
-
-TableChoices tables(std::initializer_list<int> chosen, bool ascending = true)
-{
-    TableChoices choices;
-    for (int table : chosen)
-        choices.singleTable[table] = true;
-    choices.ascending = ascending;
-    return choices;
-}
 
 // A quiz window on screen over a fake clock and a seeded shuffle, with the record and
 // the voice listening.
@@ -253,7 +234,7 @@ private slots:
 
     void pad()
     {
-        QuizRig rig(QuizSet::fromChoices(tables({7}, false))); // 7 × 9 first
+        QuizRig rig(QuizSet::fromChoices(tables({7}, OrderButton::Descending))); // 7 × 9 first
         QVERIFY(rig.show());
         QVERIFY(rig.start());
         QuizPad* pad = rig.window.pad();

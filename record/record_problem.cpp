@@ -1,0 +1,42 @@
+#include "record/record_problem.h"
+
+#include "record/record_file.h"
+
+namespace tamireso {
+
+QString RecordProblem::forWindow() const
+{
+    switch (kind) {
+    case Kind::FolderNotCreatable: return QStringLiteral("フォルダー %1 をつくれません").arg(path);
+    case Kind::ThroughAFile: return QStringLiteral("%1 はフォルダーではありません").arg(path);
+    case Kind::ReadOnly: return QStringLiteral("%1 にかきこめません").arg(path);
+    case Kind::DiskFull: return QStringLiteral("ディスクがいっぱいです（%1）").arg(path);
+    case Kind::NewerProgram: return QStringLiteral("%1 はあたらしい Tamireso のきろくです").arg(path);
+    case Kind::NotARecord: return QStringLiteral("%1 は Tamireso のきろくではありません").arg(path);
+    case Kind::Damaged: return QStringLiteral("%1 がこわれています").arg(path);
+    case Kind::NoRecord: return QStringLiteral("%1 はまだありません").arg(path);
+    case Kind::Other: break;
+    }
+    return QStringLiteral("%1（%2）").arg(detail, path);
+}
+
+QString RecordProblem::forCommandLine() const
+{
+    switch (kind) {
+    case Kind::FolderNotCreatable: return QStringLiteral("cannot create the folder %1").arg(path);
+    case Kind::ThroughAFile: return QStringLiteral("%1 is not a folder").arg(path);
+    case Kind::ReadOnly: return QStringLiteral("%1 is read-only").arg(path);
+    case Kind::DiskFull: return QStringLiteral("the disk is full (%1)").arg(path);
+    case Kind::NewerProgram:
+        return QStringLiteral("%1 was written by a newer Tamireso (record version %2; this one knows %3)")
+            .arg(path, detail)
+            .arg(kRecordSchemaVersion);
+    case Kind::NotARecord: return QStringLiteral("%1 is not a Tamireso record").arg(path);
+    case Kind::Damaged: return QStringLiteral("%1 is damaged: %2").arg(path, detail);
+    case Kind::NoRecord: return QStringLiteral("there is no record at %1").arg(path);
+    case Kind::Other: break;
+    }
+    return QStringLiteral("%1: %2").arg(path, detail);
+}
+
+} // namespace tamireso
