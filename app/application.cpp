@@ -5,6 +5,8 @@
 #include "app/platform_failure.h"
 #include "app/practice_plan.h"
 #include "app/remembered_choices.h"
+#include "paper/japanese_font.h"
+#include "paper/sheets.h"
 #include "record/csv_export.h"
 #include "record/record_store.h"
 #include "record/recorder.h"
@@ -31,22 +33,10 @@ void preferJapaneseFont()
     QFont font = QApplication::font();
     if (QFontDatabase::writingSystems(font.family()).contains(QFontDatabase::Japanese))
         return;
-    // Asking for the known Japanese families one by one is cheap; listing every
-    // family that writes Japanese means examining every installed font, which would
-    // slow the start by several milliseconds, so it is the last resort.
-    const QStringList preferred{QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Yu Gothic UI"),
-                                QStringLiteral("Meiryo UI"),        QStringLiteral("Hiragino Sans"),
-                                QStringLiteral("IPAexGothic"),      QStringLiteral("IPAGothic")};
-    auto chosen =
-        std::ranges::find_if(preferred, [](const QString& family) { return QFontDatabase::hasFamily(family); });
-    if (chosen != preferred.end()) {
-        font.setFamilies({*chosen});
-    } else {
-        const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
-        if (japanese.isEmpty())
-            return;
-        font.setFamilies({japanese.first()});
-    }
+    const std::optional<QString> family = japaneseFontFamily();
+    if (!family)
+        return;
+    font.setFamilies({*family});
     QApplication::setFont(font);
 }
 
@@ -159,6 +149,21 @@ int saveClassWithoutWindow(int& argc, char** argv, const CommandLine& commandLin
     return 0;
 }
 
+// The sheets are painted without a window, so the platform that needs no display
+// serves, also where there is one: a teacher may make a class set over ssh.
+int printSheetsWithoutWindow(int& argc, char** argv, const CommandLine& commandLine)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    nameTheApplication();
+    ClockSeededRandom random;
+    if (const auto problem = writeSheetsPdf(commandLine.sheets, commandLine.printSheetTo, random)) {
+        std::fprintf(stderr, "tamireso: --print-sheet: %s\n", problem->toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
+
 int practicePlanWithoutWindow(int& argc, char** argv, const CommandLine& commandLine)
 {
     QCoreApplication app(argc, argv);
@@ -190,6 +195,8 @@ int runTamireso(int& argc, char** argv)
         return saveClassWithoutWindow(argc, argv, commandLine);
     if (commandLine.practicePlanFor)
         return practicePlanWithoutWindow(argc, argv, commandLine);
+    if (!commandLine.printSheetTo.isEmpty())
+        return printSheetsWithoutWindow(argc, argv, commandLine);
     if (!commandLine.startWindow)
         return commandLine.exitCode;
 

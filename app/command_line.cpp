@@ -52,6 +52,16 @@ QString helpText()
                           "  --at TIME        with --practice-plan: plan as if it were TIME\n"
                           "                   (ISO 8601: 2026-12-18T08:00, local time unless it\n"
                           "                   ends in Z or an offset such as +09:00)\n"
+                          "  --print-sheet kuku|hyakumasu --output FILE.pdf\n"
+                          "                   write sheets to print as PDF and exit: kuku, the\n"
+                          "                   questions of the step drill; hyakumasu, a 10 x 10 grid;\n"
+                          "                   the answer pages after the sheets\n"
+                          "    --tables 2,3   the tables of a kuku sheet (default: all, 1 to 9)\n"
+                          "    --order ascending|descending|random\n"
+                          "                   the order of a kuku sheet (default: ascending);\n"
+                          "                   random shuffles every copy on its own\n"
+                          "    --copies N     this many sheets, 1 to %2 (default: 1)\n"
+                          "    --paper a4|letter  the paper's size (default: a4)\n"
                           "  -h, --help       show this help and exit\n"
                           "  -v, --version    show the version and exit\n"
                           "\n"
@@ -66,7 +76,8 @@ QString helpText()
                           "  B, .                     the display black, and back; a timed drill holds\n"
                           "  in full screen, Space, Page Down and Right also take one step,\n"
                           "  and Page Up and Left one step back in the step drill\n")
-        .arg(zoomStepList());
+        .arg(zoomStepList())
+        .arg(kMostCopies);
 }
 
 // Options QApplication reads and removes itself; they are let through here so that
@@ -143,6 +154,78 @@ std::optional<QString> firstMistake(const QStringList& arguments, const QList<QC
     return std::nullopt;
 }
 
+// "2,3" → tables 2 and 3; each of 1 to 9, at least one.
+std::optional<TableChoices> tableList(const QString& list)
+{
+    TableChoices choices;
+    for (const QString& item : list.split(QLatin1Char(','))) {
+        bool isNumber = false;
+        const int table = item.trimmed().toInt(&isNumber);
+        if (!isNumber || table < 1 || table > 9)
+            return std::nullopt;
+        choices.singleTable[static_cast<std::size_t>(table)] = true;
+    }
+    return choices;
+}
+
+std::optional<QString> readSheetOptions(const QCommandLineParser& parser, SheetRequest& sheets)
+{
+    const auto last = [&parser](const QString& name) { return parser.values(name).constLast(); };
+    const QString kind = last(QStringLiteral("print-sheet"));
+    if (kind == QLatin1String("kuku"))
+        sheets.kind = SheetKind::Kuku;
+    else if (kind == QLatin1String("hyakumasu"))
+        sheets.kind = SheetKind::HundredGrid;
+    else
+        return QStringLiteral("--print-sheet: '%1' is not kuku or hyakumasu").arg(kind);
+
+    if (!parser.isSet(QStringLiteral("output")))
+        return QStringLiteral("--print-sheet: --output FILE.pdf is needed");
+    if (last(QStringLiteral("output")).isEmpty())
+        return QStringLiteral("--output: the file's name is empty");
+
+    // Without --tables, all tables, as the window starts.
+    sheets.choices.allTables = true;
+    if (parser.isSet(QStringLiteral("tables"))) {
+        if (sheets.kind != SheetKind::Kuku)
+            return QStringLiteral("--tables: only for kuku sheets");
+        const QString list = last(QStringLiteral("tables"));
+        const std::optional<TableChoices> chosen = tableList(list);
+        if (!chosen)
+            return QStringLiteral("--tables: '%1' is not a list of tables 1 to 9, such as 2,3").arg(list);
+        sheets.choices = *chosen;
+    }
+    if (parser.isSet(QStringLiteral("order"))) {
+        if (sheets.kind != SheetKind::Kuku)
+            return QStringLiteral("--order: only for kuku sheets");
+        const QString value = last(QStringLiteral("order"));
+        if (value == QLatin1String("ascending") || value == QLatin1String("descending") ||
+            value == QLatin1String("random")) {
+            sheets.choices.ascending = value == QLatin1String("ascending");
+            sheets.choices.random = value == QLatin1String("random");
+        } else {
+            return QStringLiteral("--order: '%1' is not ascending, descending or random").arg(value);
+        }
+    }
+    if (parser.isSet(QStringLiteral("copies"))) {
+        const QString value = last(QStringLiteral("copies"));
+        bool isNumber = false;
+        sheets.copies = value.toInt(&isNumber);
+        if (!isNumber || sheets.copies < 1 || sheets.copies > kMostCopies)
+            return QStringLiteral("--copies: '%1' is not a number from 1 to %2").arg(value).arg(kMostCopies);
+    }
+    if (parser.isSet(QStringLiteral("paper"))) {
+        const QString value = last(QStringLiteral("paper")).toLower();
+        if (value == QLatin1String("a4"))
+            sheets.paper = PaperSize::A4;
+        else if (value == QLatin1String("letter"))
+            sheets.paper = PaperSize::Letter;
+        else
+            return QStringLiteral("--paper: '%1' is not a4 or letter").arg(last(QStringLiteral("paper")));
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments)
@@ -163,9 +246,16 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption classSchema(QStringLiteral("class-schema"), QString());
     const QCommandLineOption practicePlan(QStringLiteral("practice-plan"), QString(), QStringLiteral("LEARNER"));
     const QCommandLineOption at(QStringLiteral("at"), QString(), QStringLiteral("TIME"));
+    const QCommandLineOption printSheet(QStringLiteral("print-sheet"), QString(), QStringLiteral("KIND"));
+    const QCommandLineOption output(QStringLiteral("output"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption tables(QStringLiteral("tables"), QString(), QStringLiteral("LIST"));
+    const QCommandLineOption order(QStringLiteral("order"), QString(), QStringLiteral("ORDER"));
+    const QCommandLineOption copies(QStringLiteral("copies"), QString(), QStringLiteral("N"));
+    const QCommandLineOption paper(QStringLiteral("paper"), QString(), QStringLiteral("SIZE"));
     const QList<QCommandLineOption> options =
         QList<QCommandLineOption>{help,        version,   zoom,      fullScreen,  speak,        record, exportRecord,
-                                  classServer, className, saveClass, classSchema, practicePlan, at} +
+                                  classServer, className, saveClass, classSchema, practicePlan, at,     printSheet,
+                                  output,      tables,    order,     copies,      paper} +
         qtOptions();
     parser.addOptions(options);
 
@@ -238,6 +328,17 @@ CommandLine parseCommandLine(const QStringList& arguments)
         if (!time.isValid())
             return failure(QStringLiteral("--at: '%1' is not a time such as 2026-12-18T08:00").arg(value));
         result.practiceAt = time;
+    }
+    if (parser.isSet(printSheet)) {
+        if (const std::optional<QString> problem = readSheetOptions(parser, result.sheets))
+            return failure(*problem);
+        result.printSheetTo = parser.values(output).constLast();
+        result.startWindow = false;
+    } else {
+        for (const QCommandLineOption& sheetOption : {output, tables, order, copies, paper}) {
+            if (parser.isSet(sheetOption))
+                return failure(QStringLiteral("--%1: only with --print-sheet").arg(sheetOption.names().constFirst()));
+        }
     }
     return result;
 }

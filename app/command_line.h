@@ -1,5 +1,6 @@
 #pragma once
 
+#include "paper/sheets.h"
 #include "ui/start_options.h"
 
 #include <QDateTime>
@@ -34,6 +35,9 @@ struct CommandLine {
     // learner), as planned at `practiceAt` (now when not given), without a window.
     std::optional<QString> practicePlanFor;
     std::optional<QDateTime> practiceAt;
+    // Not empty: write these sheets as PDF into this file, without a window.
+    QString printSheetTo;
+    SheetRequest sheets;
 };
 
 // `arguments` starts with the program's name. Qt's own options (-platform, -style, …)

@@ -340,6 +340,133 @@ private slots:
         QCOMPARE(result.exitCode, plans ? 0 : 2);
     }
 
+    void printSheetOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error");     // the one line, without the hint; empty when it parses
+        QTest::addColumn<int>("kind");          // SheetKind
+        QTest::addColumn<QList<int>>("tables"); // empty: all tables
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("paper"); // PaperSize
+
+        const int kuku = int(SheetKind::Kuku);
+        const int grid = int(SheetKind::HundredGrid);
+        const int a4 = int(PaperSize::A4);
+        const int letter = int(PaperSize::Letter);
+        const QStringList out{"--output", "s.pdf"};
+        QTest::newRow("kuku: all tables, ascending, one copy, A4")
+            << QStringList{"--print-sheet", "kuku"} + out << "" << kuku << QList<int>{} << "ascending" << 1 << a4;
+        QTest::newRow("kuku: tables, order, copies and paper")
+            << QStringList{"--print-sheet=kuku", "--tables", "3,2",     "--order", "random",
+                           "--copies",           "30",       "--paper", "Letter"} +
+                   out
+            << "" << kuku << QList<int>{2, 3} << "random" << 30 << letter;
+        QTest::newRow("kuku descending") << QStringList{"--print-sheet", "kuku", "--order=descending"} + out << ""
+                                         << kuku << QList<int>{} << "descending" << 1 << a4;
+        QTest::newRow("hyakumasu, a class set") << QStringList{"--print-sheet", "hyakumasu", "--copies", "500"} + out
+                                                << "" << grid << QList<int>{} << "ascending" << 500 << a4;
+
+        const auto wrong = [&](const char* name, const QStringList& arguments, const char* error) {
+            QTest::newRow(name) << arguments << QString::fromUtf8(error) << kuku << QList<int>{} << "ascending" << 1
+                                << a4;
+        };
+        wrong("an unknown kind", QStringList{"--print-sheet", "kakezan"} + out,
+              "--print-sheet: 'kakezan' is not kuku or hyakumasu");
+        wrong("no --output", {"--print-sheet", "kuku"}, "--print-sheet: --output FILE.pdf is needed");
+        wrong("an empty --output", {"--print-sheet", "kuku", "--output="}, "--output: the file's name is empty");
+        wrong("table 0", QStringList{"--print-sheet", "kuku", "--tables", "0,2"} + out,
+              "--tables: '0,2' is not a list of tables 1 to 9, such as 2,3");
+        wrong("tables not numbers", QStringList{"--print-sheet", "kuku", "--tables", "2-5"} + out,
+              "--tables: '2-5' is not a list of tables 1 to 9, such as 2,3");
+        wrong("tables for hyakumasu", QStringList{"--print-sheet", "hyakumasu", "--tables", "2"} + out,
+              "--tables: only for kuku sheets");
+        wrong("no copies", QStringList{"--print-sheet", "kuku", "--copies", "0"} + out,
+              "--copies: '0' is not a number from 1 to 500");
+        wrong("more copies than a school", QStringList{"--print-sheet", "kuku", "--copies", "501"} + out,
+              "--copies: '501' is not a number from 1 to 500");
+        wrong("a paper size not offered", QStringList{"--print-sheet", "kuku", "--paper", "b5"} + out,
+              "--paper: 'b5' is not a4 or letter");
+        wrong("an unknown order", QStringList{"--print-sheet", "kuku", "--order", "up"} + out,
+              "--order: 'up' is not ascending, descending or random");
+        wrong("a sheet's option without --print-sheet", {"--copies", "3"}, "--copies: only with --print-sheet");
+    }
+    void printSheetOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        const CommandLine result = parseCommandLine(QStringList{"tamireso"} + arguments);
+        QVERIFY(!result.startWindow);
+        if (!error.isEmpty()) {
+            QCOMPARE(result.standardError, "tamireso: " + error + "\nTry 'tamireso --help'.\n");
+            QCOMPARE(result.exitCode, 2);
+            QVERIFY(result.printSheetTo.isEmpty());
+            return;
+        }
+        QCOMPARE(result.standardError, QString());
+        QCOMPARE(result.printSheetTo, QStringLiteral("s.pdf"));
+        QTEST(int(result.sheets.kind), "kind");
+        QFETCH(QList<int>, tables);
+        QCOMPARE(result.sheets.choices.allTables, tables.isEmpty());
+        for (int table = 1; table <= 9; ++table)
+            QCOMPARE(result.sheets.choices.singleTable[table], tables.contains(table));
+        QFETCH(QString, order);
+        QCOMPARE(result.sheets.choices.ascending, order == "ascending");
+        QCOMPARE(result.sheets.choices.random, order == "random");
+        QTEST(result.sheets.copies, "copies");
+        QTEST(int(result.sheets.paper), "paper");
+    }
+
+    // --print-sheet through the real program, with a platform that does not exist: it
+    // needs no display.
+    void printSheetWithoutAWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("pdf"); // below the temporary folder
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("error"); // %1 the temporary folder
+        QTest::newRow("the 7 table") << QStringList{"--print-sheet", "kuku", "--tables", "7"} << "seven.pdf" << 0 << "";
+        QTest::newRow("a folder that is not there")
+            << QStringList{"--print-sheet", "hyakumasu"} << "no/such/folder/grid.pdf" << 1
+            << "tamireso: --print-sheet: cannot write '%1/no/such/folder/grid.pdf': ";
+    }
+    void printSheetWithoutAWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, pdf);
+        QTemporaryDir folder;
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "no-such-platform");
+        environment.insert("HOME", folder.path());
+        environment.insert("XDG_DATA_HOME", folder.path() + "/data");
+        environment.insert("XDG_CONFIG_HOME", folder.path() + "/config");
+        // As a desktop session sets it; without it Qt warns on the terminal.
+        environment.insert("XDG_RUNTIME_DIR", folder.path());
+        program.setProcessEnvironment(environment);
+        program.start(TAMIRESO_EXECUTABLE, arguments << "--output" << folder.filePath(pdf));
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QTEST(program.exitCode(), "exitCode");
+        QCOMPARE(program.readAllStandardOutput(), QByteArray());
+        QFETCH(QString, error);
+        const QString printed = QString::fromUtf8(program.readAllStandardError());
+        const QString expected = QString(error).replace("%1", folder.path());
+        QVERIFY2(printed.left(expected.size()) == expected, qPrintable(printed));
+        QCOMPARE(printed.count('\n'), error.isEmpty() ? 0 : 1);
+        if (program.exitCode() != 0) {
+            QVERIFY(!QFile::exists(folder.filePath(pdf)));
+            return;
+        }
+        QProcess text;
+        text.start("pdftotext", {folder.filePath(pdf), "-"});
+        QVERIFY(text.waitForFinished(10000));
+        const QString sheet = QString::fromUtf8(text.readAllStandardOutput());
+        for (int multiplier = 1; multiplier <= 9; ++multiplier)
+            QVERIFY2(sheet.contains(QStringLiteral("７×%1＝").arg(QChar(u'０' + multiplier))), qPrintable(sheet));
+        QVERIFY(sheet.contains(QStringLiteral("６３")));
+    }
+
     // --export-record through the real program, with private folders and a platform
     // that does not exist: no window is opened.
     void exportRecordWithoutAWindow_data()
