@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "ui/zoom.h"
+#include "ui/drill_window/zoom.h"
 
 #include <QCommandLineParser>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/start_options.h"
+#include "app/start_options.h"
 
 #include <QString>
 #include <QStringList>
