@@ -10,16 +10,16 @@
 #include "record/csv_export.h"
 #include "record/record_store.h"
 #include "record/recorder.h"
-#include "ui/quiz_window.h"
-#include "ui/record_panel.h"
-#include "ui/error_report.h"
-#include "ui/tform1.h"
+#include "ui/common/error_report.h"
+#include "ui/quiz_window/quiz_window.h"
+#include "ui/record_view/record_panel.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QEvent>
 #include <QIcon>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -71,16 +71,15 @@ protected:
 
 } // namespace
 
-int showAndRun(const std::function<std::unique_ptr<QWidget>()>& createWindow)
+int showAndRun(const std::function<QWidget&()>& start)
 {
-    std::unique_ptr<QWidget> window;
     try {
-        window = createWindow();
+        QWidget& window = start();
         // The icon is for the window manager's task list, not for the first look at
         // the window: finding it in the desktop theme and drawing the SVG take longer
         // than the whole window's first paint, so it is set once that is on screen.
-        new WindowIconAfterFirstPaint(*window);
-        window->show();
+        new WindowIconAfterFirstPaint(window);
+        window.show();
     } catch (...) {
         const QString message = describeException(std::current_exception());
         std::fprintf(stderr, "tamireso: start-up failed: %s\n", qPrintable(message));
@@ -107,14 +106,14 @@ int exportRecordWithoutWindow(int& argc, char** argv, const CommandLine& command
 {
     QCoreApplication app(argc, argv);
     nameTheApplication();
-    const QString recordPath =
-        commandLine.options.recordPath.isEmpty() ? defaultRecordPath() : commandLine.options.recordPath;
-    if (const auto problem = exportRecord(recordPath, commandLine.exportRecordTo)) {
+    if (const auto problem = exportRecord(commandLine.options.recordFile(), commandLine.exportRecordTo)) {
         std::fprintf(stderr, "tamireso: --export-record: %s\n", problem->forCommandLine().toLocal8Bit().constData());
         return 1;
     }
     return 0;
 }
+
+} // namespace
 
 // The sync to the class server, where one is set. Its status line goes to the terminal
 // until the test window shows it.
@@ -134,6 +133,8 @@ std::unique_ptr<ClassSync> startClassSync(const CommandLine& commandLine, const 
     });
     return sync;
 }
+
+namespace {
 
 // --save-class: the settings file only, so no display is needed.
 int saveClassWithoutWindow(int& argc, char** argv, const CommandLine& commandLine)
@@ -206,33 +207,50 @@ int runTamireso(int& argc, char** argv)
     startGuard.reset();
     nameTheApplication();
     preferJapaneseFont();
-    const std::unique_ptr<QSettings> settings = openSettings();
-    // The record is opened with the first test window and outlives the drill window,
-    // so that the answers still on their way are written before the program ends.
-    std::unique_ptr<Recorder> recorder;
-    // With a class server set, the answers the recorder has written are copied there.
-    std::unique_ptr<ClassSync> classSync;
-    const QString recordPath =
-        commandLine.options.recordPath.isEmpty() ? defaultRecordPath() : commandLine.options.recordPath;
-    return showAndRun([&commandLine, &settings, &recorder, &classSync, &recordPath] {
-        auto window = std::make_unique<TForm1>();
-        QObject::connect(window.get(), &TForm1::quizWindowOpened, window.get(),
-                         [&commandLine, &settings, &recorder, &classSync, &recordPath](QuizWindow* quiz) {
-                             if (!recorder) {
-                                 recorder = std::make_unique<Recorder>(recordPath);
-                                 classSync = startClassSync(commandLine, *settings, *recorder);
-                             }
-                             new RecordPanel(*quiz, *recorder);
-                         });
-        const auto warn = [](const QString& notDone) {
-            std::fprintf(stderr, "tamireso: %s\n", notDone.toLocal8Bit().constData());
-        };
-        QObject::connect(window.get(), &TForm1::startOptionFailed, warn);
-        for (const QString& notDone : window->applyStartOptions(commandLine.options))
-            warn(notDone);
-        rememberChoices(*window, *settings, commandLine.zoomGiven, commandLine.speakGiven);
-        return window;
+    std::unique_ptr<Application> application;
+    return showAndRun([&commandLine, &application]() -> QWidget& {
+        application = std::make_unique<Application>(commandLine, openSettings());
+        return application->drillWindow();
     });
+}
+
+Application::Application(const CommandLine& commandLine, std::unique_ptr<QSettings> settings)
+    : m_settings(std::move(settings)), m_recorder(commandLine.options.recordFile())
+{
+    connect(&m_drillWindow, &TForm1::quizRequested, this, &Application::openQuizWindow);
+    const auto warn = [](const QString& notDone) {
+        std::fprintf(stderr, "tamireso: %s\n", notDone.toLocal8Bit().constData());
+    };
+    connect(&m_drillWindow, &TForm1::startOptionFailed, this, warn);
+    for (const QString& notDone : m_drillWindow.applyStartOptions(commandLine.options))
+        warn(notDone);
+    if (m_settings) {
+        rememberChoices(m_drillWindow, *m_settings, commandLine.zoomGiven, commandLine.speakGiven);
+        m_classSync = startClassSync(commandLine, *m_settings, m_recorder);
+    }
+}
+
+Application::~Application() = default;
+
+// Called from the drill window's "テスト", inside its error barrier.
+void Application::openQuizWindow(const QuizSet& set)
+{
+    if (m_quizWindow)
+        return;
+    m_quizWindow = new QuizWindow(set, m_drillWindow.recitationTable(), &m_drillWindow);
+    m_quizWindow->setAttribute(Qt::WA_DeleteOnClose);
+    // The drill's own voice, while it is on and ready: new text cuts off the last.
+    m_quizWindow->setSpeaker([this] { return m_drillWindow.readySpeaker(); });
+    // A zoomed window opens a quiz as much larger, as far as the screen allows.
+    QSize size = QuizWindow::kDesignSize * (m_drillWindow.zoomPercent() / 100.0);
+    if (const QScreen* where = m_drillWindow.screen())
+        size = size.boundedTo(where->availableGeometry().size());
+    m_quizWindow->resize(size);
+    // Owned by the test window, which goes before the recorder.
+    new RecordPanel(*m_quizWindow, m_recorder);
+    m_quizWindow->show();
+    // Its "はじめる" takes Enter at once, where no window manager hands over the keys.
+    m_quizWindow->activateWindow();
 }
 
 } // namespace tamireso

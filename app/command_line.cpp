@@ -2,7 +2,7 @@
 
 #include "classroom/class_address.h"
 #include "classroom/server_schema.h"
-#include "ui/zoom.h"
+#include "ui/drill_window/zoom.h"
 
 #include <QCommandLineParser>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/start_options.h"
 #include "paper/sheets.h"
-#include "ui/start_options.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,12 +1,12 @@
 #include "drill/recitation_table.h"
 #include "support/drill_fakes.h"
 #include "support/quiz_fakes.h"
-#include "ui/qt_text.h"
+#include "ui/common/qt_text.h"
 #include "quiz/quiz.h"
-#include "ui/quiz_answer_field.h"
-#include "ui/quiz_mark.h"
-#include "ui/quiz_pad.h"
-#include "ui/quiz_window.h"
+#include "ui/quiz_window/answer_field.h"
+#include "ui/quiz_window/mark.h"
+#include "ui/quiz_window/pad.h"
+#include "ui/quiz_window/quiz_window.h"
 #include "support/window_test_main.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
 #include "app/command_line.h"
-#include "ui/tform1.h"
+#include "ui/drill_window/tform1.h"
 #include "support/window_helpers.h"
 #include "support/window_test_main.h"
 

@@ -1,0 +1,155 @@
+#include "ui/record_view/record_panel.h"
+
+#include "quiz/quiz.h"
+#include "record/progress.h"
+#include "record/recorder.h"
+#include "ui/quiz_window/quiz_window.h"
+#include "ui/record_view/record_view.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tamireso {
+
+namespace {
+
+const QString kNoName = QStringLiteral("なし");
+constexpr std::u16string_view kWeakFactsName = u"にがてなもんだい";
+
+} // namespace
+
+RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder) : QObject(&quiz), m_quiz(quiz), m_recorder(recorder)
+{
+    QWidget* extras = quiz.startPageExtras();
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("なまえ"), extras);
+    m_names = new QComboBox(extras);
+    m_names->setEditable(true);
+    m_names->setInsertPolicy(QComboBox::NoInsert);
+    m_names->setAccessibleName(QStringLiteral("なまえ"));
+    m_names->setMinimumContentsLength(8);
+    m_names->addItem(kNoName);
+    label->setBuddy(m_names);
+    row->addStretch();
+    row->addWidget(label);
+    row->addWidget(m_names);
+    row->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    m_openRecord = new QPushButton(QStringLiteral("きろく"), extras);
+    m_weakFacts = new QPushButton(QStringLiteral("にがてなもんだい"), extras);
+    for (QPushButton* button : {m_openRecord, m_weakFacts})
+        button->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(m_openRecord);
+    buttons->addWidget(m_weakFacts);
+    buttons->addStretch();
+
+    m_note = new QLabel(extras);
+    m_note->setAlignment(Qt::AlignCenter);
+
+    auto* layout = qobject_cast<QBoxLayout*>(extras->layout());
+    layout->addLayout(row);
+    layout->addLayout(buttons);
+    layout->addWidget(m_note);
+    for (QObject* control : {static_cast<QObject*>(m_names), static_cast<QObject*>(m_names->lineEdit()),
+                             static_cast<QObject*>(m_openRecord), static_cast<QObject*>(m_weakFacts)})
+        control->installEventFilter(this);
+
+    quiz.setAnswerRecorder(&recorder);
+    // A test begins at its first question's paint: from then on its answers are the
+    // learner's chosen now. もういちど and まちがえたもんだいだけ begin anew with the same name.
+    connect(&quiz, &QuizWindow::questionShown, this, [this] {
+        const Quiz* current = m_quiz.quiz();
+        if (current && current->questionNumber() == 1 && current->answers().empty())
+            m_recorder.startQuiz(learner());
+    });
+    // The record's problem stays in view until the window closes; the recorder tells
+    // each one once, so a window opened later is told what an earlier one was.
+    const auto showProblem = [this](const QString& line) { m_quiz.setStatusText(line); };
+    if (!recorder.problemLine().isEmpty())
+        showProblem(recorder.problemLine());
+    connect(&recorder, &Recorder::cannotRecord, this, showProblem);
+    connect(&recorder, &Recorder::damagedMovedAside, this, showProblem);
+
+    connect(m_names, &QComboBox::currentTextChanged, this, [this] {
+        m_note->clear();
+        m_recorder.readAhead(learner());
+    });
+    connect(m_openRecord, &QPushButton::clicked, this, &RecordPanel::openRecord);
+    connect(m_weakFacts, &QPushButton::clicked, this, [this] {
+        m_waitingForWeakFacts = true;
+        m_weakFactsAskedFor = learner();
+        m_recorder.readProgress(m_weakFactsAskedFor);
+    });
+    connect(&recorder, &Recorder::progressRead, this,
+            [this](const QString& whose, const Progress& progress, const QString& /*problem*/) {
+                if (m_waitingForWeakFacts && whose == m_weakFactsAskedFor) {
+                    m_waitingForWeakFacts = false;
+                    startWeakFacts(progress);
+                }
+            });
+    connect(&recorder, &Recorder::learnersRead, this, &RecordPanel::showNames);
+    recorder.readLearners();
+}
+
+QString RecordPanel::learner() const
+{
+    const QString text = m_names->currentText().trimmed();
+    return text == kNoName ? QString() : text;
+}
+
+void RecordPanel::showNames(const QStringList& names)
+{
+    // A name typed or chosen before the list came stays: the list comes under it.
+    const bool typed = m_names->currentText() != kNoName;
+    const QString current = m_names->currentText();
+    m_names->clear();
+    for (const QString& name : names)
+        m_names->addItem(name.isEmpty() ? kNoName : name);
+    if (!names.contains(QString()))
+        m_names->addItem(kNoName);
+    if (typed)
+        m_names->setEditText(current);
+    else
+        m_names->setCurrentIndex(0); // the last learner
+}
+
+void RecordPanel::openRecord()
+{
+    auto* view = new RecordView(m_recorder, learner(), &m_quiz);
+    view->show();
+}
+
+void RecordPanel::startWeakFacts(const Progress& progress)
+{
+    std::vector<Fact> weakest = weakestFacts(progress);
+    if (weakest.empty()) {
+        m_note->setText(
+            QStringLiteral("%1 は まだ テストを していません").arg(learner().isEmpty() ? kNoName : learner()));
+        return;
+    }
+    m_quiz.startQuiz(QuizSet::ofFacts(std::move(weakest), std::u16string(kWeakFactsName)));
+}
+
+bool RecordPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_quiz.page() == QuizWindow::Page::Start) {
+            // The list's popup is open: Enter picks the name, as it should.
+            if (watched == m_names && m_names->view()->isVisible())
+                return false;
+            m_quiz.startButton()->click();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace tamireso
