@@ -88,7 +88,9 @@ bool SpeechTiming::fits(std::u16string_view text, double pauseMs) const
 {
     if (pauseMs <= 0)
         return true;
-    return kOnsetAllowanceMs + durationMs(text, rateToFit(text, pauseMs)) + kQuietBeforeNextMs <= pauseMs;
+    // At the fastest rate: the rate fitted to a pause fills it to the last fraction of
+    // a millisecond, where rounding would turn away a text that fits.
+    return kOnsetAllowanceMs + durationMs(text, 1.0) + kQuietBeforeNextMs <= pauseMs;
 }
 
 const SpeechClock& steadyClock()
@@ -110,8 +112,24 @@ SpokenDisplay::SpokenDisplay(DrillDisplay& screen, const SpeechClock& clock) : m
 
 void SpokenDisplay::setShownFor(std::uint32_t milliseconds)
 {
-    m_shownForMs = milliseconds;
     m_screen.setShownFor(milliseconds);
+    m_shownForMs = milliseconds;
+    if (milliseconds == 0) {
+        m_nextStepDueMs.reset();
+        return;
+    }
+    // The drill's timer keeps each step to its due time, k pauses after the start,
+    // not to when the one before was handled: a step that came late (a busy machine)
+    // is followed by the next on time, so its text has less than the whole pause. A
+    // step that comes a pause or more after the time due starts a new count (the
+    // drill started, or held and resumed), as does one that comes early.
+    const double now = m_clock.nowMs();
+    const double pause = milliseconds;
+    double due = now;
+    if (m_nextStepDueMs && now >= *m_nextStepDueMs && now - *m_nextStepDueMs < pause)
+        due = *m_nextStepDueMs;
+    m_nextStepDueMs = due + pause;
+    m_shownForMs = std::max(1.0, pause - (now - due));
 }
 
 void SpokenDisplay::setText(DisplayLabel label, std::u16string_view text)
@@ -132,7 +150,17 @@ void SpokenDisplay::setText(DisplayLabel label, std::u16string_view text)
         m_speaker->stop();
         return;
     }
-    m_speaker->say(text, m_timing.rateToFit(text, m_shownForMs));
+    // A text that could not end before the next even at the fastest rate (its step
+    // came very late) is better not begun; what was said before is gone with its text.
+    if (!m_timing.fits(text, m_shownForMs)) {
+        m_speaker->stop();
+        return;
+    }
+    const double rate = m_timing.rateToFit(text, m_shownForMs);
+    if (m_shownForMs > 0)
+        m_speaker->sayWithin(text, rate, m_shownForMs);
+    else
+        m_speaker->say(text, rate);
 }
 
 void SpokenDisplay::setSpeaker(Speaker* speaker, bool ready)
@@ -159,7 +187,7 @@ void SpokenDisplay::speakerReady()
     // could no longer end before it is better not begun.
     const double leftMs = waiting.forMs - (m_clock.nowMs() - waiting.atMs);
     if (m_timing.fits(waiting.text, leftMs))
-        m_speaker->say(waiting.text, m_timing.rateToFit(waiting.text, leftMs));
+        m_speaker->sayWithin(waiting.text, m_timing.rateToFit(waiting.text, leftMs), leftMs);
 }
 
 } // namespace tamireso
