@@ -156,11 +156,7 @@ void SpokenDisplay::setText(DisplayLabel label, std::u16string_view text)
         m_speaker->stop();
         return;
     }
-    const double rate = m_timing.rateToFit(text, m_shownForMs);
-    if (m_shownForMs > 0)
-        m_speaker->sayWithin(text, rate, m_shownForMs);
-    else
-        m_speaker->say(text, rate);
+    m_speaker->say(text, m_timing.rateToFit(text, m_shownForMs));
 }
 
 void SpokenDisplay::setSpeaker(Speaker* speaker, bool ready)
@@ -187,7 +183,7 @@ void SpokenDisplay::speakerReady()
     // could no longer end before it is better not begun.
     const double leftMs = waiting.forMs - (m_clock.nowMs() - waiting.atMs);
     if (m_timing.fits(waiting.text, leftMs))
-        m_speaker->sayWithin(waiting.text, m_timing.rateToFit(waiting.text, leftMs), leftMs);
+        m_speaker->say(waiting.text, m_timing.rateToFit(waiting.text, leftMs));
 }
 
 } // namespace tamireso

@@ -21,16 +21,6 @@ public:
     // Starts saying text at once, cutting off whatever is still being said; nothing
     // queues. rate is the voice's: -1 slowest, 0 normal, 1 fastest.
     virtual void say(std::u16string_view text, double rate) = 0;
-    // Says text as say() does, and silences it if it still sounds withinMs from now:
-    // the time its text stays on screen, in the timed drill. Fitted to that time it
-    // ends sooner, but a busy machine can start the voice late and stretch its sound,
-    // and a cut that comes only with the next text is heard over it. A voice that
-    // cannot time a cut just says the text.
-    virtual void sayWithin(std::u16string_view text, double rate, double withinMs)
-    {
-        (void)withinMs;
-        say(text, rate);
-    }
     virtual void stop() = 0;
 };
 

@@ -16,17 +16,12 @@ struct Said {
     std::int64_t at;
     QString text; // empty: stop
     double rate;
-    double withinMs = 0; // to be silent by then; 0: no limit
 };
 
 class FakeSpeaker : public Speaker {
 public:
     explicit FakeSpeaker(const FakeTimer& clock) : m_clock(clock) {}
     void say(std::u16string_view text, double rate) override { said.push_back({m_clock.now(), toQString(text), rate}); }
-    void sayWithin(std::u16string_view text, double rate, double withinMs) override
-    {
-        said.push_back({m_clock.now(), toQString(text), rate, withinMs});
-    }
     void stop() override { said.push_back({m_clock.now(), QString(), 0.0}); }
 
     QStringList texts() const
@@ -357,8 +352,8 @@ private slots:
 
     // The drill's timer keeps its steps to k pauses after the start, so a step handled
     // late (a busy machine) leaves its text less than the pause before the next one,
-    // which comes on time: the voice fits the text to what is left and is told to be
-    // silent by then. The step after it, on time again, has the whole pause. A text
+    // which comes on time: the voice fits the text to what is left. The step after
+    // it, on time again, has the whole pause. A text
     // that could not end in time even at the fastest rate is not begun.
     void lateStepLeavesItsTextLessTime_data()
     {
@@ -394,7 +389,6 @@ private slots:
         } else {
             const Said& said = rig.speaker.said.back();
             QCOMPARE(said.text, toQString(recitation));
-            QCOMPARE(said.withinMs, left);
             QCOMPARE(said.rate, voice.rateToFit(recitation, left));
         }
 
@@ -403,7 +397,7 @@ private slots:
         const Said& after = rig.speaker.said.back();
         QCOMPARE(after.text, "しちに　じゅうし");
         QCOMPARE(after.at, std::int64_t{3000});
-        QCOMPARE(after.withinMs, kPause);
+        QCOMPARE(after.rate, voice.rateToFit(u"しちに　じゅうし", kPause));
     }
 
     // The measured lengths cover every text the drill says.

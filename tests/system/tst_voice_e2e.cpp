@@ -247,40 +247,6 @@ private slots:
         QVERIFY(!m_recorder.soundAfter(mark, 1500));
     }
 
-    // A text told to be silent by a time is cut there, so that a late or stretched
-    // recitation is not heard over the next question; one said plainly is whole.
-    void textSilentByItsTime()
-    {
-        bool ready = false;
-        VoiceEvents events;
-        events.ready = [&ready] { ready = true; };
-        events.failed = [](const QString& reason, bool) { qWarning("%s", qPrintable(reason)); };
-        events.finished = [](std::u16string_view, double, double) {};
-        const std::unique_ptr<VoiceSource> source = systemVoiceSource();
-        QString why;
-        const std::unique_ptr<VoiceEngine> engine = source->load(std::move(events), &why);
-        QVERIFY2(engine, qPrintable(why));
-        QTRY_VERIFY_WITH_TIMEOUT(ready, 30'000);
-
-        const std::u16string_view longest = u"しちしち　しじゅうく"; // about 1.4 s
-        constexpr double kWithinMs = 500;
-        qsizetype mark = m_recorder.mark();
-        engine->sayWithin(longest, 0.0, kWithinMs);
-        std::optional<Sound> sound = m_recorder.soundAfter(mark, 2500);
-        QVERIFY(sound);
-        qInfo("cut: onset %.0f ms, %.0f ms long", sound->onsetMs, sound->lengthMs);
-        // The recorder's mark and the cancel's way to the sound server each take a
-        // few milliseconds more on a busy machine.
-        QVERIFY2(sound->onsetMs + sound->lengthMs <= kWithinMs + 40, qPrintable(QString::number(sound->lengthMs)));
-
-        mark = m_recorder.mark();
-        engine->say(longest, 0.0);
-        sound = m_recorder.soundAfter(mark, 2500);
-        QVERIFY(sound);
-        QVERIFY2(sound->lengthMs > 0.8 * systemVoiceLengthMs(longest).value_or(0),
-                 qPrintable(QString::number(sound->lengthMs)));
-    }
-
     // speech-dispatcher installed, but nothing answers where SPEECHD_ADDRESS points:
     // the toggle says so, not that something is to be installed, and can be tried
     // again.

@@ -26,10 +26,6 @@ namespace tamireso::plugin {
 
 namespace {
 
-// From spd_cancel() to silence in the sound server, heard through a null sink: 13-53
-// ms on a busy machine.
-constexpr double kCancelTakesMs = 50.0;
-
 double steadyMs()
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -119,8 +115,7 @@ public:
         QTimer::singleShot(kWarmUpGiveUpMs, this, [this] { warmedUp(); });
     }
 
-    // untilMs: when, on the steady clock, the text must be silent (0: no limit).
-    void say(const QString& text, double rate, double untilMs)
+    void say(const QString& text, double rate)
     {
         if (!m_connection || m_failed)
             return;
@@ -140,13 +135,6 @@ public:
         if (id < 0)
             return fail(daemonEnded(), false);
         m_current = Saying{id, text, rate, since};
-        if (untilMs > 0) {
-            const double cutInMs = std::max(0.0, untilMs - kCancelTakesMs - steadyMs());
-            QTimer::singleShot(static_cast<int>(cutInMs), this, [this, id] {
-                if (m_current && m_current->id == id)
-                    stop();
-            });
-        }
     }
 
     // A text the daemon has taken but not yet started is cancelled too: its sound
@@ -306,14 +294,11 @@ public:
     // event loop. The voice starts once that paint is done: speech-dispatcher and
     // espeak-ng set to work at once on the machine's cores, and the screen, which
     // keeps the drill's time, comes first. A paint takes a few milliseconds.
-    void say(std::u16string_view text, double rate) override { sayWithin(text, rate, 0); }
-
-    void sayWithin(std::u16string_view text, double rate, double withinMs) override
+    void say(std::u16string_view text, double rate) override
     {
-        const double untilMs = withinMs > 0 ? steadyMs() + withinMs : 0;
-        m_afterPaint.post([worker = m_worker, text = fromView(text), rate, untilMs] {
+        m_afterPaint.post([worker = m_worker, text = fromView(text), rate] {
             QMetaObject::invokeMethod(
-                worker, [worker, text, rate, untilMs] { worker->say(text, rate, untilMs); }, Qt::QueuedConnection);
+                worker, [worker, text, rate] { worker->say(text, rate); }, Qt::QueuedConnection);
         });
     }
 
