@@ -1,10 +1,10 @@
-// How soon the voice is heard once turned on: a step drill's answer is on the screen,
-// こえでよむ is pressed, and the time runs to the first sound of that answer in the
-// private null sink. Cold: no speech-dispatcher running, so the press starts it;
-// warm: the daemon and its module already up (a spd-say just before). Beside each cold
-// start, the daemon's own cold start: spd-say of the same text with no daemon running,
-// from its launch to its first sound. The three alternate, so that the machine's load
-// falls alike on all. Run under scripts/with-xvfb and scripts/with-private-audio.
+// How soon the voice is heard once turned on: a step drill's question is on the
+// screen, こえでよむ is pressed and at once the answer is shown, and the time runs from
+// the press to the first sound of that answer in the private null sink. Cold: no speech-dispatcher running, so the
+// press starts it; warm: the daemon and its module already up (a spd-say just before). Beside each cold start, the
+// daemon's own cold start: spd-say of the same text with no daemon running, from its launch to its first sound. The
+// three alternate, so that the machine's load falls alike on all. Run under scripts/with-xvfb and
+// scripts/with-private-audio.
 //
 // Usage: voice_start [--runs N]
 
@@ -131,21 +131,27 @@ void printSeries(const char* label, const std::vector<double>& values)
                 values.empty() ? 0.0 : *std::ranges::max_element(values));
 }
 
-// From the press of こえでよむ to the first sound of the answer already shown.
+// From the press of こえでよむ to the first sound of the answer shown at once after
+// it, while the voice gets ready (turning the voice on says nothing of what was
+// already on the screen, by design; a text shown meanwhile is held until it is ready).
 std::optional<double> voiceOn(Recorder& recorder)
 {
     TForm1 form;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return std::nullopt;
-    form.button(CommandButton::Step)->click();
-    form.button(CommandButton::Step)->click();
-    if (form.label(DisplayLabel::Message)->text() != kAnswer)
-        return std::nullopt;
+    form.button(CommandButton::Step)->click(); // "１×１"
     QTest::qWait(300);
     const qsizetype mark = recorder.markMs();
     form.voiceToggle()->click();
+    form.button(CommandButton::Step)->click();
+    if (form.label(DisplayLabel::Message)->text() != kAnswer) {
+        std::fprintf(stderr, "the answer is not shown: %s\n", qPrintable(form.label(DisplayLabel::Message)->text()));
+        return std::nullopt;
+    }
     const std::optional<double> onset = recorder.firstSoundAfter(mark, 30'000);
+    if (!onset)
+        std::fprintf(stderr, "not heard; the voice: %s\n", qPrintable(form.voiceToggle()->toolTip()));
     QTest::qWait(2000); // the answer said to its end before the window goes
     return onset;
 }
@@ -199,8 +205,8 @@ int main(int argc, char* argv[])
         std::fflush(stdout);
     }
     printSeries("spd-say from no daemon, launch to first sound", daemonCold);
-    printSeries("こえでよむ pressed, no daemon, to the shown answer's first sound", cold);
-    printSeries("こえでよむ pressed, daemon running, to the shown answer's first sound", warm);
+    printSeries("こえでよむ pressed, no daemon, to the answer's first sound", cold);
+    printSeries("こえでよむ pressed, daemon running, to the answer's first sound", warm);
     const double margin = median(cold) - median(daemonCold);
     std::printf("cold against spd-say's cold start: %+.0f ms (goal: at most +200); warm: %.0f ms (goal: at most 300)\n",
                 margin, median(warm));

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QThread>
-#include <QTimer>
 
 #include <libspeechd.h>
 
@@ -97,36 +96,38 @@ public:
         Listeners::instance().add(m_client, this);
         m_connection->callback_end = onSpeechEvent;
         m_connection->callback_cancel = onSpeechEvent;
-        if (spd_set_notification_on(m_connection, SPD_END) != 0 ||
+        if (spd_set_notification_on(m_connection, SPD_BEGIN) != 0 ||
+            spd_set_notification_on(m_connection, SPD_END) != 0 ||
             spd_set_notification_on(m_connection, SPD_CANCEL) != 0 || spd_set_language(m_connection, "ja") != 0)
             return fail(noDaemon(), false);
         watchDaemon();
 
-        // The first text after the daemon's start also starts the module's synthesis
-        // and opens its sound output: a silent one, as short as the voice can make it,
-        // does it now, so that the first recitation starts at once too.
-        m_volume = spd_get_volume(m_connection);
-        m_warming = true;
+        // The first text after the daemon's start also opens the module's sound
+        // output. A silent one, as short as the voice can make it, does that now,
+        // unless a text comes first and cuts it off. The daemon takes each text with
+        // the settings of the moment, so the volume is back for the next at once.
+        // From here each text starts about as soon as the daemon's own client's
+        // would: waiting for the silent text to sound first cost the first text after
+        // a cold start a few hundred milliseconds more.
+        const int volume = spd_get_volume(m_connection);
         spd_set_volume(m_connection, -100);
         setRate(100);
         m_warmUpId = spd_say(m_connection, SPD_TEXT, "あ");
+        spd_set_volume(m_connection, volume);
         if (m_warmUpId < 0)
             return fail(daemonEnded(), false);
-        QTimer::singleShot(kWarmUpGiveUpMs, this, [this] { warmedUp(); });
+        report([events = m_events] { events.ready(); });
     }
 
     void say(const QString& text, double rate)
     {
         if (!m_connection || m_failed)
             return;
-        if (m_warming) {
+        // A text still sounding (or still waiting in the daemon's queue), the silent
+        // one included, is cut off: nothing queues.
+        if (m_warmUpId >= 0 || m_current)
             spd_cancel(m_connection);
-            warmedUp();
-        }
-        // A text still sounding (or still waiting in the daemon's queue) is cut off:
-        // nothing queues.
-        if (m_current)
-            spd_cancel(m_connection);
+        m_warmUpId = -1;
         // The daemon takes the rate in whole hundredths: rounded up, the voice is
         // never slower than the fit asked.
         setRate(static_cast<int>(std::min(100.0, std::ceil(rate * 100.0 - 1e-9))));
@@ -143,8 +144,9 @@ public:
     {
         if (!m_connection || m_failed)
             return;
-        if (m_warming || m_current)
+        if (m_warmUpId >= 0 || m_current)
             spd_cancel(m_connection);
+        m_warmUpId = -1;
         m_current.reset();
     }
 
@@ -152,7 +154,7 @@ public:
     void event(int message, SPDNotificationType what, double atMs)
     {
         if (message == m_warmUpId) {
-            warmedUp();
+            m_warmUpId = -1;
             return;
         }
         if (!m_current || message != m_current->id)
@@ -199,16 +201,6 @@ private:
         m_rateSet = rate;
     }
 
-    void warmedUp()
-    {
-        if (!m_warming || m_failed)
-            return;
-        m_warming = false;
-        m_warmUpId = -1;
-        spd_set_volume(m_connection, m_volume);
-        report([events = m_events] { events.ready(); });
-    }
-
     // libspeechd does not report a daemon that goes away: a text in hand just never
     // ends. A connection of our own to the daemon's socket closes when the daemon
     // ends, and says so at once.
@@ -238,9 +230,7 @@ private:
     SPDConnection* m_connection = nullptr;
     std::size_t m_client = 0;
     QLocalSocket* m_watch = nullptr;
-    bool m_warming = false;
-    int m_warmUpId = -1;
-    int m_volume = 100;
+    int m_warmUpId = -1; // the silent text, until it ends or is cut off
     bool m_failed = false;
     int m_rateSet = 0; // the daemon's own default
     std::optional<Saying> m_current;
