@@ -247,6 +247,35 @@ private slots:
         QVERIFY(!m_recorder.soundAfter(mark, 1500));
     }
 
+    // A text stopped before it could start (the engine says it only once its label
+    // has painted) is never heard, nor is one stopped just after it went out.
+    void textStoppedBeforeItStarts()
+    {
+        bool ready = false;
+        VoiceEvents events;
+        events.ready = [&ready] { ready = true; };
+        events.failed = [](const QString& reason, bool) { qWarning("%s", qPrintable(reason)); };
+        events.finished = [](std::u16string_view, double, double) {};
+        const std::unique_ptr<VoiceSource> source = systemVoiceSource();
+        QString why;
+        const std::unique_ptr<VoiceEngine> engine = source->load(std::move(events), &why);
+        QVERIFY2(engine, qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(ready, 30'000);
+        QTest::qWait(500); // the silent first text over
+
+        qsizetype mark = m_recorder.mark();
+        engine->say(u"しちしち　しじゅうく", 0.0);
+        engine->stop();
+        QVERIFY(!m_recorder.soundAfter(mark, 1500));
+
+        mark = m_recorder.mark();
+        engine->say(u"しちしち　しじゅうく", 0.0);
+        QTest::qWait(1);
+        engine->stop();
+        const std::optional<Sound> sound = m_recorder.soundAfter(mark, 1500);
+        QVERIFY2(!sound || sound->lengthMs < 400, qPrintable(QString::number(sound ? sound->lengthMs : 0)));
+    }
+
     // speech-dispatcher installed, but nothing answers where SPEECHD_ADDRESS points:
     // the toggle says so, not that something is to be installed, and can be tried
     // again.

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <libspeechd.h>
 
@@ -94,6 +95,7 @@ public:
             return fail(noDaemon(), false);
         m_client = static_cast<std::size_t>(client);
         Listeners::instance().add(m_client, this);
+        m_connection->callback_begin = onSpeechEvent;
         m_connection->callback_end = onSpeechEvent;
         m_connection->callback_cancel = onSpeechEvent;
         if (spd_set_notification_on(m_connection, SPD_BEGIN) != 0 ||
@@ -102,21 +104,19 @@ public:
             return fail(noDaemon(), false);
         watchDaemon();
 
-        // The first text after the daemon's start also opens the module's sound
-        // output. A silent one, as short as the voice can make it, does that now,
-        // unless a text comes first and cuts it off. The daemon takes each text with
-        // the settings of the moment, so the volume is back for the next at once.
-        // From here each text starts about as soon as the daemon's own client's
-        // would: waiting for the silent text to sound first cost the first text after
-        // a cold start a few hundred milliseconds more.
-        const int volume = spd_get_volume(m_connection);
+        // The first text after the daemon's start also starts the module's synthesis
+        // and opens its sound output: a silent one, as short as the voice can make it,
+        // does it now, so that the first recitation starts at once too. The voice is
+        // warm once that text begins to sound; its end is reported some 300 ms after
+        // its last sound, which is not worth waiting for.
+        m_volume = spd_get_volume(m_connection);
+        m_warming = true;
         spd_set_volume(m_connection, -100);
         setRate(100);
         m_warmUpId = spd_say(m_connection, SPD_TEXT, "あ");
-        spd_set_volume(m_connection, volume);
         if (m_warmUpId < 0)
             return fail(daemonEnded(), false);
-        report([events = m_events] { events.ready(); });
+        QTimer::singleShot(kWarmUpGiveUpMs, this, [this] { warmedUp(); });
     }
 
     void say(const QString& text, double rate)
@@ -125,8 +125,9 @@ public:
             return;
         // A text still sounding (or still waiting in the daemon's queue), the silent
         // one included, is cut off: nothing queues.
-        if (m_warmUpId >= 0 || m_current)
+        if (m_warming || m_warmUpId >= 0 || m_current)
             spd_cancel(m_connection);
+        warmedUp();
         m_warmUpId = -1;
         // The daemon takes the rate in whole hundredths: rounded up, the voice is
         // never slower than the fit asked.
@@ -144,20 +145,21 @@ public:
     {
         if (!m_connection || m_failed)
             return;
-        if (m_warmUpId >= 0 || m_current)
+        if (m_warming || m_warmUpId >= 0 || m_current)
             spd_cancel(m_connection);
-        m_warmUpId = -1;
         m_current.reset();
     }
 
     // From libspeechd's thread, through the event loop.
-    void event(int message, SPDNotificationType what, double atMs)
+    void speechEvent(int message, SPDNotificationType what, double atMs)
     {
         if (message == m_warmUpId) {
-            m_warmUpId = -1;
+            if (what != SPD_EVENT_BEGIN)
+                m_warmUpId = -1;
+            warmedUp();
             return;
         }
-        if (!m_current || message != m_current->id)
+        if (what == SPD_EVENT_BEGIN || !m_current || message != m_current->id)
             return;
         const Saying done = std::move(*m_current);
         m_current.reset();
@@ -201,6 +203,15 @@ private:
         m_rateSet = rate;
     }
 
+    void warmedUp()
+    {
+        if (!m_warming || m_failed)
+            return;
+        m_warming = false;
+        spd_set_volume(m_connection, m_volume);
+        report([events = m_events] { events.ready(); });
+    }
+
     // libspeechd does not report a daemon that goes away: a text in hand just never
     // ends. A connection of our own to the daemon's socket closes when the daemon
     // ends, and says so at once.
@@ -230,7 +241,9 @@ private:
     SPDConnection* m_connection = nullptr;
     std::size_t m_client = 0;
     QLocalSocket* m_watch = nullptr;
-    int m_warmUpId = -1; // the silent text, until it ends or is cut off
+    bool m_warming = false;
+    int m_warmUpId = -1;
+    int m_volume = 100;
     bool m_failed = false;
     int m_rateSet = 0; // the daemon's own default
     std::optional<Saying> m_current;
@@ -245,7 +258,7 @@ void Listeners::report(std::size_t client, std::size_t message, SPDNotificationT
         return;
     Worker* worker = found->second;
     QMetaObject::invokeMethod(
-        worker, [worker, message = static_cast<int>(message), what, at] { worker->event(message, what, at); },
+        worker, [worker, message = static_cast<int>(message), what, at] { worker->speechEvent(message, what, at); },
         Qt::QueuedConnection);
 }
 
