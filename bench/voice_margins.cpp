@@ -81,6 +81,7 @@ int main(int argc, char* argv[])
         return samples.size() / 2 / kPerMs;
     };
 
+    const SpeechTiming expected;
     std::vector<double> margins;
     std::vector<double> onsets;
     int under100 = 0;
@@ -159,8 +160,14 @@ int main(int argc, char* argv[])
             onsets.push_back(static_cast<double>(first - e.answerMs));
             under100 += margin < 100 ? 1 : 0;
             into += margin < 0 ? 1 : 0;
-            std::printf("%s: onset %lld ms, %lld ms long, margin %.0f ms\n", qPrintable(e.recitation),
-                        static_cast<long long>(first - e.answerMs), static_cast<long long>(last + 1 - first), margin);
+            // What the fit expected, with the voice's figures as they stood at the start
+            // (what the window has learnt since is its own): a sound longer than that
+            // points at the lengths or the rate, a late onset at the start.
+            const std::u16string text = e.recitation.toStdU16String();
+            const double rate = expected.rateToFit(text, (pauseIndex + 1) * 1000.0);
+            std::printf("%s: rate %.2f, onset %lld ms, %lld ms long (expected %.0f), margin %.0f ms\n",
+                        qPrintable(e.recitation), rate, static_cast<long long>(first - e.answerMs),
+                        static_cast<long long>(last + 1 - first), expected.durationMs(text, rate), margin);
         }
     }
     parec.terminate();

@@ -87,7 +87,9 @@ bool SpeechTiming::fits(std::u16string_view text, double pauseMs) const
 {
     if (pauseMs <= 0)
         return true;
-    return kOnsetAllowanceMs + durationMs(text, rateToFit(text, pauseMs)) + kQuietBeforeNextMs <= pauseMs;
+    // At the fastest rate: the rate fitted to a pause fills it to the last fraction of
+    // a millisecond, where rounding would turn away a text that fits.
+    return kOnsetAllowanceMs + durationMs(text, 1.0) + kQuietBeforeNextMs <= pauseMs;
 }
 
 SpokenDisplay::SpokenDisplay(DrillDisplay& screen, const Clock& clock) : m_screen(screen), m_clock(clock)
@@ -95,8 +97,24 @@ SpokenDisplay::SpokenDisplay(DrillDisplay& screen, const Clock& clock) : m_scree
 
 void SpokenDisplay::setShownFor(std::uint32_t milliseconds)
 {
-    m_shownForMs = milliseconds;
     m_screen.setShownFor(milliseconds);
+    m_shownForMs = milliseconds;
+    if (milliseconds == 0) {
+        m_nextStepDueMs.reset();
+        return;
+    }
+    // The drill's timer keeps each step to its due time, k pauses after the start,
+    // not to when the one before was handled: a step that came late (a busy machine)
+    // is followed by the next on time, so its text has less than the whole pause. A
+    // step that comes a pause or more after the time due starts a new count (the
+    // drill started, or held and resumed), as does one that comes early.
+    const double now = m_clock.nowMs();
+    const double pause = milliseconds;
+    double due = now;
+    if (m_nextStepDueMs && now >= *m_nextStepDueMs && now - *m_nextStepDueMs < pause)
+        due = *m_nextStepDueMs;
+    m_nextStepDueMs = due + pause;
+    m_shownForMs = std::max(1.0, pause - (now - due));
 }
 
 void SpokenDisplay::setText(DisplayLabel label, std::u16string_view text)
@@ -114,6 +132,12 @@ void SpokenDisplay::setText(DisplayLabel label, std::u16string_view text)
     // A cleared message line has nothing to say, and what it said is gone from the
     // screen, so it is not heard any longer either.
     if (text.empty()) {
+        m_speaker->stop();
+        return;
+    }
+    // A text that could not end before the next even at the fastest rate (its step
+    // came very late) is better not begun; what was said before is gone with its text.
+    if (!m_timing.fits(text, m_shownForMs)) {
         m_speaker->stop();
         return;
     }

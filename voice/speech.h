@@ -37,7 +37,7 @@ public:
         .msPerBreath = 0.0,
         .fastest = 2.4,
         .slowest = 80.0 / 170.0,
-        .msReportLag = 400.0,
+        .msReportLag = 350.0,
         .measured = true,
     };
 
@@ -48,7 +48,7 @@ public:
     // starts 25-50 ms after the paint; the sound heard runs up to 30 ms past its
     // synthesised length; and at rates just above 0 the voice speeds up less than the
     // linear speed assumes (up to 10 ms over). 60 ms left the end short of the quiet
-    // in a soak at 1 s; 100 ms covers the three.
+    // in a soak at 1 s; 100 ms covers the three on a machine with time to spare.
     static constexpr double kOnsetAllowanceMs = 100.0;
 
     explicit SpeechTiming(Voice voice = kSystemVoice) : m_voice(voice) {}
@@ -112,7 +112,12 @@ private:
     const Clock& m_clock;
     Speaker* m_speaker = nullptr;
     bool m_ready = false;
+    // How long the coming text has until the next: its pause, less how late its step
+    // came (see setShownFor). 0: until the next press.
     double m_shownForMs = 0;
+    // When the timed drill's next step is due, as its timer keeps time; nullopt
+    // outside the timed drill.
+    std::optional<double> m_nextStepDueMs;
     std::optional<Shown> m_waiting; // shown while the speaker got ready
     SpeechTiming m_timing;
 };

@@ -35,12 +35,14 @@ public:
             return QStringLiteral("こえがありません：Tamireso の音声部分（tamireso_speech）が見つかりません。"
                                   "Tamireso を入れ直してください。");
 #if defined(Q_OS_LINUX)
-        // A few file look-ups, so that the start stays as quick as without a voice;
-        // whether a Japanese voice answers is found when the voice is turned on.
+            // A few file look-ups, so that the start stays as quick as without a voice;
+            // whether a Japanese voice answers is found when the voice is turned on.
+#if !defined(TAMIRESO_VOICE_LIBSPEECHD)
         const QDir qtPlugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/texttospeech"));
         if (qtPlugins.isEmpty(QDir::Files))
             return QStringLiteral("こえがありません：Qt の音声エンジンがありません。"
                                   "qt6-speech-speechd-plugin をインストールしてください。");
+#endif
         if (QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher")).isEmpty())
             return QStringLiteral("こえがありません：speech-dispatcher がありません。"
                                   "speech-dispatcher と speech-dispatcher-espeak-ng をインストールしてください。");

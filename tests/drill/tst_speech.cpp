@@ -185,9 +185,11 @@ private slots:
         QCOMPARE(rig.display.text(4), "おしまいです");
 
         int raised = 0;
+        int heard = 0;
         for (const Said& s : rig.speaker.said) {
             if (s.text.isEmpty())
                 continue;
+            ++heard;
             QCOMPARE(s.at % pause, 0); // said as it appears
             const std::u16string_view text(reinterpret_cast<const char16_t*>(s.text.utf16()), s.text.size());
             if (s.text == "おしまいです") {
@@ -209,6 +211,8 @@ private slots:
                 QCOMPARE(s.rate, 0.0);
             }
         }
+        // Every recitation, every cue, and the finish: none turned away.
+        QCOMPARE(heard, (cue ? 200 : 100) + 1);
         if (pause == 1000)
             QVERIFY(raised > 50); // most recitations need more speed at 1 s …
         if (pause >= 3000)
@@ -350,6 +354,56 @@ private slots:
                     SpeechTiming::kQuietBeforeNextMs <=
                 leftMs);
         QCOMPARE(s.rate, voice.rateToFit(u"しちいちが　しち", leftMs));
+    }
+
+    // The drill's timer keeps its steps to k pauses after the start, so a step handled
+    // late (a busy machine) leaves its text less than the pause before the next one,
+    // which comes on time: the voice fits the text to what is left. The step after
+    // it, on time again, has the whole pause. A text
+    // that could not end in time even at the fastest rate is not begun.
+    void lateStepLeavesItsTextLessTime_data()
+    {
+        QTest::addColumn<int>("lateMs");
+        QTest::addColumn<bool>("heard");
+        QTest::newRow("on time") << 0 << true;
+        QTest::newRow("150 ms late") << 150 << true;
+        QTest::newRow("600 ms late: no time to say it") << 600 << false;
+    }
+    void lateStepLeavesItsTextLessTime()
+    {
+        QFETCH(int, lateMs);
+        QFETCH(bool, heard);
+        SpokenRig rig;
+        chooseOneTable(rig.choices, 7);
+        rig.choices.pauseIndex = 0;
+        constexpr double kPause = 1000;
+        const std::u16string_view recitation = u"しちいちが　しち";
+        int tick = 0;
+        rig.timer.onTick = [&] {
+            if (++tick == 1) // the first answer's step
+                rig.timer.advanceBy(lateMs);
+            rig.sequencer.tick();
+        };
+        rig.sequencer.startTimedDrill();
+        rig.timer.advanceBy(1000 + lateMs);
+        QCOMPARE(rig.display.text(4), toQString(recitation));
+        const SpeechTiming voice;
+        const double left = kPause - lateMs;
+        if (!heard) {
+            QCOMPARE(rig.speaker.texts().back(), "(stop)");
+            QVERIFY(!voice.fits(recitation, left));
+        } else {
+            const Said& said = rig.speaker.said.back();
+            QCOMPARE(said.text, toQString(recitation));
+            QCOMPARE(said.rate, voice.rateToFit(recitation, left));
+        }
+
+        // The next answer, two steps on, comes on time and has the whole pause.
+        rig.timer.advanceBy(2000 - lateMs);
+        const Said& after = rig.speaker.said.back();
+        QCOMPARE(after.text, "しちに　じゅうし");
+        QCOMPARE(after.at, std::int64_t{3000});
+        QCOMPARE(after.rate, voice.rateToFit(u"しちに　じゅうし", kPause));
     }
 
     // The measured lengths cover every text the drill says.

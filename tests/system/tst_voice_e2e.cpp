@@ -3,15 +3,16 @@
 // records. Run under scripts/with-xvfb and scripts/with-private-audio.
 
 #include "voice/voice_lengths.h"
-#include "ui/drill_window/tform1.h"
 #include "support/window_helpers.h"
 #include "support/window_test_main.h"
+#include "ui/drill_window/tform1.h"
+#include "voice/voice_source.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <csignal>
 #include <optional>
@@ -97,6 +98,29 @@ pid_t daemonPid()
 
 const QStringList kRecitations{"いんいちが　いち", "いんにが　に", "いんさんが　さん"};
 
+// The system's voice, whose report that it is ready comes holdMs late: the window
+// stays in its getting-ready state for that long whatever the machine's speed, so
+// what it does with a text shown meanwhile is seen every time. The engine itself is
+// the real one, already warm when the report comes.
+class LateReadyVoice : public VoiceSource {
+public:
+    explicit LateReadyVoice(int holdMs) : m_system(systemVoiceSource()), m_holdMs(holdMs) {}
+
+    QString missing() const override { return m_system->missing(); }
+    std::unique_ptr<VoiceEngine> load(VoiceEvents events, QString* why) override
+    {
+        events.ready = [ready = std::move(events.ready), holdMs = m_holdMs] { QTimer::singleShot(holdMs, ready); };
+        return m_system->load(std::move(events), why);
+    }
+
+private:
+    std::unique_ptr<VoiceSource> m_system;
+    int m_holdMs;
+};
+
+// Long enough to press twice meanwhile, short enough to keep the test quick.
+constexpr int kHoldReadyMs = 1500;
+
 } // namespace
 
 class TestVoiceEndToEnd : public QObject {
@@ -170,52 +194,86 @@ private slots:
         QVERIFY(!m_recorder.soundAfter(mark, 1500));
     }
 
-    // The answer pressed 0.5 s after the voice was turned on, while it still gets
-    // ready (the engine reads speech-dispatcher's voice list): it is heard once the
-    // voice is ready, whole, before the next press, and nothing after that press.
-    // An answer that has left the screen by the time the voice is ready is never
-    // heard.
+    // An answer shown while the voice gets ready is heard once it is ready, whole,
+    // and not before: the display holds it, as the engine would not start it at once.
+    // Nothing is heard after the next press. An answer that has left the screen by
+    // the time the voice is ready is never heard.
     void answerShownWhileGettingReady()
     {
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         VoiceToggle* toggle = form.voiceToggle();
-        QElapsedTimer sinceOn;
+        toggle->setSource(std::make_unique<LateReadyVoice>(kHoldReadyMs));
+        qsizetype readyMark = -1;
+        connect(&form.voice(), &VoiceSwitch::changed, this, [&] {
+            if (form.voice().state() == VoiceSwitch::State::On && readyMark < 0)
+                readyMark = m_recorder.mark();
+        });
         click(toggle);
-        sinceOn.start();
         click(form.button(CommandButton::Step)); // "１×１"
-        QTest::qWait(static_cast<int>(std::max<qint64>(0, 500 - sinceOn.elapsed())));
-        const bool gettingReady = !toggle->isReady();
-        qsizetype mark = m_recorder.mark();
+        const qsizetype mark = m_recorder.mark();
         click(form.button(CommandButton::Step));
         QCOMPARE(form.label(DisplayLabel::Message)->text(), kRecitations[0]);
+        QCOMPARE(toggle->state(), VoiceSwitch::State::GettingReady);
         QTRY_VERIFY_WITH_TIMEOUT(toggle->isReady(), 30'000);
-        qInfo("ready %lld ms after turning on", static_cast<long long>(sinceOn.elapsed()));
-        const std::optional<Sound> sound = m_recorder.soundAfter(mark, 2500);
+        QVERIFY(readyMark >= 0);
+        const std::optional<Sound> early = m_recorder.soundAfter(mark, 0);
+        QVERIFY2(!early || early->onsetMs * kPerMs >= static_cast<double>(readyMark - mark),
+                 "the answer was heard before the voice was ready");
+        const std::optional<Sound> sound = m_recorder.soundAfter(readyMark, 2500);
         QVERIFY2(sound, "the answer shown while the voice got ready is not heard");
         QVERIFY(sound->lengthMs > 0.8 * m_reference[0]);
-        if (!gettingReady)
-            qInfo("the voice was ready within 0.5 s: the answer was said as it appeared");
 
-        mark = m_recorder.mark();
+        const qsizetype nextMark = m_recorder.mark();
         click(form.button(CommandButton::Step)); // the next question, no cue: silence
+        QVERIFY(!m_recorder.soundAfter(nextMark, 1500));
+    }
+
+    void answerGoneBeforeReadyIsNotHeard()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        VoiceToggle* toggle = form.voiceToggle();
+        toggle->setSource(std::make_unique<LateReadyVoice>(kHoldReadyMs));
+        click(toggle);
+        click(form.button(CommandButton::Step));
+        click(form.button(CommandButton::Step));
+        const qsizetype mark = m_recorder.mark();
+        click(form.button(CommandButton::Step)); // "１×２": the answer has gone
+        QCOMPARE(toggle->state(), VoiceSwitch::State::GettingReady);
+        QTRY_VERIFY_WITH_TIMEOUT(toggle->isReady(), 30'000);
+        QVERIFY(!m_recorder.soundAfter(mark, 1500));
+    }
+
+    // A text stopped before it could start (the engine says it only once its label
+    // has painted) is never heard, nor is one stopped just after it went out.
+    void textStoppedBeforeItStarts()
+    {
+        bool ready = false;
+        VoiceEvents events;
+        events.ready = [&ready] { ready = true; };
+        events.failed = [](const QString& reason, bool) { qWarning("%s", qPrintable(reason)); };
+        events.finished = [](std::u16string_view, double, double) {};
+        const std::unique_ptr<VoiceSource> source = systemVoiceSource();
+        QString why;
+        const std::unique_ptr<VoiceEngine> engine = source->load(std::move(events), &why);
+        QVERIFY2(engine, qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(ready, 30'000);
+        QTest::qWait(500); // the silent first text over
+
+        qsizetype mark = m_recorder.mark();
+        engine->say(u"しちしち　しじゅうく", 0.0);
+        engine->stop();
         QVERIFY(!m_recorder.soundAfter(mark, 1500));
 
-        // Turned on again in a new window: the answer replaced before the voice is
-        // ready is not heard.
-        TForm1 second;
-        second.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&second));
-        click(second.voiceToggle());
-        click(second.button(CommandButton::Step));
-        click(second.button(CommandButton::Step));
         mark = m_recorder.mark();
-        click(second.button(CommandButton::Step));
-        if (second.voiceToggle()->isReady())
-            QSKIP("the voice was ready before the answer left the screen");
-        QTRY_VERIFY_WITH_TIMEOUT(second.voiceToggle()->isReady(), 30'000);
-        QVERIFY(!m_recorder.soundAfter(mark, 1500));
+        engine->say(u"しちしち　しじゅうく", 0.0);
+        QTest::qWait(1);
+        engine->stop();
+        const std::optional<Sound> sound = m_recorder.soundAfter(mark, 1500);
+        QVERIFY2(!sound || sound->lengthMs < 400, qPrintable(QString::number(sound ? sound->lengthMs : 0)));
     }
 
     // speech-dispatcher installed, but nothing answers where SPEECHD_ADDRESS points:

@@ -1,13 +1,10 @@
-// The system's voice through Qt's QTextToSpeech, built as a plug-in that the window
-// loads only when the voice is turned on.
+// The system's voice through Qt's QTextToSpeech: the engine of systems without
+// libspeechd (Windows, macOS, or a Linux build without its headers).
 
-#include "voice/voice_engine.h"
+#include "voice/plugin/engine_support.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QLocalSocket>
 #include <QLocale>
 #include <QObject>
@@ -21,40 +18,10 @@
 #include <csignal>
 #include <limits>
 #include <memory>
-#include <mutex>
-#include <functional>
 
-namespace tamireso {
+namespace tamireso::plugin {
 
 namespace {
-
-const QString kInstallVoice = QStringLiteral("speech-dispatcher-espeak-ng");
-// Far longer than the silent text takes, even on a busy machine.
-constexpr int kWarmUpGiveUpMs = 10'000;
-
-// Where the worker's reports go: the engine's object on the UI thread, until the
-// engine is gone. A worker still starting when the engine goes (speech-dispatcher
-// listing its voices) must find out under the lock, not through a dangling pointer.
-class Mailbox {
-public:
-    explicit Mailbox(QObject* target) : m_target(target) {}
-
-    template <typename Call> void post(Call&& call)
-    {
-        const std::lock_guard lock(m_mutex);
-        if (m_target)
-            QMetaObject::invokeMethod(m_target, std::forward<Call>(call), Qt::QueuedConnection);
-    }
-    void close()
-    {
-        const std::lock_guard lock(m_mutex);
-        m_target = nullptr;
-    }
-
-private:
-    std::mutex m_mutex;
-    QObject* m_target;
-};
 
 // Everything that touches QTextToSpeech runs here, on the engine's own thread:
 // creating it connects to speech-dispatcher, which starts itself and its voice
@@ -84,14 +51,14 @@ public:
                 speechd
                     ? QStringLiteral("こえがありません：speech-dispatcher に音声モジュールがありません。"
                                      "%1 をインストールしてください。")
-                          .arg(kInstallVoice)
+                          .arg(installVoice())
                     : QStringLiteral("こえがありません：音声エンジンが使えません（%1）。").arg(m_speech->errorString()),
                 true);
         }
         if (!chooseJapaneseVoice())
             return fail(QStringLiteral("こえがありません：日本語の声がありません。"
                                        "%1（または日本語の声のある音声モジュール）をインストールしてください。")
-                            .arg(kInstallVoice),
+                            .arg(installVoice()),
                         true);
         QObject::connect(m_speech, &QTextToSpeech::stateChanged, this,
                          [this](QTextToSpeech::State state) { stateChanged(state); });
@@ -176,36 +143,9 @@ private:
         if (m_text.isEmpty())
             return;
         const double elapsed = static_cast<double>(m_since.nsecsElapsed()) / 1e6;
-        report([events = m_events, text = m_text, rate = m_rate, elapsed] {
-            events.finished(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                static_cast<std::size_t>(text.size())),
-                            rate, elapsed);
-        });
+        report(
+            [events = m_events, text = m_text, rate = m_rate, elapsed] { events.finished(view(text), rate, elapsed); });
         m_text.clear();
-    }
-
-    // Where speech-dispatcher is, as libspeechd finds it: SPEECHD_ADDRESS, or the
-    // user's runtime folder.
-    static QString daemonAddress()
-    {
-        QString address = qEnvironmentVariable("SPEECHD_ADDRESS");
-        if (!address.isEmpty())
-            return address;
-        // GLib's runtime folder, which libspeechd asks for, falls back to the cache.
-        QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        if (runtime.isEmpty())
-            runtime = QDir::homePath() + QStringLiteral("/.cache");
-        return QStringLiteral("unix_socket:") + runtime + QStringLiteral("/speech-dispatcher/speechd.sock");
-    }
-
-    // speech-dispatcher is installed (the window checked), yet no daemon answered
-    // and none could be started there.
-    static QString noDaemon()
-    {
-        const bool fromEnvironment = qEnvironmentVariableIsSet("SPEECHD_ADDRESS");
-        return QStringLiteral("こえがありません：%1 で speech-dispatcher が応答しません。%2")
-            .arg(daemonAddress(), fromEnvironment ? QStringLiteral("SPEECHD_ADDRESS をたしかめてください。")
-                                                  : QStringLiteral("spd-say -l ja あ でたしかめてください。"));
     }
 
     // Qt's speech-dispatcher engine does not notice when the daemon goes away in the
@@ -218,11 +158,7 @@ private:
             return; // over the network: nothing to watch
         path = path.mid(12);
         m_watch = new QLocalSocket(this);
-        QObject::connect(m_watch, &QLocalSocket::disconnected, this, [this] {
-            fail(QStringLiteral("こえがとまりました：speech-dispatcher が終了しました。"
-                                "もう一度押すと起動します。"),
-                 false);
-        });
+        QObject::connect(m_watch, &QLocalSocket::disconnected, this, [this] { fail(daemonEnded(), false); });
         m_watch->connectToServer(path);
     }
 
@@ -246,32 +182,6 @@ private:
     double m_rate = 0.0;
     double m_rateSet = std::numeric_limits<double>::quiet_NaN(); // the daemon may default to another
     QElapsedTimer m_since;
-};
-
-// Runs a call on the UI thread after the paints already asked for: Qt posts a
-// widget's repaint at low priority, and an event of the same priority queues behind.
-class AfterPaint : public QObject {
-public:
-    void post(std::function<void()> call)
-    {
-        QCoreApplication::postEvent(this, new Call(std::move(call)), Qt::LowEventPriority);
-    }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() != kCallType)
-            return QObject::event(event);
-        static_cast<Call*>(event)->call();
-        return true;
-    }
-
-private:
-    static constexpr QEvent::Type kCallType = QEvent::User;
-    struct Call : QEvent {
-        explicit Call(std::function<void()> call) : QEvent(kCallType), call(std::move(call)) {}
-        std::function<void()> call;
-    };
 };
 
 class QtSpeechEngine final : public VoiceEngine {
@@ -311,15 +221,15 @@ public:
     // keeps the drill's time, comes first. A paint takes a few milliseconds.
     void say(std::u16string_view text, double rate) override
     {
-        m_afterPaint.post(
-            [worker = m_worker, text = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())), rate] {
-                QMetaObject::invokeMethod(
-                    worker, [worker, text, rate] { worker->say(text, rate); }, Qt::QueuedConnection);
-            });
+        m_afterPaint.post([worker = m_worker, text = fromView(text), rate] {
+            QMetaObject::invokeMethod(
+                worker, [worker, text, rate] { worker->say(text, rate); }, Qt::QueuedConnection);
+        });
     }
 
     void stop() override
     {
+        m_afterPaint.cancel();
         QMetaObject::invokeMethod(
             m_worker, [worker = m_worker] { worker->stop(); }, Qt::QueuedConnection);
     }
@@ -336,18 +246,9 @@ private:
 
 } // namespace
 
-class QtSpeechPlugin : public QObject, public VoiceEngineFactory {
-    Q_OBJECT
-    Q_PLUGIN_METADATA(IID TamiresoVoiceEngineFactory_iid)
-    Q_INTERFACES(tamireso::VoiceEngineFactory)
+std::unique_ptr<VoiceEngine> createEngine(VoiceEvents events)
+{
+    return std::make_unique<QtSpeechEngine>(std::move(events));
+}
 
-public:
-    std::unique_ptr<VoiceEngine> create(VoiceEvents events) override
-    {
-        return std::make_unique<QtSpeechEngine>(std::move(events));
-    }
-};
-
-} // namespace tamireso
-
-#include "qt_speech_engine.moc"
+} // namespace tamireso::plugin

@@ -1,0 +1,134 @@
+#pragma once
+
+// What the plug-in's engines share: the way their reports reach the UI thread, the
+// hand-over of a text once its label has painted, and where speech-dispatcher is.
+
+#include "voice/voice_engine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <utility>
+
+namespace tamireso::plugin {
+
+// Where an engine's reports go: an object on the UI thread, until the engine is gone.
+// A worker still starting when the engine goes (a daemon slow to answer) must find
+// out under the lock, not through a dangling pointer.
+class Mailbox {
+public:
+    explicit Mailbox(QObject* target) : m_target(target) {}
+
+    template <typename Call> void post(Call&& call)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_target)
+            QMetaObject::invokeMethod(m_target, std::forward<Call>(call), Qt::QueuedConnection);
+    }
+    void close()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_target = nullptr;
+    }
+
+private:
+    std::mutex m_mutex;
+    QObject* m_target;
+};
+
+// Runs a call on the UI thread after the paints already asked for: Qt posts a
+// widget's repaint at low priority, and an event of the same priority queues behind.
+// A stop (cancel()) drops every call still waiting, so a text that has not reached
+// the engine's thread yet never starts after the stop that should have silenced it.
+class AfterPaint : public QObject {
+public:
+    void post(std::function<void()> call)
+    {
+        QCoreApplication::postEvent(this, new Call(std::move(call), m_generation), Qt::LowEventPriority);
+    }
+    void cancel() { ++m_generation; }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != kCallType)
+            return QObject::event(event);
+        auto* call = static_cast<Call*>(event);
+        if (call->generation == m_generation)
+            call->call();
+        return true;
+    }
+
+private:
+    static constexpr QEvent::Type kCallType = QEvent::User;
+    struct Call : QEvent {
+        Call(std::function<void()> call, std::uint64_t generation)
+            : QEvent(kCallType), call(std::move(call)), generation(generation)
+        {}
+        std::function<void()> call;
+        std::uint64_t generation;
+    };
+    std::uint64_t m_generation = 0;
+};
+
+inline QString fromView(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline std::u16string_view view(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+// Where speech-dispatcher is, as libspeechd finds it: SPEECHD_ADDRESS, or the user's
+// runtime folder.
+inline QString daemonAddress()
+{
+    QString address = qEnvironmentVariable("SPEECHD_ADDRESS");
+    if (!address.isEmpty())
+        return address;
+    // GLib's runtime folder, which libspeechd asks for, falls back to the cache.
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        runtime = QDir::homePath() + QStringLiteral("/.cache");
+    return QStringLiteral("unix_socket:") + runtime + QStringLiteral("/speech-dispatcher/speechd.sock");
+}
+
+// speech-dispatcher is installed (the window checked), yet no daemon answered and
+// none could be started there.
+inline QString noDaemon()
+{
+    const bool fromEnvironment = qEnvironmentVariableIsSet("SPEECHD_ADDRESS");
+    return QStringLiteral("こえがありません：%1 で speech-dispatcher が応答しません。%2")
+        .arg(daemonAddress(), fromEnvironment ? QStringLiteral("SPEECHD_ADDRESS をたしかめてください。")
+                                              : QStringLiteral("spd-say -l ja あ でたしかめてください。"));
+}
+
+inline QString daemonEnded()
+{
+    return QStringLiteral("こえがとまりました：speech-dispatcher が終了しました。もう一度押すと起動します。");
+}
+
+inline const QString& installVoice()
+{
+    static const QString kPackage = QStringLiteral("speech-dispatcher-espeak-ng");
+    return kPackage;
+}
+
+// Far longer than the silent text that warms the voice takes, even on a busy machine:
+// a module that never reports its end must not keep the voice getting ready for ever.
+constexpr int kWarmUpGiveUpMs = 10'000;
+
+// The engines of this plug-in; one of them is built, by what the build finds.
+std::unique_ptr<VoiceEngine> createEngine(VoiceEvents events);
+
+} // namespace tamireso::plugin
