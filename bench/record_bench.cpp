@@ -108,7 +108,7 @@ int main(int argc, char* argv[])
         names.wait(10000);
         recorder.startQuiz(QStringLiteral("はなこ"));
         for (int i = 0; i < 9; ++i)
-            recorder.answerGiven({7, i + 1, 7 * (i + 1), true, 1500});
+            recorder.answerGiven({{7, i + 1}, 7 * (i + 1), true, 1500});
         while (saved.count() < 9)
             saved.wait(10000);
         std::vector<double> warm;
@@ -161,14 +161,14 @@ int main(int argc, char* argv[])
         lockDb.setDatabaseName(path);
         lockDb.open();
         QSqlQuery lock(lockDb);
-        recorder.answerGiven({2, 3, 6, true, 700}); // opens the file first
+        recorder.answerGiven({{2, 3}, 6, true, 700}); // opens the file first
         saved.wait(10000);
         lock.exec(QStringLiteral("BEGIN EXCLUSIVE"));
         std::vector<double> handOvers;
         for (int i = 0; i < 200; ++i) {
             QElapsedTimer clock;
             clock.start();
-            recorder.answerGiven({i % 10, i / 10 % 10, 0, false, 700});
+            recorder.answerGiven({{i % 10, i / 10 % 10}, 0, false, 700});
             handOvers.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3);
         }
         std::printf("an answer handed to the writer, file locked: median %.1f µs, max %.1f µs\n", median(handOvers),

@@ -52,7 +52,7 @@ class ClassSync final : public QObject {
 
 public:
     // Starts at once with the answers an earlier run left unsent.
-    ClassSync(QString recordPath, ClassSyncSettings settings, QObject* parent = nullptr);
+    ClassSync(QString recordPath, const ClassSyncSettings& settings, QObject* parent = nullptr);
     ~ClassSync() override;
 
     // The record has new answers: connect the recorder's answersSaved() here.
