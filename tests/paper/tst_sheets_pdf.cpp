@@ -144,6 +144,7 @@ std::vector<AskedFact> factsOn(const QList<Word>& page)
         return a.first.y < b.first.y;
     });
     std::vector<AskedFact> facts;
+    facts.reserve(found.size());
     for (const auto& [word, asked] : found)
         facts.push_back(asked);
     return facts;
@@ -254,6 +255,7 @@ private slots:
         const QuizSet set = QuizSet::fromChoices(choices);
         const bool eachOwn = choices.random && copies > 1;
         std::vector<std::vector<Fact>> expected;
+        expected.reserve(static_cast<std::size_t>(eachOwn ? copies : 1));
         for (int copy = 0; copy < (eachOwn ? copies : 1); ++copy)
             expected.push_back(set.deal(m_table, random));
 
@@ -293,7 +295,7 @@ private slots:
                 title.prepend(QStringLiteral("こたえ "));
             if (eachOwn)
                 title += u' ' + sheetNumber(sheet + 1);
-            QCOMPARE(topLine(words[copy * pagesPerSheet]), title);
+            QCOMPARE(topLine(words[static_cast<qsizetype>(copy) * pagesPerSheet]), title);
             for (const QString& label :
                  {QStringLiteral("なまえ"), QStringLiteral("ひづけ"), QStringLiteral("てんすう")})
                 QVERIFY2(text.contains(label) != answers, qPrintable(where + u' ' + label));

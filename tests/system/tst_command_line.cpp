@@ -498,7 +498,7 @@ private slots:
         if (record != "missing") {
             RecordStore store(recordPath);
             const QDateTime at = QDateTime::fromString("2026-12-17T01:02:03.456Z", Qt::ISODateWithMs);
-            QVERIFY(!store.append({"はなこ, \"B\"", at, at, 7, 8, 54, false, 2345}));
+            QVERIFY(!store.append({"はなこ, \"B\"", at, at, {7, 8}, 54, false, 2345}));
         }
         QStringList arguments{"--export-record", home.path() + "/" + csv};
         if (record == "given")
