@@ -15,7 +15,9 @@
 #include <QFontDatabase>
 #include <QEvent>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,6 +47,18 @@ void preferJapaneseFont()
         font.setFamilies({japanese.first()});
     }
     QApplication::setFont(font);
+}
+
+QTranslator* installQtTranslations(const QLocale& locale, QObject* owner)
+{
+    auto* translator = new QTranslator(owner);
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
 }
 
 QIcon applicationIcon()
@@ -145,6 +159,9 @@ int runTamireso(int& argc, char** argv)
     QApplication app(argc, argv);
     startGuard.reset();
     nameTheApplication();
+    // The program's own texts are Japanese; the save dialog and its buttons are Qt's,
+    // and speak the system's language only with Qt's translations loaded.
+    installQtTranslations(QLocale(), &app);
     preferJapaneseFont();
     const std::unique_ptr<QSettings> settings = openSettings();
     // The record is opened with the first test window and outlives the drill window,

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
@@ -12,6 +13,12 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace tamireso {
 
@@ -53,24 +60,70 @@ QString nextConnectionName()
     return QStringLiteral("tamireso-record-%1").arg(++counter);
 }
 
+// The longest name of one file most file systems take, in bytes.
+constexpr qsizetype kLongestFileName = 255;
+
+// Every SQLite database begins with these 16 bytes.
+constexpr char kSqliteHeader[] = "SQLite format 3";
+
+// A file that is there but is not for SQLite: someone else's (a class list, a CSV
+// named by mistake). An empty file, or one that begins as SQLite's do (a record cut
+// short included), may be a record.
+bool isSomeoneElsesFile(const QString& path)
+{
+    QFile file(path);
+    if (file.size() == 0 || !file.open(QIODevice::ReadOnly))
+        return false; // SQLite says what is wrong with one it cannot read
+    const QByteArray start = file.read(sizeof kSqliteHeader);
+    return start != QByteArray(kSqliteHeader, sizeof kSqliteHeader).left(start.size());
+}
+
+// What `path` itself is, where it is there: a folder, or a file of someone else's.
+std::optional<RecordProblem> checkPlace(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.isDir())
+        return RecordProblem{RecordProblem::Kind::IsAFolder, path, {}};
+    if (file.exists() && isSomeoneElsesFile(path))
+        return RecordProblem{RecordProblem::Kind::NotSQLite, path, {}};
+    return std::nullopt;
+}
+
+// Whether this program may write `path`: with its effective rights, as the write
+// itself will be made (QFileInfo asks with the real ones, which for a process that
+// started as root and gave up its rights say yes where the write fails).
+bool mayWrite(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+#else
+    return QFileInfo(path).isWritable();
+#endif
+}
+
+// The nearest part of `folder`'s path that exists.
+QString nearestExisting(const QString& folder)
+{
+    QString existing = folder;
+    while (!QFileInfo::exists(existing) && QFileInfo(existing).absolutePath() != existing)
+        existing = QFileInfo(existing).absolutePath();
+    return existing;
+}
+
 // Why the folder that is to hold `path` cannot be made, or nothing where it exists.
 std::optional<RecordProblem> prepareFolder(const QString& path)
 {
     const QFileInfo file(path);
-    if (file.isDir())
-        return RecordProblem{RecordProblem::Kind::ThroughAFile, path, QStringLiteral("a folder")};
     const QString folder = file.absolutePath();
     if (QFileInfo(folder).isDir())
         return std::nullopt;
     // The nearest part of the path that exists says why the rest cannot be made.
-    QString existing = folder;
-    while (!QFileInfo::exists(existing) && QFileInfo(existing).absolutePath() != existing)
-        existing = QFileInfo(existing).absolutePath();
+    const QString existing = nearestExisting(folder);
     if (!QFileInfo(existing).isDir())
         return RecordProblem{RecordProblem::Kind::ThroughAFile, existing, {}};
     if (QDir().mkpath(folder))
         return std::nullopt;
-    if (!QFileInfo(existing).isWritable())
+    if (!mayWrite(existing))
         return RecordProblem{RecordProblem::Kind::ReadOnly, existing, {}};
     return RecordProblem{RecordProblem::Kind::FolderNotCreatable, folder, {}};
 }
@@ -115,6 +168,11 @@ QString RecordProblem::forWindow() const
     switch (kind) {
     case Kind::FolderNotCreatable: return QStringLiteral("フォルダー %1 をつくれません").arg(path);
     case Kind::ThroughAFile: return QStringLiteral("%1 はフォルダーではありません").arg(path);
+    case Kind::IsAFolder: return QStringLiteral("%1 はフォルダーです。ファイルのなまえをえらんでください").arg(path);
+    case Kind::NameTooLong: return QStringLiteral("ファイルのなまえが ながすぎます（%1）").arg(path);
+    case Kind::NoFolder: return QStringLiteral("フォルダー %1 が ありません").arg(path);
+    case Kind::NotSQLite:
+        return QStringLiteral("%1 は Tamireso のきろくではありません（そのままにしてあります）").arg(path);
     case Kind::ReadOnly: return QStringLiteral("%1 にかきこめません").arg(path);
     case Kind::DiskFull: return QStringLiteral("ディスクがいっぱいです（%1）").arg(path);
     case Kind::NewerProgram: return QStringLiteral("%1 はあたらしい Tamireso のきろくです").arg(path);
@@ -123,7 +181,9 @@ QString RecordProblem::forWindow() const
     case Kind::NoRecord: return QStringLiteral("%1 はまだありません").arg(path);
     case Kind::Other: break;
     }
-    return QStringLiteral("%1（%2）").arg(detail, path);
+    // What the system or SQLite said is English: the window says what failed in its
+    // own words, and the command line keeps the detail.
+    return QStringLiteral("%1 を つかえませんでした").arg(path);
 }
 
 QString RecordProblem::forCommandLine() const
@@ -131,6 +191,11 @@ QString RecordProblem::forCommandLine() const
     switch (kind) {
     case Kind::FolderNotCreatable: return QStringLiteral("cannot create the folder %1").arg(path);
     case Kind::ThroughAFile: return QStringLiteral("%1 is not a folder").arg(path);
+    case Kind::IsAFolder: return QStringLiteral("%1 is a folder; a file is needed").arg(path);
+    case Kind::NameTooLong: return QStringLiteral("%1: the file's name is too long").arg(path);
+    case Kind::NoFolder: return QStringLiteral("there is no folder %1").arg(path);
+    case Kind::NotSQLite:
+        return QStringLiteral("%1 is not a Tamireso record (not an SQLite file); it was left as it is").arg(path);
     case Kind::ReadOnly: return QStringLiteral("%1 is read-only").arg(path);
     case Kind::DiskFull: return QStringLiteral("the disk is full (%1)").arg(path);
     case Kind::NewerProgram:
@@ -187,6 +252,8 @@ std::optional<RecordProblem> RecordStore::open(Access access)
     if (m_db.isValid() && m_db.isOpen() && (access == Access::Read || m_writable))
         return std::nullopt;
     close();
+    if (auto problem = checkPlace(m_path))
+        return problem;
     if (access == Access::Read && !QFileInfo::exists(m_path))
         return RecordProblem{RecordProblem::Kind::NoRecord, m_path, {}};
     if (access == Access::Write) {
@@ -204,7 +271,7 @@ std::optional<RecordProblem> RecordStore::open(Access access)
     if (!m_db.open()) {
         const QFileInfo folder(QFileInfo(m_path).absolutePath());
         RecordProblem problem = problemOf(m_db.lastError());
-        if (access == Access::Write && !QFileInfo::exists(m_path) && !folder.isWritable())
+        if (access == Access::Write && !QFileInfo::exists(m_path) && !mayWrite(folder.absoluteFilePath()))
             problem = {RecordProblem::Kind::ReadOnly, folder.absoluteFilePath(), {}};
         close();
         return problem;
@@ -325,7 +392,7 @@ std::optional<RecordProblem> RecordStore::moveAside()
     }
     if (!QFile::rename(m_path, target)) {
         const QFileInfo folder(file.absolutePath());
-        if (!folder.isWritable())
+        if (!mayWrite(folder.absoluteFilePath()))
             return RecordProblem{RecordProblem::Kind::ReadOnly, folder.absoluteFilePath(), {}};
         return RecordProblem{RecordProblem::Kind::Other, m_path, QStringLiteral("damaged, and cannot be moved aside")};
     }
@@ -336,6 +403,22 @@ std::optional<RecordProblem> RecordStore::moveAside()
     }
     m_movedAside = target;
     m_tallies.clear();
+    return std::nullopt;
+}
+
+std::optional<RecordProblem> RecordStore::checkWritable() const
+{
+    if (auto problem = checkPlace(m_path))
+        return problem;
+    const QFileInfo file(m_path);
+    // SQLite's log and index are made beside the record: its folder must take files.
+    const QFileInfo folder(nearestExisting(file.absolutePath()));
+    if (!folder.isDir())
+        return RecordProblem{RecordProblem::Kind::ThroughAFile, folder.absoluteFilePath(), {}};
+    if (file.exists() && !mayWrite(m_path))
+        return RecordProblem{RecordProblem::Kind::ReadOnly, m_path, {}};
+    if (!mayWrite(folder.absoluteFilePath()))
+        return RecordProblem{RecordProblem::Kind::ReadOnly, folder.absoluteFilePath(), {}};
     return std::nullopt;
 }
 
@@ -440,7 +523,10 @@ std::optional<RecordProblem> RecordStore::writeCsv(QIODevice& out, const std::op
 {
     if (auto problem = open(Access::Read))
         return problem;
-    const QByteArray header = "learner,answered_at,multiplicand,multiplier,answer,correct,milliseconds\r\n";
+    // The byte-order mark first: the spreadsheet programs common in Japan read a CSV
+    // as UTF-8 only behind one, and otherwise show every name as mojibake.
+    const QByteArray header = "\xEF\xBB\xBF"
+                              "learner,answered_at,multiplicand,multiplier,answer,correct,milliseconds\r\n";
     if (out.write(header) != header.size())
         return RecordProblem{RecordProblem::Kind::Other, {}, out.errorString()};
     if (!m_db.tables().contains(QStringLiteral("answer")))
@@ -473,21 +559,59 @@ std::optional<RecordProblem> RecordStore::writeCsv(QIODevice& out, const std::op
     return std::nullopt;
 }
 
-std::optional<RecordProblem> exportRecord(const QString& recordPath, const QString& csvPath)
+namespace {
+
+// Why the CSV file cannot be made, in the words the window and the command line use;
+// what the system says stays as the detail.
+RecordProblem csvFileProblem(const QString& csvPath, const QString& systemSays)
 {
-    RecordStore store(recordPath);
+    const QFileInfo file(csvPath);
+    if (file.isDir())
+        return {RecordProblem::Kind::IsAFolder, csvPath, {}};
+    if (file.fileName().toLocal8Bit().size() > kLongestFileName)
+        return {RecordProblem::Kind::NameTooLong, csvPath, {}};
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        return {RecordProblem::Kind::NoFolder, folder.absoluteFilePath(), {}};
+    if (!mayWrite(folder.absoluteFilePath()) || (file.exists() && !mayWrite(csvPath)))
+        return {RecordProblem::Kind::ReadOnly, file.exists() ? csvPath : folder.absoluteFilePath(), {}};
+    return {RecordProblem::Kind::Other, csvPath, systemSays};
+}
+
+} // namespace
+
+std::optional<RecordProblem> exportCsv(RecordStore& store, const QString& csvPath,
+                                       const std::optional<QString>& learner)
+{
     QSaveFile csv(csvPath);
-    if (!csv.open(QIODevice::WriteOnly))
-        return RecordProblem{RecordProblem::Kind::Other, csvPath, csv.errorString()};
-    if (auto problem = store.writeCsv(csv, std::nullopt)) {
+    if (QFileInfo(csvPath).isDir() || !csv.open(QIODevice::WriteOnly))
+        return csvFileProblem(csvPath, csv.errorString());
+    if (auto problem = store.writeCsv(csv, learner)) {
         if (problem->path.isEmpty())
             problem->path = csvPath;
         csv.cancelWriting();
         return problem;
     }
     if (!csv.commit())
-        return RecordProblem{RecordProblem::Kind::Other, csvPath, csv.errorString()};
+        return csvFileProblem(csvPath, csv.errorString());
     return std::nullopt;
+}
+
+std::optional<RecordProblem> exportRecord(const QString& recordPath, const QString& csvPath)
+{
+    RecordStore store(recordPath);
+    if (csvPath == QLatin1String("-")) {
+        QFile standardOutput;
+        if (!standardOutput.open(stdout, QIODevice::WriteOnly))
+            return RecordProblem{RecordProblem::Kind::Other, csvPath, standardOutput.errorString()};
+        auto problem = store.writeCsv(standardOutput, std::nullopt);
+        if (problem && problem->path.isEmpty())
+            problem->path = QStringLiteral("standard output");
+        return problem;
+    }
+    // Replaces a file of that name whole, as command lines do: the old one stays until
+    // the new one is complete.
+    return exportCsv(store, csvPath, std::nullopt);
 }
 
 } // namespace tamireso

@@ -19,8 +19,9 @@
 //   );
 //   CREATE INDEX answer_by_learner ON answer (learner, id);
 //
-// A file whose user_version is higher comes from a newer program: it is refused and
-// never altered. A file that is not a database, or is damaged, is moved aside whole
+// A file whose user_version is higher comes from a newer program, and one without
+// SQLite's header (not empty) is someone else's: both are refused and never altered.
+// A database file that fails to open or to check is damaged: it is moved aside whole
 // (its -wal and -shm with it), with the time in its name, and a new one is started.
 //
 // Nothing is created until the first answer is appended. The file is in WAL mode with a
@@ -56,10 +57,14 @@ struct RecordProblem {
     enum class Kind {
         FolderNotCreatable, // a folder on the way cannot be made
         ThroughAFile,       // a part of the path is a file, not a folder
+        IsAFolder,          // the record's or the CSV's own path is a folder
+        NoFolder,           // the CSV's folder is not there
+        NameTooLong,        // the CSV's name is longer than a file system takes
         ReadOnly,           // the folder or the file may not be written
         DiskFull,
         NewerProgram, // user_version above kRecordSchemaVersion
         NotARecord,   // a database of some other program
+        NotSQLite,    // a file that is not a database at all: someone else's, left alone
         Damaged,      // only when reading: a writer moves a damaged file aside
         NoRecord,     // only when reading: there is no file yet
         Other,        // anything else SQLite or the system says, in `detail`
@@ -68,7 +73,7 @@ struct RecordProblem {
     QString path;
     QString detail;
 
-    // One line for the test window, after "きろくできません".
+    // One line for the window, in its Japanese, after "きろくできません".
     QString forWindow() const;
     // One line for the command line, in English like its other messages.
     QString forCommandLine() const;
@@ -99,6 +104,9 @@ public:
     // its schema at the first. A damaged file is moved aside first; movedAside() then
     // names where it went.
     std::optional<RecordProblem> append(const AnswerRow& row);
+    // Whether append() could write, as far as can be told without creating or
+    // opening anything: the test window says so before the first answer.
+    std::optional<RecordProblem> checkWritable() const;
     // Where a damaged file was moved by the last append, or empty.
     QString movedAside() const { return m_movedAside; }
 
@@ -136,8 +144,13 @@ private:
     std::map<QString, LearnerTally> m_tallies;
 };
 
+// The CSV of `learner`'s answers, or everyone's, into `csvPath`, whole or not at all,
+// replacing a file of that name.
+std::optional<RecordProblem> exportCsv(RecordStore& store, const QString& csvPath,
+                                       const std::optional<QString>& learner);
+
 // The CSV of the record at `recordPath` (every learner's answers) into `csvPath`, whole
-// or not at all.
+// or not at all, replacing a file of that name; "-" is standard output.
 std::optional<RecordProblem> exportRecord(const QString& recordPath, const QString& csvPath);
 
 } // namespace tamireso

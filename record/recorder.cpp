@@ -1,7 +1,5 @@
 #include "record/recorder.h"
 
-#include <QSaveFile>
-
 #include <deque>
 #include <memory>
 
@@ -31,19 +29,18 @@ public:
                 });
             if (problem) {
                 // Kept for the next answer: a full disk may have room again by then.
-                tell([line = QStringLiteral("きろくできません：") + problem->forWindow()](Recorder& recorder) {
-                    if (recorder.m_toldCannotRecord)
-                        return;
-                    recorder.m_toldCannotRecord = true;
-                    if (recorder.m_problemLine.isEmpty())
-                        recorder.m_problemLine = line;
-                    emit recorder.cannotRecord(line);
-                });
+                tellCannotRecord(*problem);
                 return;
             }
             m_pending.pop_front();
             tell([count = ++m_saved](Recorder& recorder) { emit recorder.answersSaved(count); });
         }
+    }
+
+    void checkWritable()
+    {
+        if (const std::optional<RecordProblem> problem = store().checkWritable())
+            tellCannotRecord(*problem);
     }
 
     void readLearners()
@@ -74,17 +71,7 @@ public:
 
     void exportCsv(const QString& csvPath, const std::optional<QString>& learner)
     {
-        std::optional<RecordProblem> problem;
-        QSaveFile csv(csvPath);
-        if (!csv.open(QIODevice::WriteOnly)) {
-            problem = RecordProblem{RecordProblem::Kind::Other, csvPath, csv.errorString()};
-        } else {
-            problem = store().writeCsv(csv, learner);
-            if (problem)
-                csv.cancelWriting();
-            else if (!csv.commit())
-                problem = RecordProblem{RecordProblem::Kind::Other, csvPath, csv.errorString()};
-        }
+        const std::optional<RecordProblem> problem = tamireso::exportCsv(store(), csvPath, learner);
         tell([csvPath, text = problem ? problem->forWindow() : QString()](Recorder& recorder) {
             emit recorder.csvExported(csvPath, text);
         });
@@ -97,6 +84,18 @@ private:
         if (!m_store)
             m_store = std::make_unique<RecordStore>(m_path);
         return *m_store;
+    }
+
+    void tellCannotRecord(const RecordProblem& problem)
+    {
+        tell([line = QStringLiteral("きろくできません：") + problem.forWindow()](Recorder& recorder) {
+            if (recorder.m_toldCannotRecord)
+                return;
+            recorder.m_toldCannotRecord = true;
+            if (recorder.m_problemLine.isEmpty())
+                recorder.m_problemLine = line;
+            emit recorder.cannotRecord(line);
+        });
     }
 
     // Runs `report` on the recorder's thread; dropped if the recorder has gone.
@@ -155,6 +154,12 @@ void Recorder::answerGiven(const GivenAnswer& answer)
     row.milliseconds = answer.milliseconds;
     QMetaObject::invokeMethod(
         m_writer, [writer = m_writer, row] { writer->append(row); }, Qt::QueuedConnection);
+}
+
+void Recorder::checkWritable()
+{
+    QMetaObject::invokeMethod(
+        m_writer, [writer = m_writer] { writer->checkWritable(); }, Qt::QueuedConnection);
 }
 
 void Recorder::readLearners()

@@ -87,6 +87,10 @@ QuizWindow::QuizWindow(const QuizSet& set, const RecitationTable& table, QWidget
     m_fullScreenAction->setShortcuts(fullScreenKeys);
     addAction(m_fullScreenAction);
     connect(m_fullScreenAction, &QAction::triggered, this, [this] { setFullScreen(!m_fullScreen); });
+    auto* voiceKey = new QAction(this);
+    voiceKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    addAction(voiceKey);
+    connect(voiceKey, &QAction::triggered, this, &QuizWindow::voiceKeyPressed);
 
     m_rightAnswerTimer.setSingleShot(true);
     m_rightAnswerTimer.setInterval(kRightAnswerMs);
@@ -497,6 +501,7 @@ void QuizWindow::closeEvent(QCloseEvent* event)
             speaker->stop();
     }
     event->accept();
+    emit closed();
 }
 
 } // namespace tamireso

@@ -103,6 +103,10 @@ signals:
     void questionShown();
     void answerChecked(const tamireso::GivenAnswer& answer);
     void pageChanged(tamireso::QuizWindow::Page page);
+    // The window has closed (and goes).
+    void closed();
+    // Ctrl+R: the drill's voice on or off, as in the drill's window.
+    void voiceKeyPressed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -95,6 +95,8 @@ RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder) : QObject(&quiz),
                 }
             });
     connect(&recorder, &Recorder::learnersRead, this, &RecordPanel::showNames);
+    // A read-only folder is said on the start page, before a child answers in vain.
+    recorder.checkWritable();
     recorder.readLearners();
 }
 

@@ -198,12 +198,24 @@ void RecordView::showProgress(const Progress& progress)
     emit loaded();
 }
 
+QString suggestedCsvName(const QString& learner)
+{
+    // A file system takes 255 bytes for a name, a kana takes three of them in UTF-8,
+    // and a name need only tell the files apart: its first 40 characters do.
+    constexpr qsizetype kLongestNamePart = 40;
+    QString part = learnerCaption(learner).replace(u'/', u'_');
+    if (part.size() > kLongestNamePart) {
+        const bool splitsAPair = part.at(kLongestNamePart - 1).isHighSurrogate();
+        part = part.left(kLongestNamePart - (splitsAPair ? 1 : 0)) + QStringLiteral("…");
+    }
+    return QStringLiteral("tamireso-%1.csv").arg(part);
+}
+
 void RecordView::exportCsv()
 {
     const bool everyone = m_everyone->isChecked();
-    const QString suggested = QDir::home().filePath(
-        everyone ? QStringLiteral("tamireso-record.csv")
-                 : QStringLiteral("tamireso-%1.csv").arg(learnerCaption(m_learner).replace(u'/', u'_')));
+    const QString suggested =
+        QDir::home().filePath(everyone ? QStringLiteral("tamireso-record.csv") : suggestedCsvName(m_learner));
     const QString path = m_chooseFile(suggested);
     if (path.isEmpty())
         return;

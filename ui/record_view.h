@@ -78,5 +78,8 @@ private:
 
 // "なし" for the learner without a name.
 QString learnerCaption(const QString& learner);
+// The file "かきだす" suggests for one learner's answers: short enough for any file
+// system, whatever the length of the name.
+QString suggestedCsvName(const QString& learner);
 
 } // namespace tamireso

@@ -110,8 +110,8 @@ void TForm1::connectHandlers()
     handle(&m_timer, &QtDrillTimer::tick, [this] { Timer1Timer(); });
     handle(quizButton(), &QToolButton::clicked, [this] { QuizButtonClick(); });
     // The keys reach the same handlers as the clicks.
-    handle(m_shortcuts.step, &QAction::triggered, [this] { unlessBlank(&TForm1::Button3Click); });
-    handle(m_shortcuts.fullScreenStep, &QAction::triggered, [this] { unlessBlank(&TForm1::Button3Click); });
+    handle(m_shortcuts.step, &QAction::triggered, [this] { stepKey(); });
+    handle(m_shortcuts.fullScreenStep, &QAction::triggered, [this] { stepKey(); });
     handle(m_shortcuts.fullScreenStepBack, &QAction::triggered, [this] { unlessBlank(&TForm1::stepBack); });
     handle(m_shortcuts.timedDrill, &QAction::triggered, [this] { unlessBlank(&TForm1::Button1Click); });
     handle(m_shortcuts.quit, &QAction::triggered, [this] { Button2Click(); });
@@ -135,6 +135,9 @@ void TForm1::connectHandlers()
     // In the window, Ctrl+R is the toggle's own key; in full screen the hidden toggle
     // is pressed for it.
     handle(m_shortcuts.fullScreenVoice, &QAction::triggered, [this] { voiceToggle()->click(); });
+    // The same for "テスト", which stays disabled, and so unpressed, while a timed drill
+    // runs.
+    handle(m_shortcuts.fullScreenQuiz, &QAction::triggered, [this] { quizButton()->click(); });
     for (int number = 1; number <= 13; ++number) {
         const auto box = static_cast<TableBox>(number);
         if (choosesTables(box))
@@ -186,17 +189,39 @@ void TForm1::QuizButtonClick()
     if (const QScreen* where = screen())
         size = size.boundedTo(where->availableGeometry().size());
     m_quizWindow->resize(size);
+    // The drill may show the very answer the test asks for: its display stays black
+    // while the test is open, and comes back as it was.
+    const bool wasBlank = isBlank();
+    setBlank(true);
+    connect(m_quizWindow, &QuizWindow::closed, this, [this, wasBlank] { setBlank(wasBlank); });
+    // The test window holds the keyboard while it is open; Ctrl+R there is the same
+    // toggle.
+    connect(m_quizWindow, &QuizWindow::voiceKeyPressed, voiceToggle(), &QToolButton::click);
     emit quizWindowOpened(m_quizWindow);
     m_quizWindow->show();
     // Its "はじめる" takes Enter at once, where no window manager hands over the keys.
     m_quizWindow->activateWindow();
 }
 
+bool TForm1::timedDrillRuns() const
+{
+    return m_state.stepPhase == StepPhase::TimedOrNothing && m_state.timedPhase != TimedPhase::Idle;
+}
+
 void TForm1::showWhetherQuizCanStart() const
 {
-    const bool timedDrillRuns =
-        m_state.stepPhase == StepPhase::TimedOrNothing && m_state.timedPhase != TimedPhase::Idle;
-    quizButton()->setTimedDrillRunning(timedDrillRuns);
+    quizButton()->setTimedDrillRunning(timedDrillRuns());
+}
+
+// In full screen the step keys are a presentation clicker's "next", pressed without a
+// look at the screen: a step during a timed drill would start it again at the first
+// question, so there they wait for the drill to end. In the window, Enter steps as
+// "ひとつずつ" does.
+void TForm1::stepKey()
+{
+    if (showsFullScreenDisplay() && timedDrillRuns() && !isBlank())
+        return;
+    unlessBlank(&TForm1::Button3Click);
 }
 
 void TForm1::CheckBoxTableChange(TableBox box)

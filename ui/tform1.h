@@ -117,6 +117,9 @@ private:
     // While the display is black, a key or button that would step only brings it back.
     void unlessBlank(void (TForm1::*handler)());
 
+    // Enter, and in full screen Space, Page Down and →.
+    void stepKey();
+    bool timedDrillRuns() const;
     // "テスト" is disabled exactly while a timed drill runs.
     void showWhetherQuizCanStart() const;
     void connectHandlers();

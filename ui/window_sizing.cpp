@@ -132,7 +132,7 @@ void WindowSizing::setFullScreenDisplay(bool on)
         return;
     m_fullScreenDisplay = on;
     for (QAction* key : {m_shortcuts.leaveFullScreen, m_shortcuts.fullScreenStep, m_shortcuts.fullScreenStepBack,
-                         m_shortcuts.fullScreenVoice})
+                         m_shortcuts.fullScreenVoice, m_shortcuts.fullScreenQuiz})
         key->setEnabled(on);
     m_pointerHider->setActive(on);
     for (QAction* zoom : {m_shortcuts.zoomIn, m_shortcuts.zoomOut, m_shortcuts.zoomReset})

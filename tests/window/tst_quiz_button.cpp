@@ -187,6 +187,58 @@ private slots:
         QCOMPARE(form.label(DisplayLabel::Question)->text(), "２×８");
     }
 
+    // The test asks what the drill may be showing: while it is open the drill's display
+    // is black, and it comes back as it was.
+    void drillDisplayIsBlackWhileTheTestIsOpen_data()
+    {
+        QTest::addColumn<bool>("blackBefore");
+        QTest::newRow("an answer on the drill's display") << false;
+        QTest::newRow("the display already black") << true;
+    }
+
+    void drillDisplayIsBlackWhileTheTestIsOpen()
+    {
+        QFETCH(bool, blackBefore);
+        TForm1 form;
+        showActive(form);
+        form.button(CommandButton::Step)->click();
+        form.button(CommandButton::Step)->click();
+        const QStringList shown = labelTexts(form);
+        QCOMPARE(shown, (QStringList{"１×１", "＝", "１", "いんいちが　いち"}));
+        if (blackBefore)
+            QTest::keyClick(&form, Qt::Key_B);
+
+        form.quizButton()->click();
+        QVERIFY(form.quizWindow());
+        QVERIFY(form.isBlank());
+        for (const DisplayLabel which :
+             {DisplayLabel::Question, DisplayLabel::Equals, DisplayLabel::Answer, DisplayLabel::Message})
+            QVERIFY(!form.label(which)->isVisible());
+        form.quizWindow()->close();
+        QTRY_VERIFY(!form.quizWindow());
+
+        QCOMPARE(form.isBlank(), blackBefore);
+        QCOMPARE(form.label(DisplayLabel::Answer)->isVisible(), !blackBefore);
+        QCOMPARE(labelTexts(form), shown);
+    }
+
+    // The test window has the keyboard while it is open: Ctrl+R there turns the drill's
+    // voice on and off, as in the drill's window.
+    void ctrlRInTheTestTurnsTheVoice()
+    {
+        TForm1 form;
+        showActive(form);
+        form.voiceToggle()->setSource(std::make_unique<SayingSource>());
+        form.quizButton()->click();
+        QuizWindow* quiz = form.quizWindow();
+        QVERIFY(quiz);
+        showActive(*quiz);
+        QTest::keyClick(quiz, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(form.voiceToggle()->isChecked());
+        QTest::keyClick(quiz, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(!form.voiceToggle()->isChecked());
+    }
+
     void noTableChosen()
     {
         TForm1 form;

@@ -97,6 +97,27 @@ private slots:
         (void)owned.release(); // deleted by its closing
     }
 
+    void suggestedFileNameFitsAFileSystem_data()
+    {
+        QTest::addColumn<QString>("learner");
+        QTest::addColumn<QString>("suggested");
+        QTest::newRow("a short name, whole") << "はなこ"
+                                             << "tamireso-はなこ.csv";
+        QTest::newRow("no name") << ""
+                                 << "tamireso-なし.csv";
+        QTest::newRow("a slash cannot be in a name") << "a/b"
+                                                     << "tamireso-a_b.csv";
+        QTest::newRow("157 kana, shortened") << QString(157, u'あ') << "tamireso-" + QString(40, u'あ') + "….csv";
+        QTest::newRow("a pair of surrogates is not cut") << QString(39, u'あ') + "😀😀"
+                                                         << "tamireso-" + QString(39, u'あ') + "….csv";
+    }
+    void suggestedFileNameFitsAFileSystem()
+    {
+        QFETCH(QString, learner);
+        QTEST(suggestedCsvName(learner), "suggested");
+        QVERIFY(suggestedCsvName(learner).toUtf8().size() <= 255);
+    }
+
     void aLearnerWithoutANameIsShownAsNashi()
     {
         QTemporaryDir dir;

@@ -273,6 +273,85 @@ private slots:
         QVERIFY(form.timer().isTicking());
     }
 
+    // A clicker's "next" in full screen must not throw a running timed drill back to
+    // its first question; in the window Enter steps as "ひとつずつ", which starts over.
+    void stepKeysDuringATimedDrill_data()
+    {
+        QTest::addColumn<bool>("fullScreen");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("startsOver");
+        const int none = Qt::NoModifier;
+        QTest::newRow("full screen, Space: the drill runs on") << true << int(Qt::Key_Space) << none << false;
+        QTest::newRow("full screen, Page Down: the drill runs on") << true << int(Qt::Key_PageDown) << none << false;
+        QTest::newRow("full screen, →: the drill runs on") << true << int(Qt::Key_Right) << none << false;
+        QTest::newRow("full screen, Return: the drill runs on") << true << int(Qt::Key_Return) << none << false;
+        QTest::newRow("full screen, keypad Enter: the drill runs on")
+            << true << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
+        QTest::newRow("window, Return: a step drill from the start") << false << int(Qt::Key_Return) << none << true;
+    }
+
+    void stepKeysDuringATimedDrill()
+    {
+        QFETCH(bool, fullScreen);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, startsOver);
+        TForm1 form;
+        showActive(form);
+        form.checkBox(TableBox::Table3)->click(); // table 3 alone
+        if (fullScreen)
+            QTest::keyClick(&form, Qt::Key_F11);
+        QTest::keyClick(&form, Qt::Key_F5);
+        for (int tick = 0; tick < 2; ++tick)
+            emit form.timer().tick();
+        const DrillSeen running = seen(form);
+        QCOMPARE(running.labels.first(), "３×２");
+        QTest::keyClick(&form, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (startsOver)
+            QCOMPARE(seen(form), (DrillSeen{{"３×１", "＝", "", ""}, false}));
+        else
+            QCOMPARE(seen(form), running);
+        // B still holds the drill and a step key lifts the black, without a step.
+        const DrillSeen beforeBlack = seen(form);
+        QTest::keyClick(&form, Qt::Key_B);
+        QVERIFY(form.isBlank());
+        QTest::keyClick(&form, Qt::Key_Return);
+        QCOMPARE(seen(form).labels, beforeBlack.labels);
+        QVERIFY(!form.isBlank());
+        QCOMPARE(form.showsFullScreenDisplay(), fullScreen);
+    }
+
+    // Ctrl+T and Ctrl+R are hidden buttons' keys in full screen, and a hidden button's
+    // key does not fire: they are the window's there.
+    void buttonKeysWorkInFullScreen_data()
+    {
+        QTest::addColumn<bool>("startedInFullScreen");
+        QTest::newRow("F11 pressed") << false;
+        QTest::newRow("started with --full-screen") << true;
+    }
+
+    void buttonKeysWorkInFullScreen()
+    {
+        QFETCH(bool, startedInFullScreen);
+        TForm1 form;
+        if (startedInFullScreen)
+            form.applyStartOptions(parseCommandLine({"tamireso", "--full-screen"}).options);
+        showActive(form);
+        if (!startedInFullScreen)
+            QTest::keyClick(&form, Qt::Key_F11);
+        QVERIFY(form.showsFullScreenDisplay());
+        QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
+        QTRY_VERIFY(form.quizWindow());
+        form.quizWindow()->close();
+        QTRY_VERIFY(!form.quizWindow());
+        // Not while a timed drill runs, as with the button.
+        QTest::keyClick(&form, Qt::Key_F5);
+        QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
+        QTest::qWait(100);
+        QVERIFY(!form.quizWindow());
+    }
+
     // --help names every key the window answers to.
     void helpListsEveryKey()
     {
