@@ -56,7 +56,12 @@ QString helpText()
                           "  B, .                     the display black, and back; a timed drill holds\n"
                           "  in full screen, Space, Page Down and Right also take one step,\n"
                           "  and Page Up and Left one step back in the step drill; there a running\n"
-                          "  timed drill goes on through every step key, Enter included\n")
+                          "  timed drill goes on through every step key, Enter included\n"
+                          "In the test window:\n"
+                          "  F11                      full screen; there Page Down and Right press\n"
+                          "                           \"つぎへ\", and B and . make it black and back\n"
+                          "  Esc                      leave full screen, close the name list, or end\n"
+                          "                           the test (asked first once answers were given)\n")
         .arg(zoomStepList());
 }
 

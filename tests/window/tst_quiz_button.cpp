@@ -176,6 +176,7 @@ private slots:
             QTest::keyClick(quiz->nextButton(), Qt::Key_Return);
         }
         QCOMPARE(voice->last->said.mid(0, 2), (QStringList{"にく", "にく　じゅうはち"}));
+        quiz->setLeaveConfirmation([] { return true; });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!form.quizWindow());
 

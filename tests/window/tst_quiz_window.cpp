@@ -3,6 +3,7 @@
 #include "quiz/quiz.h"
 #include "ui/quiz_answer_field.h"
 #include "ui/quiz_mark.h"
+#include "ui/pointer_hider.h"
 #include "ui/quiz_pad.h"
 #include "ui/quiz_window.h"
 #include "window_test_main.h"
@@ -11,8 +12,10 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace tamireso;
 using namespace tamireso::testing;
@@ -375,7 +378,8 @@ private slots:
         QVERIFY(rig.window.missesButton()->isVisible());
         QCOMPARE(QApplication::focusWidget(), rig.window.missesButton());
 
-        // Just the misses, at once, in the order they came.
+        // Just the misses, once the results have been seen, in the order they came.
+        rig.clock.now += QuizWindow::kResultsKeyGuardMs;
         QTest::keyClick(rig.window.missesButton(), Qt::Key_Return);
         QCOMPARE(rig.window.page(), QuizWindow::Page::Question);
         QCOMPARE(rig.window.questionLabel()->text(), "７×８");
@@ -391,6 +395,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), rig.window.againButton());
 
         // The same set again: the misses' set, from its first question.
+        rig.clock.now += QuizWindow::kResultsKeyGuardMs;
         QTest::keyClick(rig.window.againButton(), Qt::Key_Return);
         QCOMPARE(rig.window.questionLabel()->text(), "７×８");
         QCOMPARE(rig.window.progressLabel()->text(), "１／２");
@@ -459,6 +464,7 @@ private slots:
         }
         QCOMPARE(rig.window.page(), QuizWindow::Page::Results);
         // After the results, a new quiz clears them before its first question.
+        rig.clock.now += QuizWindow::kResultsKeyGuardMs;
         QTest::keyClick(rig.window.missesButton(), Qt::Key_Return);
         QCOMPARE(rig.window.questionLabel()->text(), "７×１");
         for (const QWidget* widget : rig.window.findChildren<QWidget*>()) {
@@ -467,17 +473,19 @@ private slots:
         }
     }
 
-    // Esc or the close button ends it on any page, at once, with nothing asked.
+    // Esc or the close button ends it on any page; once answers were given and more
+    // are to come, only after one question.
     void endsAtAnyPoint_data()
     {
         QTest::addColumn<int>("answers"); // before the end
         QTest::addColumn<bool>("started");
         QTest::addColumn<bool>("byEsc");
-        QTest::newRow("start page, Esc") << 0 << false << true;
-        QTest::newRow("a question open, Esc") << 0 << true << true;
-        QTest::newRow("an answer shown, Esc") << 1 << true << true;
-        QTest::newRow("results, Esc") << 9 << true << true;
-        QTest::newRow("a question open, close button") << 2 << true << false;
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("start page, Esc") << 0 << false << true << false;
+        QTest::newRow("a question open, Esc") << 0 << true << true << false;
+        QTest::newRow("an answer shown, Esc: asked") << 1 << true << true << true;
+        QTest::newRow("results, Esc") << 9 << true << true << false;
+        QTest::newRow("a question open, close button: asked") << 2 << true << false << true;
     }
 
     void endsAtAnyPoint()
@@ -485,7 +493,13 @@ private slots:
         QFETCH(int, answers);
         QFETCH(bool, started);
         QFETCH(bool, byEsc);
+        QFETCH(bool, asked);
         QuizRig rig(QuizSet::fromChoices(tables({4})));
+        int asks = 0;
+        rig.window.setLeaveConfirmation([&asks] {
+            ++asks;
+            return true;
+        });
         QVERIFY(rig.show());
         if (started)
             QVERIFY(rig.start());
@@ -499,10 +513,141 @@ private slots:
         else
             QVERIFY(rig.window.close());
         QVERIFY(!rig.window.isVisible());
+        QCOMPARE(asks, asked ? 1 : 0);
         QCOMPARE(int(rig.log.answers.size()), answers);
         QVERIFY(!rig.window.rightAnswerTimer().isActive());
         for (QWidget* window : QApplication::topLevelWidgets())
             QVERIFY2(!window->isVisible(), qPrintable(window->windowTitle()));
+    }
+
+    // The question before a test ends: いいえ is chosen, so Enter or Esc goes on with
+    // the test where it stood.
+    void leavingAsksOnceWithNoChosen_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("Enter: いいえ, the test goes on") << int(Qt::Key_Return) << false;
+        QTest::newRow("Esc: いいえ, the test goes on") << int(Qt::Key_Escape) << false;
+        QTest::newRow("はい chosen with Shift+Tab, then Enter: the end") << int(Qt::Key_Backtab) << true;
+    }
+
+    void leavingAsksOnceWithNoChosen()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, ends);
+        QuizRig rig(QuizSet::fromChoices(tables({4})));
+        QVERIFY(rig.show());
+        QVERIFY(rig.start());
+        rig.answer("4");
+        QStringList seen;
+        // The question waits in a loop of its own: it is answered from there.
+        QTimer answerer;
+        answerer.setInterval(10);
+        QObject::connect(&answerer, &QTimer::timeout, &rig.window, [&] {
+            auto* box = rig.window.findChild<QMessageBox*>();
+            if (!box || !box->isVisible() || !QApplication::focusWidget())
+                return;
+            answerer.stop();
+            seen << box->text();
+            for (QAbstractButton* button : box->buttons())
+                seen << button->text();
+            seen << qobject_cast<QAbstractButton*>(QApplication::focusWidget())->text();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            if (key == Qt::Key_Backtab)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        answerer.start();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(seen, (QStringList{"テストを　やめますか？", "はい", "いいえ", "いいえ"}));
+        QCOMPARE(rig.window.isVisible(), !ends);
+        if (!ends) {
+            QCOMPARE(rig.window.page(), QuizWindow::Page::Question);
+            QCOMPARE(rig.window.questionLabel()->text(), "４×１");
+        }
+    }
+
+    // In full screen Esc first leaves it, as in the drill; a second Esc ends the test.
+    void escLeavesFullScreenFirst()
+    {
+        QuizRig rig(QuizSet::fromChoices(tables({4})));
+        QVERIFY(rig.show());
+        QVERIFY(rig.start());
+        QTest::keyClick(rig.window.answerField(), Qt::Key_F11);
+        QVERIFY(rig.window.isFullScreenQuiz());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!rig.window.isFullScreenQuiz());
+        QVERIFY(rig.window.isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!rig.window.isVisible());
+    }
+
+    // A clicker in the test's full screen: Page Down and → press "つぎへ", B and "."
+    // blank the window and bring it back, and the pointer hides while the mouse rests.
+    void projectorKeysInFullScreen_data()
+    {
+        QTest::addColumn<int>("next");
+        QTest::addColumn<int>("blank");
+        QTest::newRow("Page Down, B") << int(Qt::Key_PageDown) << int(Qt::Key_B);
+        QTest::newRow("→, the full stop") << int(Qt::Key_Right) << int(Qt::Key_Period);
+    }
+
+    void projectorKeysInFullScreen()
+    {
+        QFETCH(int, next);
+        QFETCH(int, blank);
+        QuizRig rig(QuizSet::fromChoices(tables({4})));
+        QVERIFY(rig.show());
+        QVERIFY(!rig.window.pointerHider().isActive());
+        QVERIFY(rig.start());
+        QTest::keyClick(rig.window.answerField(), Qt::Key_F11);
+        QVERIFY(rig.window.pointerHider().isActive());
+        rig.answer("5"); // wrong: "つぎへ" waits
+        QVERIFY(rig.window.nextButton()->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(next));
+        QCOMPARE(rig.window.questionLabel()->text(), "４×２");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(blank));
+        QVERIFY(rig.window.isBlank());
+        QVERIFY(!rig.window.questionLabel()->isVisible());
+        QTest::keyClick(&rig.window, Qt::Key(blank));
+        QVERIFY(!rig.window.isBlank());
+        QVERIFY(rig.window.questionLabel()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), rig.window.answerField());
+        // Out of full screen, the keys are the controls' own again.
+        QTest::keyClick(rig.window.answerField(), Qt::Key_F11);
+        QVERIFY(!rig.window.pointerHider().isActive());
+        QTest::keyClick(rig.window.answerField(), Qt::Key(blank));
+        QVERIFY(!rig.window.isBlank());
+    }
+
+    // For a moment after the results appear, a key still pressed for the last answer
+    // does nothing; then Enter does what the focused button says.
+    void resultsAreSeenBeforeAKeyActs_data()
+    {
+        QTest::addColumn<int>("afterMs");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("acts");
+        QTest::newRow("Enter 90 ms after: nothing") << 90 << int(Qt::Key_Return) << false;
+        QTest::newRow("Space 90 ms after: nothing") << 90 << int(Qt::Key_Space) << false;
+        QTest::newRow("Enter just under a second after: nothing") << 999 << int(Qt::Key_Return) << false;
+        QTest::newRow("Enter a second after: the focused button") << 1000 << int(Qt::Key_Return) << true;
+    }
+
+    void resultsAreSeenBeforeAKeyActs()
+    {
+        QFETCH(int, afterMs);
+        QFETCH(int, key);
+        QFETCH(bool, acts);
+        QuizRig rig(QuizSet::fromChoices(tables({4})));
+        QVERIFY(rig.show());
+        rig.window.startQuiz(QuizSet::ofFacts({{4, 9}}, u"４×９"));
+        QTRY_COMPARE(rig.window.page(), QuizWindow::Page::Question);
+        rig.answer("35"); // wrong: the last answer, "つぎへ" focused
+        QTest::keyClick(rig.window.nextButton(), Qt::Key_Return);
+        QCOMPARE(rig.window.page(), QuizWindow::Page::Results);
+        QCOMPARE(QApplication::focusWidget(), rig.window.missesButton());
+        rig.clock.now += afterMs;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(rig.window.page(), acts ? QuizWindow::Page::Question : QuizWindow::Page::Results);
     }
 
     void typeGrowsWithTheWindowAndF11FillsTheScreen()

@@ -109,10 +109,23 @@ private slots:
         QCOMPARE(names->itemText(0), "たろう");
         QCOMPARE(names->itemText(1), "なし");
         QCOMPARE(names->itemText(2), "はなこ");
-        QCOMPARE(names->currentText(), "たろう");
-        QCOMPARE(names->accessibleName(), "なまえ");
-        names->setCurrentIndex(1);
+        // On a shared computer the last child is not taken for the next: no name is
+        // chosen, and "なし" is a hint that typing replaces.
+        QCOMPARE(names->currentText(), "");
+        QCOMPARE(names->lineEdit()->placeholderText(), "なし");
         QCOMPARE(rig.panel->learner(), QString());
+        QCOMPARE(names->accessibleName(), "なまえ");
+        names->lineEdit()->setFocus();
+        QTest::keyClicks(names->lineEdit(), "Jiro");
+        QCOMPARE(rig.panel->learner(), "Jiro");
+        names->setCurrentIndex(0);
+        QCOMPARE(rig.panel->learner(), "たろう");
+        names->setCurrentIndex(1); // "なし" from the list
+        emit names->textActivated(names->currentText());
+        QCOMPARE(names->currentText(), "");
+        QCOMPARE(rig.panel->learner(), QString());
+        // Ten kana fit in the field.
+        QVERIFY(names->lineEdit()->width() >= names->fontMetrics().horizontalAdvance(QString(10, u'あ')));
     }
 
     void noRecordYet()
@@ -121,8 +134,8 @@ private slots:
         const QString path = dir.path() + "/none/record.sqlite";
         RecordRig rig(path);
         QVERIFY(rig.show());
-        QTRY_COMPARE(rig.panel->nameBox()->currentText(), "なし");
-        QCOMPARE(rig.panel->nameBox()->count(), 1);
+        QTRY_COMPARE(rig.panel->nameBox()->count(), 1);
+        QCOMPARE(rig.panel->nameBox()->currentText(), "");
         QVERIFY(!QFileInfo::exists(dir.path() + "/none"));
     }
 
