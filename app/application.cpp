@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/platform_failure.h"
 #include "app/remembered_choices.h"
+#include "record/csv_export.h"
 #include "record/record_store.h"
 #include "record/recorder.h"
 #include "ui/quiz_window.h"

@@ -39,7 +39,7 @@ void fill(const QString& path, int count)
     {
         RecordStore store(path);
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        store.append({QStringLiteral("はなこ"), now, now, 1, 1, 1, true, 900});
+        store.append({QStringLiteral("はなこ"), now, now, {1, 1}, 1, true, 900});
     }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));

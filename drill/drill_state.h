@@ -57,6 +57,8 @@ struct DrillState {
     std::int32_t questionCount = 0; // rows in the work list, 0 to 100
     StepPhase stepPhase = StepPhase::SettingUp;
     Selection selection = Selection::Unchanged;
+
+    bool operator==(const DrillState&) const = default;
 };
 
 } // namespace tamireso

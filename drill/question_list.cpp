@@ -3,6 +3,7 @@
 #include "drill/checked.h"
 
 #include <chrono>
+#include <utility>
 
 namespace tamireso {
 
@@ -79,6 +80,8 @@ void QuestionListBuilder::shuffle(int questionCount)
             m_workList.row(r).column(column) = m_workList.row(i).column(column);
             m_workList.row(i).column(column) = m_swapRow.column(column);
         }
+        // The fact moves with its texts.
+        std::swap(m_workList.row(r).fact, m_workList.row(i).fact);
     }
 }
 

@@ -77,7 +77,7 @@ void QuestionRow::clear()
 
 bool QuestionRow::isEmpty() const
 {
-    return question.empty() && answer.empty() && cue.empty() && recitation.empty();
+    return question.empty() && answer.empty() && cue.empty() && recitation.empty() && !fact;
 }
 
 std::u16string fullWidthNumber(int value)
@@ -99,6 +99,7 @@ void fillRecitationTable(RecitationTable& table)
             row.answer = fullWidthNumber(a * b);
             row.cue = kCues[a][b];
             row.recitation = row.cue + kIdeographicSpace + std::u16string(readingOf(a * b));
+            row.fact = Fact{a, b};
         }
     }
 }

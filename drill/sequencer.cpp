@@ -127,11 +127,14 @@ void Sequencer::showAnswerBeforeCurrentRow()
     m_state.stepPhase = StepPhase::NextShowsQuestion;
 }
 
+bool Sequencer::runsTimedDrill() const
+{
+    return m_state.stepPhase == StepPhase::TimedOrNothing && m_state.timedPhase != TimedPhase::Idle;
+}
+
 void Sequencer::holdTimedDrill()
 {
-    const bool timedDrillRuns =
-        m_state.stepPhase == StepPhase::TimedOrNothing && m_state.timedPhase != TimedPhase::Idle;
-    if (!timedDrillRuns || m_held)
+    if (!runsTimedDrill() || m_held)
         return;
     m_timer.stop();
     m_held = true;

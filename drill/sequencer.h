@@ -99,6 +99,9 @@ public:
     void holdTimedDrill();
     void resumeTimedDrill();
     bool holdsTimedDrill() const { return m_held; }
+    // A timed drill has started and not yet reached its finish, held or not: the
+    // window's テスト waits for it.
+    bool runsTimedDrill() const;
 
 private:
     enum class Drill { Timed, Step };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drill/fact.h"
+
 #include <cstdint>
 
 // In the code the child's テスト is a "quiz", so that it is never mistaken for the
@@ -10,9 +12,8 @@ namespace tamireso {
 // whether it was right, and how long it took from the question's first paint to the
 // press that answered.
 struct GivenAnswer {
-    int multiplicand = 0; // 0 to 9
-    int multiplier = 0;   // 0 to 9
-    int given = 0;        // 0 to 99: the answer field takes at most two digits
+    Fact fact;
+    int given = 0; // 0 to 99: the answer field takes at most two digits
     bool correct = false;
     std::int64_t milliseconds = 0;
 };

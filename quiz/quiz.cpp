@@ -3,29 +3,27 @@
 #include "drill/checked.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace tamireso {
 
-std::int64_t SteadyQuizClock::nowMs() const
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-Quiz::Quiz(std::vector<QuizFact> facts, const RecitationTable& table, const QuizClock& clock, AnswerRecorder* recorder)
+Quiz::Quiz(std::vector<Fact> facts, const RecitationTable& table, const Clock& clock, AnswerRecorder* recorder)
     : m_facts(std::move(facts)), m_table(table), m_clock(clock), m_recorder(recorder)
 {
-    for (const QuizFact& fact : m_facts) {
-        if (fact.multiplicand < 0 || fact.multiplicand > 9 || fact.multiplier < 0 || fact.multiplier > 9)
+    for (const Fact& fact : m_facts) {
+        if (!isInTable(fact))
             throw DrillCheckFailed("a quiz fact outside the table: " + std::to_string(fact.multiplicand) + " × " +
                                    std::to_string(fact.multiplier));
     }
     m_phase = m_facts.empty() ? QuizPhase::Finished : QuizPhase::Asking;
-    m_openedAtMs = m_clock.nowMs();
+    m_openedAtMs = nowMs();
 }
 
-const QuizFact& Quiz::fact() const
+std::int64_t Quiz::nowMs() const
+{
+    return static_cast<std::int64_t>(m_clock.nowMs());
+}
+
+const Fact& Quiz::fact() const
 {
     if (m_phase == QuizPhase::Finished)
         throw DrillCheckFailed("the quiz has no question after its last");
@@ -34,14 +32,14 @@ const QuizFact& Quiz::fact() const
 
 const QuestionRow& Quiz::row() const
 {
-    const QuizFact& current = fact();
+    const Fact& current = fact();
     return m_table[current.multiplicand][current.multiplier];
 }
 
 void Quiz::questionShown()
 {
     if (m_phase == QuizPhase::Asking && !m_shownAtMs)
-        m_shownAtMs = m_clock.nowMs();
+        m_shownAtMs = nowMs();
 }
 
 std::optional<GivenAnswer> Quiz::answer(int given)
@@ -53,13 +51,12 @@ std::optional<GivenAnswer> Quiz::answer(int given)
     // A press before the first paint was reported (a window that is not painted, a
     // test) counts from the moment the question came.
     const std::int64_t shownAt = m_shownAtMs.value_or(m_openedAtMs);
-    const QuizFact& current = fact();
+    const Fact& current = fact();
     GivenAnswer answer;
-    answer.multiplicand = current.multiplicand;
-    answer.multiplier = current.multiplier;
+    answer.fact = current;
     answer.given = given;
     answer.correct = given == current.product();
-    answer.milliseconds = std::max<std::int64_t>(0, m_clock.nowMs() - shownAt);
+    answer.milliseconds = std::max<std::int64_t>(0, nowMs() - shownAt);
     m_answers.push_back(answer);
     m_phase = QuizPhase::Answered;
     if (m_recorder)
@@ -73,7 +70,7 @@ void Quiz::next()
         return;
     ++m_index;
     m_shownAtMs.reset();
-    m_openedAtMs = m_clock.nowMs();
+    m_openedAtMs = nowMs();
     m_phase = m_index < questionCount() ? QuizPhase::Asking : QuizPhase::Finished;
 }
 
@@ -89,7 +86,7 @@ QuizResults Quiz::results() const
         if (answer.correct)
             ++results.right;
         else
-            results.misses.push_back({{answer.multiplicand, answer.multiplier}, answer.given});
+            results.misses.push_back({answer.fact, answer.given});
     }
     if (!times.empty()) {
         std::ranges::sort(times);
@@ -101,7 +98,7 @@ QuizResults Quiz::results() const
 
 QuizSet missesSet(const QuizResults& results)
 {
-    std::vector<QuizFact> facts;
+    std::vector<Fact> facts;
     facts.reserve(results.misses.size());
     for (const QuizMiss& miss : results.misses)
         facts.push_back(miss.fact);

@@ -15,6 +15,7 @@
 // for the next question (next). After the last one the results hold the score, the
 // times and the misses, and a quiz of just the misses can follow.
 
+#include "drill/clock.h"
 #include "quiz/answer.h"
 #include "quiz/quiz_set.h"
 
@@ -26,18 +27,6 @@
 
 namespace tamireso {
 
-// Milliseconds from any fixed start, never going back.
-class QuizClock {
-public:
-    virtual ~QuizClock() = default;
-    virtual std::int64_t nowMs() const = 0;
-};
-
-class SteadyQuizClock final : public QuizClock {
-public:
-    std::int64_t nowMs() const override;
-};
-
 enum class QuizPhase {
     Asking,   // a question is open: the answer field takes digits
     Answered, // right or wrong is shown until next()
@@ -45,7 +34,7 @@ enum class QuizPhase {
 };
 
 struct QuizMiss {
-    QuizFact fact;
+    Fact fact;
     int given = 0;
 
     bool operator==(const QuizMiss&) const = default;
@@ -62,15 +51,14 @@ struct QuizResults {
 class Quiz {
 public:
     // recorder may be nullptr: nobody keeps a record.
-    Quiz(std::vector<QuizFact> facts, const RecitationTable& table, const QuizClock& clock,
-         AnswerRecorder* recorder = nullptr);
+    Quiz(std::vector<Fact> facts, const RecitationTable& table, const Clock& clock, AnswerRecorder* recorder = nullptr);
 
     int questionCount() const { return static_cast<int>(m_facts.size()); }
     // 1 to questionCount() while a question is open or answered.
     int questionNumber() const { return m_index + 1; }
     QuizPhase phase() const { return m_phase; }
 
-    const QuizFact& fact() const;
+    const Fact& fact() const;
     // The current question's texts: question, answer, cue and recitation.
     const QuestionRow& row() const;
 
@@ -85,14 +73,16 @@ public:
 
     // What the quiz asked, with the answers given so far.
     QuizResults results() const;
-    const std::vector<QuizFact>& facts() const { return m_facts; }
+    const std::vector<Fact>& facts() const { return m_facts; }
     const std::vector<GivenAnswer>& answers() const { return m_answers; }
 
 private:
-    std::vector<QuizFact> m_facts;
+    std::vector<Fact> m_facts;
     const RecitationTable& m_table;
-    const QuizClock& m_clock;
+    const Clock& m_clock;
     AnswerRecorder* m_recorder;
+    // Whole milliseconds, as the answers' times are kept.
+    std::int64_t nowMs() const;
     int m_index = 0;
     QuizPhase m_phase = QuizPhase::Asking;
     std::int64_t m_openedAtMs = 0;

@@ -8,8 +8,6 @@ namespace tamireso {
 
 namespace {
 
-constexpr char16_t kFullWidthZero = u'０';
-
 std::u16string tablesName(const TableChoices& choices)
 {
     if (choices.allTablesWithZero)
@@ -44,7 +42,7 @@ QuizSet QuizSet::fromChoices(const TableChoices& choices)
     return set;
 }
 
-QuizSet QuizSet::ofFacts(std::vector<QuizFact> facts, std::u16string name)
+QuizSet QuizSet::ofFacts(std::vector<Fact> facts, std::u16string name)
 {
     QuizSet set;
     set.m_facts = std::move(facts);
@@ -52,7 +50,7 @@ QuizSet QuizSet::ofFacts(std::vector<QuizFact> facts, std::u16string name)
     return set;
 }
 
-std::vector<QuizFact> QuizSet::deal(const RecitationTable& table, RandomSource& random) const
+std::vector<Fact> QuizSet::deal(const RecitationTable& table, RandomSource& random) const
 {
     if (!m_choices)
         return m_facts;
@@ -60,10 +58,10 @@ std::vector<QuizFact> QuizSet::deal(const RecitationTable& table, RandomSource& 
     // changes what the drill is doing.
     const auto builder = std::make_unique<QuestionListBuilder>(table, random);
     const int questionCount = builder->build(*m_choices);
-    std::vector<QuizFact> facts;
+    std::vector<Fact> facts;
     facts.reserve(static_cast<std::size_t>(questionCount));
     for (int row = 1; row <= questionCount; ++row)
-        facts.push_back(factOfRow(builder->workList().row(row), table));
+        facts.push_back(builder->workList().row(row).fact.value());
     return facts;
 }
 
@@ -79,19 +77,6 @@ std::u16string QuizSet::name() const
     name += u'・';
     name += orderName(*m_choices);
     return name;
-}
-
-QuizFact factOfRow(const QuestionRow& row, const RecitationTable& table)
-{
-    const std::u16string& question = row.question;
-    const auto digit = [](char16_t c) { return c - kFullWidthZero; };
-    if (question.size() != 3 || question[1] != u'×' || digit(question[0]) < 0 || digit(question[0]) > 9 ||
-        digit(question[2]) < 0 || digit(question[2]) > 9)
-        throw DrillCheckFailed("a work-list row that asks no fact of the table");
-    const QuizFact fact{digit(question[0]), digit(question[2])};
-    if (!(table[fact.multiplicand][fact.multiplier] == row))
-        throw DrillCheckFailed("a work-list row that differs from the recitation table's");
-    return fact;
 }
 
 } // namespace tamireso

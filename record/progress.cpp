@@ -8,11 +8,6 @@ namespace tamireso {
 
 namespace {
 
-bool onGrid(const RecordedAnswer& answer)
-{
-    return answer.multiplicand >= 0 && answer.multiplicand <= 9 && answer.multiplier >= 0 && answer.multiplier <= 9;
-}
-
 bool rightAndQuick(const RecordedAnswer& answer)
 {
     return answer.correct && answer.milliseconds <= kQuickMilliseconds;
@@ -35,10 +30,10 @@ std::int64_t median(std::vector<std::int64_t> values)
 
 void ProgressTally::add(const RecordedAnswer& answer)
 {
-    if (!onGrid(answer))
+    if (!isInTable(answer.fact))
         return;
-    const auto a = static_cast<std::size_t>(answer.multiplicand);
-    const auto b = static_cast<std::size_t>(answer.multiplier);
+    const auto a = static_cast<std::size_t>(answer.fact.multiplicand);
+    const auto b = static_cast<std::size_t>(answer.fact.multiplier);
     Tally& fact = m_facts.at(a).at(b);
     fact.times.push_back(answer.milliseconds);
     fact.right += answer.correct ? 1 : 0;

@@ -5,6 +5,8 @@
 // passed, and which facts are the weakest. Plain C++ with no toolkit, like the drill
 // core, so that small fixtures check every rule without a database or a window.
 
+#include "drill/fact.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -20,8 +22,7 @@ inline constexpr std::int64_t kQuickMilliseconds = 3000;
 // One answer of the learner's record. Answers with the same `quiz` were given in one
 // test; the store numbers the tests as it reads them.
 struct RecordedAnswer {
-    int multiplicand = 0; // 0 to 9
-    int multiplier = 0;   // 0 to 9
+    Fact fact; // 0 to 9 × 0 to 9 where the program wrote it; a file may hold anything
     bool correct = false;
     std::int64_t milliseconds = 0;
     int quiz = 0;
@@ -40,12 +41,6 @@ struct FactFigures {
     int right = 0;
     std::int64_t medianMilliseconds = 0; // of every answer to the fact; 0 when never asked
     FactStanding standing = FactStanding::NotAsked;
-};
-
-struct Fact {
-    int multiplicand = 0;
-    int multiplier = 0;
-    friend bool operator==(const Fact&, const Fact&) = default;
 };
 
 struct Progress {

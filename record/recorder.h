@@ -55,7 +55,7 @@ public:
     // readProgress() soon after needs only the answers added since. readLearners()
     // does this for the most recent learner.
     void readAhead(const QString& learner);
-    // `learner` empty: everyone's answers.
+    // `learner` nullopt: everyone's answers; an empty name is the learner without one.
     void exportCsv(const QString& csvPath, const std::optional<QString>& learner);
 
 signals:

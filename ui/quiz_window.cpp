@@ -48,6 +48,23 @@ QPushButton* pageButton(const QString& caption)
     return button;
 }
 
+// Full-width digits and kana may each start a line, so "１０もん" could break as "１" and
+// "０もん": word joiners between its characters keep the count that ends the set's
+// name on one line. A screen reader reads the name without them.
+QString withCountUnbroken(const QString& text)
+{
+    const qsizetype countStarts = text.lastIndexOf(u'　') + 1;
+    if (countStarts == 0)
+        return text;
+    QString joined = text.left(countStarts);
+    for (qsizetype i = countStarts; i < text.size(); ++i) {
+        if (i > countStarts)
+            joined += QChar(0x2060);
+        joined += text.at(i);
+    }
+    return joined;
+}
+
 QString html(const std::u16string& text)
 {
     return toQString(text).toHtmlEscaped();
@@ -272,7 +289,7 @@ void QuizWindow::showStartPage()
         text = toQString(kNoTableChosen);
     else
         text = toQString(startText(name, static_cast<int>(m_dealt.size())));
-    m_setName->setText(text);
+    m_setName->setText(withCountUnbroken(text));
     m_setName->setAccessibleName(text);
     m_start->setVisible(!m_dealt.empty());
     showPage(Page::Start);
@@ -303,7 +320,7 @@ void QuizWindow::startQuiz(const QuizSet& set)
 void QuizWindow::begin(const QuizSet& set)
 {
     m_set = set;
-    std::vector<QuizFact> facts = m_dealt.empty() ? m_set.deal(m_table, *m_random) : std::move(m_dealt);
+    std::vector<Fact> facts = m_dealt.empty() ? m_set.deal(m_table, *m_random) : std::move(m_dealt);
     m_dealt.clear();
     // The last results hold answers: they go before any question is asked again.
     for (QLabel* label : {m_score, m_totalTime, m_medianTime, m_misses}) {

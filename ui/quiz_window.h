@@ -59,7 +59,7 @@ public:
     void setSpeaker(std::function<Speaker*()> speaker) { m_speaker = std::move(speaker); }
     // Whoever keeps the record hears of each answer at the press that gave it.
     void setAnswerRecorder(AnswerRecorder* recorder) { m_recorder = recorder; }
-    void setClock(const QuizClock& clock) { m_clock = &clock; }
+    void setClock(const Clock& clock) { m_clock = &clock; }
     // Where the random order's shuffles come from; the start page deals again.
     void setRandomSource(RandomSource& random);
 
@@ -150,14 +150,13 @@ private:
 
     QuizSet m_set;
     const RecitationTable& m_table;
-    SteadyQuizClock m_steadyClock;
-    const QuizClock* m_clock = &m_steadyClock;
+    const Clock* m_clock = &steadyClock();
     ClockSeededRandom m_clockRandom;
     RandomSource* m_random = &m_clockRandom;
     AnswerRecorder* m_recorder = nullptr;
     std::function<Speaker*()> m_speaker;
     std::unique_ptr<Quiz> m_quiz;
-    std::vector<QuizFact> m_dealt; // what "はじめる" asks: the deal the start page counted
+    std::vector<Fact> m_dealt; // what "はじめる" asks: the deal the start page counted
     bool m_awaitingPaint = false;
     QTimer m_rightAnswerTimer;
 
@@ -190,7 +189,7 @@ private:
     double m_scale = 1.0;
     bool m_fullScreen = false;
     QRect m_geometryBeforeFullScreen;
-    std::int64_t m_keysGuardedUntilMs = 0;
+    double m_keysGuardedUntilMs = 0;
     std::function<bool()> m_confirmLeave;
     PointerHider* m_pointerHider = nullptr;
     BlankDisplay* m_blank = nullptr;

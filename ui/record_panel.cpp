@@ -150,17 +150,13 @@ void RecordPanel::openRecord()
 
 void RecordPanel::startWeakFacts(const Progress& progress)
 {
-    const std::vector<Fact> weakest = weakestFacts(progress);
+    std::vector<Fact> weakest = weakestFacts(progress);
     if (weakest.empty()) {
         m_note->setText(
             QStringLiteral("%1 は まだ テストを していません").arg(learner().isEmpty() ? kNoName : learner()));
         return;
     }
-    std::vector<QuizFact> facts;
-    facts.reserve(weakest.size());
-    for (const Fact& fact : weakest)
-        facts.push_back({fact.multiplicand, fact.multiplier});
-    m_quiz.startQuiz(QuizSet::ofFacts(std::move(facts), std::u16string(kWeakFactsName)));
+    m_quiz.startQuiz(QuizSet::ofFacts(std::move(weakest), std::u16string(kWeakFactsName)));
 }
 
 bool RecordPanel::eventFilter(QObject* watched, QEvent* event)

@@ -203,14 +203,9 @@ void TForm1::QuizButtonClick()
     m_quizWindow->activateWindow();
 }
 
-bool TForm1::timedDrillRuns() const
-{
-    return m_state.stepPhase == StepPhase::TimedOrNothing && m_state.timedPhase != TimedPhase::Idle;
-}
-
 void TForm1::showWhetherQuizCanStart() const
 {
-    quizButton()->setTimedDrillRunning(timedDrillRuns());
+    quizButton()->setTimedDrillRunning(m_sequencer.runsTimedDrill());
 }
 
 // In full screen the step keys are a presentation clicker's "next", pressed without a
@@ -219,7 +214,7 @@ void TForm1::showWhetherQuizCanStart() const
 // "ひとつずつ" does.
 void TForm1::stepKey()
 {
-    if (showsFullScreenDisplay() && timedDrillRuns() && !isBlank())
+    if (showsFullScreenDisplay() && m_sequencer.runsTimedDrill() && !isBlank())
         return;
     unlessBlank(&TForm1::Button3Click);
 }

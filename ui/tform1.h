@@ -119,7 +119,6 @@ private:
 
     // Enter, and in full screen Space, Page Down and →.
     void stepKey();
-    bool timedDrillRuns() const;
     // "テスト" is disabled exactly while a timed drill runs.
     void showWhetherQuizCanStart() const;
     void connectHandlers();

@@ -3,7 +3,6 @@
 #include "voice/voice_lengths.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace tamireso {
 
@@ -91,21 +90,7 @@ bool SpeechTiming::fits(std::u16string_view text, double pauseMs) const
     return kOnsetAllowanceMs + durationMs(text, rateToFit(text, pauseMs)) + kQuietBeforeNextMs <= pauseMs;
 }
 
-const SpeechClock& steadyClock()
-{
-    class Steady : public SpeechClock {
-    public:
-        double nowMs() const override
-        {
-            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-                .count();
-        }
-    };
-    static const Steady clock;
-    return clock;
-}
-
-SpokenDisplay::SpokenDisplay(DrillDisplay& screen, const SpeechClock& clock) : m_screen(screen), m_clock(clock)
+SpokenDisplay::SpokenDisplay(DrillDisplay& screen, const Clock& clock) : m_screen(screen), m_clock(clock)
 {}
 
 void SpokenDisplay::setShownFor(std::uint32_t milliseconds)

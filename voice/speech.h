@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drill/clock.h"
 #include "drill/sequencer.h"
 #include "voice/voice_engine.h"
 
@@ -78,23 +79,13 @@ private:
     double m_correction = 1.0;
 };
 
-// Where the voice's time comes from: the real clock, or a test's.
-class SpeechClock {
-public:
-    virtual ~SpeechClock() = default;
-    virtual double nowMs() const = 0;
-};
-
-// The steady clock of the machine.
-const SpeechClock& steadyClock();
-
 // Sits between the sequencer and the window's labels: every text still reaches the
 // screen as before, and each new text of the message line is also said, while a
 // voice is on. The sequencer does not know it is heard; it only says how long each
 // text stays (setShownFor), so that the voice can fit its words into that time.
 class SpokenDisplay : public DrillDisplay {
 public:
-    explicit SpokenDisplay(DrillDisplay& screen, const SpeechClock& clock = steadyClock());
+    explicit SpokenDisplay(DrillDisplay& screen, const Clock& clock = steadyClock());
 
     void setText(DisplayLabel label, std::u16string_view text) override;
     void setShownFor(std::uint32_t milliseconds) override;
@@ -118,7 +109,7 @@ private:
     };
 
     DrillDisplay& m_screen;
-    const SpeechClock& m_clock;
+    const Clock& m_clock;
     Speaker* m_speaker = nullptr;
     bool m_ready = false;
     double m_shownForMs = 0;

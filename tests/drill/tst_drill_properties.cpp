@@ -2,7 +2,8 @@
 // both buttons) and of the timer's ticks, checked after every step against what must
 // always hold. Each sequence is seeded; a failure names its seed and step.
 
-#include "drill_fakes.h"
+#include "support/drill_fakes.h"
+#include "ui/qt_text.h"
 
 #include <QTest>
 

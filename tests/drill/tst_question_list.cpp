@@ -1,6 +1,7 @@
 #include "drill/checked.h"
 #include "drill/question_list.h"
-#include "drill_fakes.h"
+#include "support/drill_fakes.h"
+#include "ui/qt_text.h"
 
 #include <QSet>
 #include <QTest>
@@ -160,6 +161,12 @@ private slots:
             QCOMPARE(builder.build(choices), count);
             const QStringList order = questions(builder, count);
             QCOMPARE(QSet<QString>(order.begin(), order.end()).size(), count);
+            // Each fact moves with its texts.
+            for (int i = 1; i <= count; ++i) {
+                const QuestionRow& row = builder.workList().row(i);
+                QVERIFY(row.fact);
+                QCOMPARE(row, m_table[row.fact->multiplicand][row.fact->multiplier]);
+            }
             QVERIFY(builder.workList().row(count + 1).isEmpty());
             orders.insert(order);
         }

@@ -1,5 +1,7 @@
 #include "drill/checked.h"
-#include "drill_fakes.h"
+#include "support/drill_fakes.h"
+#include "ui/qt_text.h"
+#include "support/quiz_fakes.h"
 #include "quiz/quiz.h"
 
 #include <QTest>
@@ -13,55 +15,23 @@ Q_DECLARE_METATYPE(tamireso::TableChoices)
 
 namespace {
 
-class FakeClock : public QuizClock {
-public:
-    std::int64_t nowMs() const override { return now; }
-    std::int64_t now = 1'000'000;
-};
-
-class AnswerLog : public AnswerRecorder {
-public:
-    void answerGiven(const GivenAnswer& answer) override { answers.push_back(answer); }
-    std::vector<GivenAnswer> answers;
-};
-
-TableChoices tables(std::initializer_list<int> chosen, OrderButton order = OrderButton::Ascending,
-                    bool multiplierZero = false)
-{
-    TableChoices choices;
-    for (int table : chosen)
-        choices.singleTable[table] = true;
-    choices.ascending = order == OrderButton::Ascending;
-    choices.random = order == OrderButton::Random;
-    choices.multiplierZero = multiplierZero;
-    return choices;
-}
-
-TableChoices allTables(bool withZeroTable, bool multiplierZero, OrderButton order = OrderButton::Ascending)
-{
-    TableChoices choices = tables({}, order, multiplierZero);
-    choices.allTables = !withZeroTable;
-    choices.allTablesWithZero = withZeroTable;
-    return choices;
-}
-
 // "７×８" for (7, 8), from the operands themselves.
-QString asked(const QuizFact& fact)
+QString asked(const Fact& fact)
 {
     return QString(QChar(u'０' + fact.multiplicand)) + u'×' + QChar(u'０' + fact.multiplier);
 }
 
-QStringList asked(const std::vector<QuizFact>& facts)
+QStringList asked(const std::vector<Fact>& facts)
 {
     QStringList list;
-    for (const QuizFact& fact : facts)
+    for (const Fact& fact : facts)
         list.append(asked(fact));
     return list;
 }
 
-std::vector<QuizFact> factsOf(const QList<QPoint>& pairs)
+std::vector<Fact> factsOf(const QList<QPoint>& pairs)
 {
-    std::vector<QuizFact> facts;
+    std::vector<Fact> facts;
     for (const QPoint& pair : pairs)
         facts.push_back({pair.x(), pair.y()});
     return facts;
@@ -85,7 +55,7 @@ private slots:
     {
         fillRecitationTable(m_table);
         m_random = ScriptedRandom();
-        m_clock = FakeClock();
+        m_clock = FakeClock(1'000'000);
     }
 
     // The quiz asks what the step drill would ask with the same choices, in the same
@@ -115,7 +85,7 @@ private slots:
         QFETCH(QStringList, firstAndLast);
         QFETCH(int, count);
 
-        const std::vector<QuizFact> facts = QuizSet::fromChoices(choices).deal(m_table, m_random);
+        const std::vector<Fact> facts = QuizSet::fromChoices(choices).deal(m_table, m_random);
         QCOMPARE(int(facts.size()), count);
         if (count > 0)
             QCOMPARE((QStringList{asked(facts.front()), asked(facts.back())}), firstAndLast);
@@ -123,7 +93,7 @@ private slots:
         QuestionListBuilder drillBuilder(m_table, m_random);
         QCOMPARE(drillBuilder.build(choices), count);
         for (int i = 0; i < count; ++i) {
-            const QuizFact& fact = facts[static_cast<std::size_t>(i)];
+            const Fact& fact = facts[static_cast<std::size_t>(i)];
             QCOMPARE(m_table[fact.multiplicand][fact.multiplier], drillBuilder.workList().row(i + 1));
         }
     }
@@ -144,7 +114,7 @@ private slots:
             QCOMPARE(deal, everyFact);
         }
 
-        const std::vector<QuizFact> list{{7, 8}, {0, 3}, {7, 8}};
+        const std::vector<Fact> list{{7, 8}, {0, 3}, {7, 8}};
         const QuizSet fixed = QuizSet::ofFacts(list, u"にがてなもんだい");
         QCOMPARE(fixed.deal(m_table, m_random), list);
         QCOMPARE(fixed.deal(m_table, m_random), list);
@@ -232,7 +202,7 @@ private slots:
             QCOMPARE(log.answers.back().given, given[i]);
             QCOMPARE(log.answers.back().correct, answer->correct);
             QCOMPARE(log.answers.back().milliseconds, times[i]);
-            QCOMPARE((QPoint{log.answers.back().multiplicand, log.answers.back().multiplier}), facts[i]);
+            QCOMPARE((QPoint{log.answers.back().fact.multiplicand, log.answers.back().fact.multiplier}), facts[i]);
             m_clock.now += 7000; // the feedback, however long it stays: not counted
             quiz.next();
         }
@@ -306,12 +276,12 @@ private slots:
     // and a quiz with none left has nothing to ask.
     void reTestsTheMisses()
     {
-        const std::vector<QuizFact> asked{{7, 8}, {2, 3}, {9, 6}, {6, 9}, {0, 4}};
+        const std::vector<Fact> asked{{7, 8}, {2, 3}, {9, 6}, {6, 9}, {0, 4}};
         Quiz first(asked, m_table, m_clock);
         answerInTurn(first, {54, 6, 56, 45, 4});
         const QuizSet misses = missesSet(first.results());
         QCOMPARE(toQString(misses.name()), "まちがえたもんだい");
-        QCOMPARE(misses.deal(m_table, m_random), (std::vector<QuizFact>{{7, 8}, {9, 6}, {6, 9}, {0, 4}}));
+        QCOMPARE(misses.deal(m_table, m_random), (std::vector<Fact>{{7, 8}, {9, 6}, {6, 9}, {0, 4}}));
 
         Quiz second(misses.deal(m_table, m_random), m_table, m_clock);
         answerInTurn(second, {56, 45, 45, 0});
@@ -429,11 +399,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DrillCheckFailed, quiz.answer(100));
         QVERIFY_THROWS_EXCEPTION(DrillCheckFailed, quiz.answer(-1));
         QCOMPARE(quiz.phase(), QuizPhase::Asking);
-        QVERIFY_THROWS_EXCEPTION(DrillCheckFailed, factOfRow(QuestionRow{}, m_table));
-        QuestionRow altered = m_table[7][8];
-        altered.answer = u"５４";
-        QVERIFY_THROWS_EXCEPTION(DrillCheckFailed, factOfRow(altered, m_table));
-        QCOMPARE(factOfRow(m_table[7][8], m_table), (QuizFact{7, 8}));
     }
 
 private:

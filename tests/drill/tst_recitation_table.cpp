@@ -103,6 +103,8 @@ private slots:
                 QVERIFY2(toQString(row.recitation) == toQString(row.cue) + u'\u3000' + spokenProduct(a * b),
                          qPrintable(where));
                 QVERIFY2(toQString(row.cue).endsWith(u'が') == (a * b < 10), qPrintable(where));
+                // The fact the test and the record take from the row, not from its text.
+                QVERIFY2(row.fact == (Fact{a, b}), qPrintable(where));
             }
         }
     }

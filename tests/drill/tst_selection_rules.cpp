@@ -1,4 +1,4 @@
-#include "drill_fakes.h"
+#include "support/drill_fakes.h"
 
 #include <QTest>
 

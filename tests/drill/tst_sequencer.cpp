@@ -1,5 +1,6 @@
 #include "drill/checked.h"
-#include "drill_fakes.h"
+#include "support/drill_fakes.h"
+#include "ui/qt_text.h"
 
 #include <QTest>
 
@@ -23,12 +24,6 @@ enum class Before { StepPresses, StepPressesThenTableBox, TimedRunning, TimedFin
 QStringList labels(const DrillRig& rig)
 {
     return {rig.display.texts.begin(), rig.display.texts.end()};
-}
-
-bool operator==(const DrillState& a, const DrillState& b)
-{
-    return a.pauseSeconds == b.pauseSeconds && a.timedPhase == b.timedPhase && a.currentRow == b.currentRow &&
-           a.questionCount == b.questionCount && a.stepPhase == b.stepPhase && a.selection == b.selection;
 }
 
 } // namespace

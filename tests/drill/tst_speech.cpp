@@ -1,6 +1,7 @@
 #include "voice/speech.h"
 #include "voice/voice_lengths.h"
-#include "drill_fakes.h"
+#include "support/drill_fakes.h"
+#include "ui/qt_text.h"
 
 #include <QTest>
 
@@ -41,8 +42,13 @@ private:
 // The drill core as the window holds it, its message line heard through a voice from
 // the start-up on.
 struct SpokenRig : DrillRig {
-    SpokenRig() { spoken.setSpeaker(&speaker); }
+    SpokenRig()
+    {
+        relay.to = &spoken;
+        spoken.setSpeaker(&speaker);
+    }
 
+    SpokenDisplay spoken{display, clock};
     FakeSpeaker speaker{timer};
 };
 

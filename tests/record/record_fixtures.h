@@ -29,8 +29,8 @@ inline std::vector<RecordedAnswer> answersFrom(const QString& text)
             bool okB = false;
             bool okMs = false;
             RecordedAnswer answer;
-            answer.multiplicand = factors.value(0).toInt(&okA);
-            answer.multiplier = factors.value(1).toInt(&okB);
+            answer.fact.multiplicand = factors.value(0).toInt(&okA);
+            answer.fact.multiplier = factors.value(1).toInt(&okB);
             answer.correct = result.startsWith(QLatin1Char('+'));
             answer.milliseconds = result.mid(1).toLongLong(&okMs);
             answer.quiz = quiz;

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the record's tests share: a private home for the program's folders, a look into
+// What the record's tests share: a look into
 // a record file with a connection of the test's own, and a way for root to lose its
 // power to write where the folder forbids it.
 
@@ -21,17 +21,6 @@
 #include <array>
 
 namespace tamireso {
-
-// Points HOME and the XDG data and configuration folders into a temporary folder, so
-// that nothing a test does reaches the user's own. Call before the application object.
-inline const QTemporaryDir& privateHome()
-{
-    static QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    return home;
-}
 
 // Every row of the record at `path`, in the order written, with a connection of the
 // test's own; `sql` is the query.

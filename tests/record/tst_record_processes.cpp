@@ -1,4 +1,5 @@
 #include "record_test_utils.h"
+#include "support/private_home.h"
 
 #include <QProcess>
 #include <QTest>
@@ -67,7 +68,7 @@ private slots:
 
 int main(int argc, char* argv[])
 {
-    privateHome();
+    tamireso::testing::privateHome();
     QCoreApplication app(argc, argv);
     TestRecordProcesses test;
     return QTest::qExec(&test, argc, argv);

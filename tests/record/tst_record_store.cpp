@@ -1,6 +1,9 @@
+#include "record/csv_export.h"
 #include "record/record_store.h"
+#include "record/record_writer.h"
 #include "record/recorder.h"
 #include "record_test_utils.h"
+#include "support/private_home.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -15,7 +18,7 @@ namespace {
 
 GivenAnswer given(int a, int b, int answer, qint64 ms)
 {
-    return {a, b, answer, a * b == answer, ms};
+    return {{a, b}, answer, a * b == answer, ms};
 }
 
 // A record of `count` answers written in one go through a connection of the test's
@@ -25,8 +28,13 @@ void writeLargeRecord(const QString& path, int count)
 {
     {
         RecordStore store(path);
-        QVERIFY(!store.append({QStringLiteral("seed"), QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(),
-                               1, 1, 1, true, 100}));
+        QVERIFY(!store.append({QStringLiteral("seed"),
+                               QDateTime::currentDateTimeUtc(),
+                               QDateTime::currentDateTimeUtc(),
+                               {1, 1},
+                               1,
+                               true,
+                               100}));
     }
     const QString insert =
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
@@ -192,28 +200,30 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.path() + "/record.sqlite";
-        const auto progressRead = [](RecordStore& store) {
+        const auto progressRead = [](RecordStore& store, ProgressCache& cache) {
             Progress progress;
-            const auto problem = store.progressOf(QStringLiteral("はなこ"), progress);
+            const auto problem = cache.progressOf(store, QStringLiteral("はなこ"), progress);
             return problem ? Progress{} : progress;
         };
         const auto add = [&path](int a, int b, bool correct, const QDateTime& quiz) {
             RecordStore other(path);
             QVERIFY(!other.append(
-                {"はなこ", QDateTime::currentDateTimeUtc(), quiz, a, b, correct ? a * b : 0, correct, 900}));
+                {"はなこ", QDateTime::currentDateTimeUtc(), quiz, {a, b}, correct ? a * b : 0, correct, 900}));
         };
         const QDateTime first = QDateTime::currentDateTimeUtc();
         for (int b = 1; b <= 5; ++b)
             add(7, b, true, first);
         RecordStore store(path);
-        QCOMPARE(progressRead(store).at(7, 5).asked, 1);
+        ProgressCache cache;
+        QCOMPARE(progressRead(store, cache).at(7, 5).asked, 1);
         // The same test goes on in another copy, then a new one starts.
         for (int b = 6; b <= 9; ++b)
             add(7, b, true, first);
         add(7, 5, false, first.addSecs(60));
-        const Progress kept = progressRead(store);
+        const Progress kept = progressRead(store, cache);
         RecordStore fresh(path);
-        const Progress read = progressRead(fresh);
+        ProgressCache freshCache;
+        const Progress read = progressRead(fresh, freshCache);
         QVERIFY(kept.tablePassed.at(7));
         QCOMPARE(kept.at(7, 5).asked, 2);
         QCOMPARE(kept.at(7, 5).standing, FactStanding::Missed);
@@ -554,7 +564,7 @@ private slots:
 
 int main(int argc, char* argv[])
 {
-    privateHome();
+    tamireso::testing::privateHome();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tamireso"));
     TestRecordStore test;

@@ -1,8 +1,8 @@
 // The full-screen display on a real X server of a projector's size: run under
 // scripts/with-xvfb --size WIDTHxHEIGHT, with TAMIRESO_TEST_SCREEN naming that size.
 #include "ui/tform1.h"
-#include "window_helpers.h"
-#include "window_test_main.h"
+#include "support/window_helpers.h"
+#include "support/window_test_main.h"
 
 #include <QScreen>
 

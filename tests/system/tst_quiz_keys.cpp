@@ -5,7 +5,7 @@
 #include "ui/quiz_answer_field.h"
 #include "ui/quiz_mark.h"
 #include "ui/tform1.h"
-#include "window_test_main.h"
+#include "support/window_test_main.h"
 
 #include <QLabel>
 #include <QProcess>

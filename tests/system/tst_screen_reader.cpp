@@ -3,7 +3,7 @@
 // AT-SPI bus (tests/with_atspi.sh); Qt sends these notices only to a live bridge.
 
 #include "ui/tform1.h"
-#include "window_test_main.h"
+#include "support/window_test_main.h"
 
 #include <QAccessible>
 

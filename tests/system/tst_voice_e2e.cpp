@@ -4,8 +4,8 @@
 
 #include "voice/voice_lengths.h"
 #include "ui/tform1.h"
-#include "window_helpers.h"
-#include "window_test_main.h"
+#include "support/window_helpers.h"
+#include "support/window_test_main.h"
 
 #include <QDir>
 #include <QElapsedTimer>

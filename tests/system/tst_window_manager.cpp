@@ -2,8 +2,8 @@
 // scripts/with-xvfb --wm): leaving a full screen that the command line asked for, and
 // zooming, keep the window whole on the screen with its frame and title bar.
 #include "ui/tform1.h"
-#include "window_helpers.h"
-#include "window_test_main.h"
+#include "support/window_helpers.h"
+#include "support/window_test_main.h"
 
 #include <QScreen>
 #include <QToolTip>

@@ -1,7 +1,7 @@
 #include "app/application.h"
 #include "ui/error_report.h"
 #include "ui/tform1.h"
-#include "window_test_main.h"
+#include "support/window_test_main.h"
 
 #include <QMessageBox>
 #include <QPushButton>

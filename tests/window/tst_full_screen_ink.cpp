@@ -4,7 +4,7 @@
 #include "ui/qt_text.h"
 #include "ui/tform1.h"
 #include "ui/zoom.h"
-#include "window_test_main.h"
+#include "support/window_test_main.h"
 
 #include <QPainter>
 #include <QScreen>

@@ -4,7 +4,7 @@
 // something else.
 
 #include "ui/tform1.h"
-#include "window_test_main.h"
+#include "support/window_test_main.h"
 
 #include <QAbstractButton>
 #include <QProcess>

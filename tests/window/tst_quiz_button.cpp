@@ -5,8 +5,8 @@
 #include "ui/form_layout.h"
 #include "ui/quiz_answer_field.h"
 #include "ui/tform1.h"
-#include "window_helpers.h"
-#include "window_test_main.h"
+#include "support/window_helpers.h"
+#include "support/window_test_main.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -53,12 +53,6 @@ QStringList tabOrder(TForm1& form)
         w = w->nextInFocusChain();
     } while (w != first);
     return order;
-}
-
-bool sameDrill(const DrillState& a, const DrillState& b)
-{
-    return a.pauseSeconds == b.pauseSeconds && a.timedPhase == b.timedPhase && a.currentRow == b.currentRow &&
-           a.questionCount == b.questionCount && a.stepPhase == b.stepPhase && a.selection == b.selection;
 }
 
 } // namespace
@@ -165,7 +159,7 @@ private slots:
         QCOMPARE(quiz->parentWidget(), &form);
         QVERIFY(quiz->isWindow());
         QVERIFY(QTest::qWaitForWindowExposed(quiz));
-        QCOMPARE(quiz->setLabel()->text(), "２、５のだん・くだり九九　１８もん");
+        QCOMPARE(quiz->setLabel()->accessibleName(), "２、５のだん・くだり九九　１８もん");
         QTest::keyClick(quiz->startButton(), Qt::Key_Return);
         QCOMPARE(quiz->questionLabel()->text(), "２×９");
         // The cue through the drill's own voice, once the question is drawn.
@@ -180,7 +174,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!form.quizWindow());
 
-        QVERIFY(sameDrill(form.drillState(), drillBefore));
+        QVERIFY(form.drillState() == drillBefore);
         QCOMPARE(labelTexts(form), labelsBefore);
         form.button(CommandButton::Step)->click();
         QCOMPARE(form.label(DisplayLabel::Answer)->text(), "１８");
@@ -246,7 +240,7 @@ private slots:
         form.checkBox(TableBox::AllTables)->click();
         form.quizButton()->click();
         QVERIFY(form.quizWindow());
-        QCOMPARE(form.quizWindow()->setLabel()->text(), "だんをえらんでね");
+        QCOMPARE(form.quizWindow()->setLabel()->accessibleName(), "だんをえらんでね");
         QVERIFY(form.quizWindow()->startButton()->isHidden());
         form.quizWindow()->close();
         QTRY_VERIFY(!form.quizWindow());

@@ -1,12 +1,14 @@
 #include "drill/recitation_table.h"
-#include "drill_fakes.h"
+#include "support/drill_fakes.h"
+#include "support/quiz_fakes.h"
+#include "ui/qt_text.h"
 #include "quiz/quiz.h"
 #include "ui/quiz_answer_field.h"
 #include "ui/quiz_mark.h"
 #include "ui/pointer_hider.h"
 #include "ui/quiz_pad.h"
 #include "ui/quiz_window.h"
-#include "window_test_main.h"
+#include "support/window_test_main.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -15,24 +17,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QTimer>
 
 using namespace tamireso;
 using namespace tamireso::testing;
 
 namespace {
-
-class FakeClock : public QuizClock {
-public:
-    std::int64_t nowMs() const override { return now; }
-    std::int64_t now = 0;
-};
-
-class AnswerLog : public AnswerRecorder {
-public:
-    void answerGiven(const GivenAnswer& answer) override { answers.push_back(answer); }
-    std::vector<GivenAnswer> answers;
-};
 
 class FakeSpeaker : public Speaker {
 public:
@@ -41,15 +32,6 @@ public:
     QStringList said;
     int stops = 0;
 };
-
-TableChoices tables(std::initializer_list<int> chosen, bool ascending = true)
-{
-    TableChoices choices;
-    for (int table : chosen)
-        choices.singleTable[table] = true;
-    choices.ascending = ascending;
-    return choices;
-}
 
 // A quiz window on screen over a fake clock and a seeded shuffle, with the record and
 // the voice listening.
@@ -139,7 +121,7 @@ private slots:
         QVERIFY(rig.show());
         QCOMPARE(rig.window.windowTitle(), "テスト");
         QCOMPARE(rig.window.page(), QuizWindow::Page::Start);
-        QCOMPARE(rig.window.setLabel()->text(), "２のだん・のぼり九九　９もん");
+        QCOMPARE(rig.window.setLabel()->accessibleName(), "２のだん・のぼり九九　９もん");
         QVERIFY(rig.window.startButton()->isVisible());
         QCOMPARE(QApplication::focusWidget(), rig.window.startButton());
         QVERIFY(rig.window.startPageExtras()->layout());
@@ -150,11 +132,46 @@ private slots:
         QCOMPARE(rig.window.answerField()->accessibleName(), "こたえ");
     }
 
+    // At whatever width the start page is drawn, the count ("１０もん") stays on one line.
+    void countOnTheStartPageStaysWhole_data()
+    {
+        QTest::addColumn<QList<int>>("tables");
+        QTest::newRow("one table: ９もん") << QList<int>{2};
+        QTest::newRow("two tables: １８もん") << QList<int>{2, 5};
+        QTest::newRow("five tables: ４５もん") << QList<int>{1, 3, 5, 7, 9};
+    }
+
+    void countOnTheStartPageStaysWhole()
+    {
+        QFETCH(QList<int>, tables);
+        TableChoices choices;
+        for (int table : tables)
+            choices.singleTable[table] = true;
+        QuizRig rig(QuizSet::fromChoices(choices));
+        const QString shown = rig.window.setLabel()->text();
+        const QString count = rig.window.setLabel()->accessibleName().section(u'　', -1);
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::WordWrap);
+        for (int width = 40; width <= 600; width += 2) {
+            QTextLayout layout(shown, rig.window.setLabel()->font());
+            layout.setTextOption(wrapping);
+            layout.beginLayout();
+            QString lastLine;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                lastLine = shown.mid(line.textStart(), line.textLength());
+            }
+            layout.endLayout();
+            QVERIFY2(lastLine.remove(QChar(0x2060)).endsWith(count),
+                     qPrintable(QStringLiteral("%1 px: %2").arg(width).arg(lastLine)));
+        }
+    }
+
     void noTableNoStart()
     {
         QuizRig rig(QuizSet::fromChoices(tables({})));
         QVERIFY(rig.show());
-        QCOMPARE(rig.window.setLabel()->text(), "だんをえらんでね");
+        QCOMPARE(rig.window.setLabel()->accessibleName(), "だんをえらんでね");
         QVERIFY(!rig.window.startButton()->isVisible());
         QTest::keyClick(&rig.window, Qt::Key_Return);
         QCOMPARE(rig.window.page(), QuizWindow::Page::Start);
@@ -256,7 +273,7 @@ private slots:
 
     void pad()
     {
-        QuizRig rig(QuizSet::fromChoices(tables({7}, false))); // 7 × 9 first
+        QuizRig rig(QuizSet::fromChoices(tables({7}, OrderButton::Descending))); // 7 × 9 first
         QVERIFY(rig.show());
         QVERIFY(rig.start());
         QuizPad* pad = rig.window.pad();
@@ -352,7 +369,7 @@ private slots:
     {
         QuizRig rig(QuizSet::ofFacts({{7, 8}, {2, 3}, {6, 9}, {0, 4}}, u"にがてなもんだい"));
         QVERIFY(rig.show());
-        QCOMPARE(rig.window.setLabel()->text(), "にがてなもんだい　４もん");
+        QCOMPARE(rig.window.setLabel()->accessibleName(), "にがてなもんだい　４もん");
         QVERIFY(rig.start());
         const QStringList given{"54", "6", "45", "0"};
         const QList<int> times{3000, 1000, 2500, 1500};
@@ -408,7 +425,7 @@ private slots:
         choices.random = true;
         QuizRig rig(QuizSet::fromChoices(choices));
         QVERIFY(rig.show());
-        QCOMPARE(rig.window.setLabel()->text(), "９のだん・バラ九九　９もん");
+        QCOMPARE(rig.window.setLabel()->accessibleName(), "９のだん・バラ九九　９もん");
         QVERIFY(rig.start());
         const auto firstDeal = rig.window.quiz()->facts();
         for (int i = 0; i < 9; ++i) {

@@ -4,7 +4,7 @@
 #include "record/record_store.h"
 #include "record/recorder.h"
 #include "ui/record_view.h"
-#include "window_test_main.h"
+#include "support/window_test_main.h"
 
 #include <QCheckBox>
 #include <QFile>

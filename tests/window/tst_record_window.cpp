@@ -10,7 +10,7 @@
 #include "ui/quiz_window.h"
 #include "ui/record_panel.h"
 #include "ui/record_view.h"
-#include "window_test_main.h"
+#include "support/window_test_main.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -203,7 +203,7 @@ private slots:
         }
         QTRY_COMPARE(rig.window.page(), QuizWindow::Page::Question);
         QStringList facts;
-        for (const QuizFact& fact : rig.window.quiz()->facts())
+        for (const Fact& fact : rig.window.quiz()->facts())
             facts.append(QStringLiteral("%1x%2").arg(fact.multiplicand).arg(fact.multiplier));
         QCOMPARE(facts.join(", "), asked);
     }

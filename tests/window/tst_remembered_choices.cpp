@@ -1,7 +1,7 @@
 #include "app/application.h"
 #include "app/remembered_choices.h"
 #include "ui/tform1.h"
-#include "window_test_main.h"
+#include "support/window_test_main.h"
 
 #include <QFileInfo>
 #include <QTest>

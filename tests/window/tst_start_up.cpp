@@ -2,7 +2,7 @@
 // one line and ends with 1; with a window, the window carries the program's icon.
 
 #include "app/application.h"
-#include "window_test_main.h"
+#include "support/window_test_main.h"
 
 #include <QDialogButtonBox>
 #include <QIcon>

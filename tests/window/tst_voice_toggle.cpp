@@ -1,8 +1,8 @@
 #include "ui/error_report.h"
 #include "ui/form_layout.h"
 #include "ui/tform1.h"
-#include "window_helpers.h"
-#include "window_test_main.h"
+#include "support/window_helpers.h"
+#include "support/window_test_main.h"
 
 #include <QSignalSpy>
 

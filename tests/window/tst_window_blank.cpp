@@ -3,8 +3,8 @@
 // screen the pointer hides while the mouse is still.
 #include "ui/pointer_hider.h"
 #include "ui/tform1.h"
-#include "window_helpers.h"
-#include "window_test_main.h"
+#include "support/window_helpers.h"
+#include "support/window_test_main.h"
 
 #include <QAccessible>
 

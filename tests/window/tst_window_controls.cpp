@@ -3,7 +3,7 @@
 
 #include "ui/form_layout.h"
 #include "ui/tform1.h"
-#include "window_test_main.h"
+#include "support/window_test_main.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

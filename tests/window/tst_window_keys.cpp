@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 #include "ui/tform1.h"
-#include "window_helpers.h"
-#include "window_test_main.h"
+#include "support/window_helpers.h"
+#include "support/window_test_main.h"
 
 #include <QTimer>
 

@@ -1,8 +1,8 @@
 #include "ui/form_layout.h"
 #include "ui/qt_text.h"
 #include "ui/tform1.h"
-#include "caption_room.h"
-#include "window_test_main.h"
+#include "support/caption_room.h"
+#include "support/window_test_main.h"
 
 #include <QAccessible>
 #include <QCheckBox>

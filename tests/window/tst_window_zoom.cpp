@@ -1,7 +1,7 @@
 #include "ui/tform1.h"
 #include "ui/zoom.h"
-#include "caption_room.h"
-#include "window_test_main.h"
+#include "support/caption_room.h"
+#include "support/window_test_main.h"
 
 #include <QStyleOptionButton>
 

@@ -2,14 +2,14 @@
 
 // Fakes for driving the drill core without a window: a display that remembers its
 // four labels, a timer whose time the test advances, and a window's choices whose
-// table boxes fire their change handler as the real check boxes do.
+// table boxes fire their change handler as the real check boxes do. No voice: the
+// drill's tests build without it, and the voice's own tests put it in between.
 
 #include "drill/question_list.h"
 #include "drill/selection_rules.h"
 #include "drill/sequencer.h"
 #include "drill/table_choices.h"
-#include "ui/qt_text.h"
-#include "voice/speech.h"
+#include "drill/clock.h"
 
 #include <QString>
 
@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace tamireso::testing {
 
@@ -24,7 +26,7 @@ class FakeDisplay : public DrillDisplay {
 public:
     void setText(DisplayLabel label, std::u16string_view text) override
     {
-        texts[static_cast<int>(label) - 1] = toQString(text);
+        texts[static_cast<int>(label) - 1] = QString::fromStdU16String(std::u16string(text));
     }
     // The text of Label1 … Label4.
     const QString& text(int label) const { return texts[label - 1]; }
@@ -107,7 +109,7 @@ private:
 };
 
 // The drill's clock as the voice reads it.
-class TimerClock : public SpeechClock {
+class TimerClock : public Clock {
 public:
     explicit TimerClock(const FakeTimer& timer) : m_timer(timer) {}
     double nowMs() const override { return static_cast<double>(m_timer.now()); }
@@ -134,9 +136,18 @@ public:
     std::vector<int> draws; // the n of every draw
 };
 
-// The drill core as the window holds it, in the state the window's creation leaves:
-// its texts reach the display through the spoken display, silent until a speaker is
-// set.
+// Hands the sequencer's texts on: to the display, or to what a test puts between
+// them, as the window puts the voice.
+class RelayDisplay : public DrillDisplay {
+public:
+    explicit RelayDisplay(DrillDisplay& to) : to(&to) {}
+    void setText(DisplayLabel label, std::u16string_view text) override { to->setText(label, text); }
+    void setShownFor(std::uint32_t milliseconds) override { to->setShownFor(milliseconds); }
+
+    DrillDisplay* to;
+};
+
+// The drill core as the window holds it, in the state the window's creation leaves.
 struct DrillRig {
     DrillRig()
     {
@@ -158,8 +169,8 @@ struct DrillRig {
     FakeDisplay display;
     FakeTimer timer;
     TimerClock clock{timer};
-    SpokenDisplay spoken{display, clock};
-    Sequencer sequencer{state, builder, choices, spoken, timer};
+    RelayDisplay relay{display};
+    Sequencer sequencer{state, builder, choices, relay, timer};
 };
 
 } // namespace tamireso::testing

@@ -6,12 +6,12 @@
 // them a HOME and XDG folders of their own for as long as they run.
 
 #include "app/application.h"
+#include "support/private_home.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
-namespace tamireso::test {
+namespace tamireso::testing {
 
 template <typename TestObject> int runWindowTest(int argc, char* argv[])
 {
@@ -26,30 +26,17 @@ template <typename TestObject> int runWindowTest(int argc, char* argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-class PrivateHome {
-public:
-    PrivateHome()
-    {
-        qputenv("HOME", m_home.path().toUtf8());
-        qputenv("XDG_DATA_HOME", (m_home.path() + "/data").toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toUtf8());
-    }
-
-private:
-    QTemporaryDir m_home;
-};
-
-} // namespace tamireso::test
+} // namespace tamireso::testing
 
 #define TAMIRESO_WINDOW_TEST_MAIN(TestObject)                                                                          \
     int main(int argc, char* argv[])                                                                                   \
     {                                                                                                                  \
-        return tamireso::test::runWindowTest<TestObject>(argc, argv);                                                  \
+        return tamireso::testing::runWindowTest<TestObject>(argc, argv);                                               \
     }
 
 #define TAMIRESO_WINDOW_TEST_MAIN_WITH_PRIVATE_HOME(TestObject)                                                        \
     int main(int argc, char* argv[])                                                                                   \
     {                                                                                                                  \
-        const tamireso::test::PrivateHome privateHome;                                                                 \
-        return tamireso::test::runWindowTest<TestObject>(argc, argv);                                                  \
+        const tamireso::testing::PrivateHome privateHome;                                                              \
+        return tamireso::testing::runWindowTest<TestObject>(argc, argv);                                               \
     }

@@ -1,0 +1,96 @@
+#pragma once
+
+// The record's file: found or created, checked, and moved aside when damaged. The
+// record is an SQLite file that the sqlite3 shell can read; every value goes in
+// through a bound parameter, never through the text of a query.
+//
+// The schema, version 1 (`PRAGMA user_version`):
+//
+//   CREATE TABLE answer (
+//       id              INTEGER PRIMARY KEY,  -- the order the answers were written in
+//       learner         TEXT    NOT NULL,     -- the name chosen on the start page; '' for none
+//       answered_at     TEXT    NOT NULL,     -- UTC, ISO 8601 with ms: 2026-12-17T01:02:03.456Z
+//       quiz_started_at TEXT    NOT NULL,     -- when its test started (UTC, as above): one test's answers share it
+//       multiplicand    INTEGER NOT NULL CHECK (multiplicand BETWEEN 0 AND 9),
+//       multiplier      INTEGER NOT NULL CHECK (multiplier BETWEEN 0 AND 9),
+//       answer          INTEGER NOT NULL CHECK (answer BETWEEN 0 AND 99),  -- what the child gave
+//       correct         INTEGER NOT NULL CHECK (correct IN (0, 1)),
+//       milliseconds    INTEGER NOT NULL CHECK (milliseconds >= 0)  -- from the question's first paint to the press
+//   );
+//   CREATE INDEX answer_by_learner ON answer (learner, id);
+//
+// A file whose user_version is higher comes from a newer program, and one without
+// SQLite's header (not empty) is someone else's: both are refused and never altered.
+// A database file that fails to open or to check is damaged: it is moved aside whole
+// (its -wal and -shm with it), with the time in its name, and a new one is started.
+//
+// Nothing is created until the file is opened for writing, which the first answer
+// does. The file is in WAL mode with a busy timeout, so that two programs recording
+// into one file wait for each other instead of failing.
+//
+// A file belongs to the thread that opened it (Qt's database connections do).
+
+#include "record/record_problem.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+class QSqlError;
+
+namespace tamireso {
+
+inline constexpr int kRecordSchemaVersion = 1;
+
+// The file the record is kept in unless --record names another: in the user's data
+// folder (on Linux $XDG_DATA_HOME/Tamireso, by default ~/.local/share/Tamireso).
+QString defaultRecordPath();
+
+// Whether this program may write `path`: with its effective rights, as the write itself
+// will be made (QFileInfo asks with the real ones, which for a process that started as
+// root and gave up its rights say yes where the write fails).
+bool mayWrite(const QString& path);
+
+class RecordFile {
+public:
+    enum class Access { Read, Write };
+
+    explicit RecordFile(QString path);
+    ~RecordFile();
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    const QString& path() const { return m_path; }
+
+    // Opens the file, unless it is open already as far as `access` needs. Reading never
+    // creates, alters or moves anything, and finds NoRecord where there is no file;
+    // writing creates the folder, the file and its schema as needed.
+    std::optional<RecordProblem> open(Access access);
+    void close();
+    // Whether open(Access::Write) could write, as far as can be told without creating
+    // or opening anything: the test window says so before the first answer.
+    std::optional<RecordProblem> checkWritable() const;
+    // Moves a damaged file aside, with its log; movedAside() then names where it went.
+    std::optional<RecordProblem> moveAside();
+    const QString& movedAside() const { return m_movedAside; }
+    void forgetMovedAside() { m_movedAside.clear(); }
+
+    // The open connection.
+    QSqlDatabase& database() { return m_db; }
+    // Whether the schema's table is there: an empty file opened for reading has none.
+    bool hasAnswers() const;
+    RecordProblem problemOf(const QSqlError& error) const;
+
+private:
+    std::optional<RecordProblem> checkOpened(Access access);
+    std::optional<RecordProblem> createSchema();
+
+    QString m_path;
+    QString m_connectionName;
+    QSqlDatabase m_db;
+    bool m_writable = false;
+    QString m_movedAside;
+};
+
+} // namespace tamireso

@@ -1,0 +1,142 @@
+#include "record/record_writer.h"
+
+#include "record/csv_export.h"
+#include "record/recorder.h"
+
+namespace tamireso {
+
+std::optional<RecordProblem> ProgressCache::progressOf(RecordStore& store, const QString& learner, Progress& progress)
+{
+    progress = Progress{};
+    const QString name = learner.isNull() ? QStringLiteral("") : learner;
+    qint64 newest = 0;
+    if (auto problem = store.newestAnswerId(newest))
+        return problem;
+    // Fewer answers than read before: the file was replaced; start again.
+    if (newest < m_tallies[name].lastId)
+        m_tallies.clear();
+    LearnerTally& tally = m_tallies[name];
+    // One test's answers follow each other, so the test's number changes seldom; the
+    // table of tests seen is searched only when it does.
+    QString lastQuiz;
+    int lastNumber = -1;
+    auto problem = store.answers(name, tally.lastId, [&](const StoredAnswer& answer) {
+        if (lastNumber < 0 || answer.quizStartedAt != lastQuiz) {
+            lastNumber = tally.quizNumbers.value(answer.quizStartedAt, -1);
+            if (lastNumber < 0) {
+                lastNumber = static_cast<int>(tally.quizNumbers.size());
+                tally.quizNumbers.insert(answer.quizStartedAt, lastNumber);
+            }
+            lastQuiz = answer.quizStartedAt;
+        }
+        tally.tally.add({answer.fact, answer.correct, answer.milliseconds, lastNumber});
+        tally.lastId = answer.id;
+        return true;
+    });
+    if (problem)
+        return problem->kind == RecordProblem::Kind::NoRecord ? std::nullopt : problem;
+    progress = tally.tally.progress();
+    return std::nullopt;
+}
+
+RecordWriter::RecordWriter(Recorder& recorder, QString path) : m_recorder(recorder), m_path(std::move(path))
+{}
+
+RecordWriter::~RecordWriter() = default;
+
+void RecordWriter::append(const AnswerRow& row)
+{
+    m_pending.push_back(row);
+    while (!m_pending.empty()) {
+        const std::optional<RecordProblem> problem = store().append(m_pending.front());
+        const QString moved = store().movedAside();
+        if (!moved.isEmpty()) {
+            m_progress.clear();
+            tell([moved](Recorder& recorder) {
+                if (recorder.m_toldMovedAside)
+                    return;
+                recorder.m_toldMovedAside = true;
+                const QString line =
+                    QStringLiteral("きろくがこわれていたので %1 にうつして、あたらしくはじめました").arg(moved);
+                if (recorder.m_problemLine.isEmpty())
+                    recorder.m_problemLine = line;
+                emit recorder.damagedMovedAside(line);
+            });
+        }
+        if (problem) {
+            // Kept for the next answer: a full disk may have room again by then.
+            tellCannotRecord(*problem);
+            return;
+        }
+        m_pending.pop_front();
+        tell([count = ++m_saved](Recorder& recorder) { emit recorder.answersSaved(count); });
+    }
+}
+
+void RecordWriter::checkWritable()
+{
+    if (const std::optional<RecordProblem> problem = store().checkWritable())
+        tellCannotRecord(*problem);
+}
+
+void RecordWriter::tellCannotRecord(const RecordProblem& problem)
+{
+    tell([line = QStringLiteral("きろくできません：") + problem.forWindow()](Recorder& recorder) {
+        if (recorder.m_toldCannotRecord)
+            return;
+        recorder.m_toldCannotRecord = true;
+        if (recorder.m_problemLine.isEmpty())
+            recorder.m_problemLine = line;
+        emit recorder.cannotRecord(line);
+    });
+}
+
+void RecordWriter::readLearners()
+{
+    QStringList names;
+    store().learners(names);
+    tell([names](Recorder& recorder) { emit recorder.learnersRead(names); });
+    // The last learner is the one chosen first: their figures are read now, while
+    // the start page is looked at, so that "きろく" opens at once.
+    if (!names.isEmpty())
+        readAhead(names.first());
+}
+
+void RecordWriter::readAhead(const QString& learner)
+{
+    Progress unused;
+    m_progress.progressOf(store(), learner, unused);
+}
+
+void RecordWriter::readProgress(const QString& learner)
+{
+    Progress progress;
+    const std::optional<RecordProblem> problem = m_progress.progressOf(store(), learner, progress);
+    tell([learner, progress, text = problem ? problem->forWindow() : QString()](Recorder& recorder) {
+        emit recorder.progressRead(learner, progress, text);
+    });
+}
+
+void RecordWriter::exportCsv(const QString& csvPath, const std::optional<QString>& learner)
+{
+    const std::optional<RecordProblem> problem = tamireso::exportCsv(store(), csvPath, learner);
+    tell([csvPath, text = problem ? problem->forWindow() : QString()](Recorder& recorder) {
+        emit recorder.csvExported(csvPath, text);
+    });
+}
+
+// Created on the writer's thread at its first use, as its connection must be.
+RecordStore& RecordWriter::store()
+{
+    if (!m_store)
+        m_store = std::make_unique<RecordStore>(m_path);
+    return *m_store;
+}
+
+template <typename Report> void RecordWriter::tell(Report report)
+{
+    QMetaObject::invokeMethod(
+        &m_recorder, [recorder = &m_recorder, report = std::move(report)] { report(*recorder); }, Qt::QueuedConnection);
+}
+
+} // namespace tamireso

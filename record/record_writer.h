@@ -1,0 +1,66 @@
+#pragma once
+
+// The recorder's half on its own thread: the store, the answers not yet written, and
+// each learner's figures kept between readings. Only the Recorder makes one.
+
+#include "record/progress.h"
+#include "record/record_store.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace tamireso {
+
+class Recorder;
+
+// Each learner's figures, kept so that the next reading takes in only the answers
+// added since, by this program or another.
+class ProgressCache {
+public:
+    // What the learner's answers say; an absent record says nothing yet.
+    std::optional<RecordProblem> progressOf(RecordStore& store, const QString& learner, Progress& progress);
+    // The file was replaced: what was kept belongs to the old one.
+    void clear() { m_tallies.clear(); }
+
+private:
+    struct LearnerTally {
+        ProgressTally tally;
+        QHash<QString, int> quizNumbers; // quiz_started_at → RecordedAnswer::quiz
+        qint64 lastId = 0;               // the last answer added to the tally
+    };
+    std::map<QString, LearnerTally> m_tallies;
+};
+
+class RecordWriter : public QObject {
+public:
+    RecordWriter(Recorder& recorder, QString path);
+    ~RecordWriter() override;
+
+    void append(const AnswerRow& row);
+    void checkWritable();
+    void readLearners();
+    void readAhead(const QString& learner);
+    void readProgress(const QString& learner);
+    void exportCsv(const QString& csvPath, const std::optional<QString>& learner);
+
+private:
+    RecordStore& store();
+    // Runs `report` on the recorder's thread; dropped if the recorder has gone.
+    template <typename Report> void tell(Report report);
+    void tellCannotRecord(const RecordProblem& problem);
+
+    Recorder& m_recorder;
+    QString m_path;
+    std::unique_ptr<RecordStore> m_store;
+    ProgressCache m_progress;
+    std::deque<AnswerRow> m_pending;
+    int m_saved = 0;
+};
+
+} // namespace tamireso

@@ -1,0 +1,35 @@
+#pragma once
+
+// What the quiz's tests hand the quiz in place of the real world: a clock moved by
+// hand, a record that keeps every answer in memory, and the window's choices made up
+// in one line ("tables 2 and 5, descending").
+
+#include "drill/clock.h"
+#include "drill/table_choices.h"
+#include "quiz/answer.h"
+
+#include <initializer_list>
+#include <vector>
+
+namespace tamireso::testing {
+
+class FakeClock : public Clock {
+public:
+    explicit FakeClock(double startMs = 0) : now(startMs) {}
+    double nowMs() const override { return now; }
+    double now;
+};
+
+class AnswerLog : public AnswerRecorder {
+public:
+    void answerGiven(const GivenAnswer& answer) override { answers.push_back(answer); }
+    std::vector<GivenAnswer> answers;
+};
+
+// The single tables `chosen`, in `order`, with or without the multiplier 0.
+TableChoices tables(std::initializer_list<int> chosen, OrderButton order = OrderButton::Ascending,
+                    bool multiplierZero = false);
+// Every table, 1 to 9 or with `withZeroTable` 0 to 9.
+TableChoices allTables(bool withZeroTable, bool multiplierZero, OrderButton order = OrderButton::Ascending);
+
+} // namespace tamireso::testing
