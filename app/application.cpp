@@ -1,15 +1,18 @@
 #include "app/application.h"
 
+#include "app/class_settings.h"
 #include "app/command_line.h"
 #include "app/platform_failure.h"
+#include "app/practice_plan.h"
 #include "app/remembered_choices.h"
+#include "paper/japanese_font.h"
+#include "paper/sheets.h"
 #include "record/csv_export.h"
 #include "record/record_store.h"
 #include "record/recorder.h"
-#include "ui/quiz_window.h"
-#include "ui/record_panel.h"
-#include "ui/error_report.h"
-#include "ui/tform1.h"
+#include "ui/common/error_report.h"
+#include "ui/quiz_window/quiz_window.h"
+#include "ui/record_view/record_panel.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,7 +20,9 @@
 #include <QEvent>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 #include <QTranslator>
 
 #include <algorithm>
@@ -31,22 +36,10 @@ void preferJapaneseFont()
     QFont font = QApplication::font();
     if (QFontDatabase::writingSystems(font.family()).contains(QFontDatabase::Japanese))
         return;
-    // Asking for the known Japanese families one by one is cheap; listing every
-    // family that writes Japanese means examining every installed font, which would
-    // slow the start by several milliseconds, so it is the last resort.
-    const QStringList preferred{QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Yu Gothic UI"),
-                                QStringLiteral("Meiryo UI"),        QStringLiteral("Hiragino Sans"),
-                                QStringLiteral("IPAexGothic"),      QStringLiteral("IPAGothic")};
-    auto chosen =
-        std::ranges::find_if(preferred, [](const QString& family) { return QFontDatabase::hasFamily(family); });
-    if (chosen != preferred.end()) {
-        font.setFamilies({*chosen});
-    } else {
-        const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
-        if (japanese.isEmpty())
-            return;
-        font.setFamilies({japanese.first()});
-    }
+    const std::optional<QString> family = japaneseFontFamily();
+    if (!family)
+        return;
+    font.setFamilies({*family});
     QApplication::setFont(font);
 }
 
@@ -93,16 +86,15 @@ protected:
 
 } // namespace
 
-int showAndRun(const std::function<std::unique_ptr<QWidget>()>& createWindow)
+int showAndRun(const std::function<QWidget&()>& start)
 {
-    std::unique_ptr<QWidget> window;
     try {
-        window = createWindow();
+        QWidget& window = start();
         // The icon is for the window manager's task list, not for the first look at
         // the window: finding it in the desktop theme and drawing the SVG take longer
         // than the whole window's first paint, so it is set once that is on screen.
-        new WindowIconAfterFirstPaint(*window);
-        window->show();
+        new WindowIconAfterFirstPaint(window);
+        window.show();
     } catch (...) {
         const QString message = describeException(std::current_exception());
         std::fprintf(stderr, "tamireso: start-up failed: %s\n", qPrintable(message));
@@ -129,13 +121,76 @@ int exportRecordWithoutWindow(int& argc, char** argv, const CommandLine& command
 {
     QCoreApplication app(argc, argv);
     nameTheApplication();
-    const QString recordPath =
-        commandLine.options.recordPath.isEmpty() ? defaultRecordPath() : commandLine.options.recordPath;
-    if (const auto problem = exportRecord(recordPath, commandLine.exportRecordTo)) {
+    if (const auto problem = exportRecord(commandLine.options.recordFile(), commandLine.exportRecordTo)) {
         std::fprintf(stderr, "tamireso: --export-record: %s\n", problem->forCommandLine().toLocal8Bit().constData());
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+// The sync to the class server, where one is set. Its status line goes to the terminal
+// until the test window shows it.
+std::unique_ptr<ClassSync> startClassSync(const CommandLine& commandLine, const QSettings& settings, Recorder& recorder)
+{
+    QString problem;
+    const std::optional<ClassSyncSettings> syncSettings = classSyncSettings(commandLine, settings, problem);
+    if (!problem.isEmpty())
+        std::fprintf(stderr, "tamireso: %s\n", problem.toLocal8Bit().constData());
+    if (!syncSettings)
+        return nullptr;
+    auto sync = std::make_unique<ClassSync>(recorder.path(), *syncSettings);
+    QObject::connect(&recorder, &Recorder::answersSaved, sync.get(), &ClassSync::answersWaiting);
+    QObject::connect(sync.get(), &ClassSync::statusChanged, [](const QString& line) {
+        if (!line.isEmpty())
+            std::fprintf(stderr, "tamireso: %s\n", line.toLocal8Bit().constData());
+    });
+    return sync;
+}
+
+namespace {
+
+// --save-class: the settings file only, so no display is needed.
+int saveClassWithoutWindow(int& argc, char** argv, const CommandLine& commandLine)
+{
+    QCoreApplication app(argc, argv);
+    nameTheApplication();
+    const std::unique_ptr<QSettings> settings = openSettings();
+    QString problem;
+    if (!saveClassSettings(commandLine, *settings, problem)) {
+        std::fprintf(stderr, "tamireso: --save-class: %s\n", problem.toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
+
+// The sheets are painted without a window, so the platform that needs no display
+// serves, also where there is one: a teacher may make a class set over ssh.
+int printSheetsWithoutWindow(int& argc, char** argv, const CommandLine& commandLine)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    nameTheApplication();
+    ClockSeededRandom random;
+    if (const auto problem = writeSheetsPdf(commandLine.sheets, commandLine.printSheetTo, random)) {
+        std::fprintf(stderr, "tamireso: --print-sheet: %s\n", problem->toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
+
+int practicePlanWithoutWindow(int& argc, char** argv, const CommandLine& commandLine)
+{
+    QCoreApplication app(argc, argv);
+    nameTheApplication();
+    const QString recordPath =
+        commandLine.options.recordPath.isEmpty() ? defaultRecordPath() : commandLine.options.recordPath;
+    const PracticePlanOutput plan = practicePlan(recordPath, *commandLine.practicePlanFor,
+                                                 commandLine.practiceAt.value_or(QDateTime::currentDateTime()));
+    std::fputs(plan.standardOutput.toLocal8Bit().constData(), stdout);
+    std::fputs(plan.standardError.toLocal8Bit().constData(), stderr);
+    return plan.exitCode;
 }
 
 } // namespace
@@ -152,6 +207,12 @@ int runTamireso(int& argc, char** argv)
     std::fputs(commandLine.standardError.toLocal8Bit().constData(), stderr);
     if (!commandLine.exportRecordTo.isEmpty())
         return exportRecordWithoutWindow(argc, argv, commandLine);
+    if (commandLine.saveClass)
+        return saveClassWithoutWindow(argc, argv, commandLine);
+    if (commandLine.practicePlanFor)
+        return practicePlanWithoutWindow(argc, argv, commandLine);
+    if (!commandLine.printSheetTo.isEmpty())
+        return printSheetsWithoutWindow(argc, argv, commandLine);
     if (!commandLine.startWindow)
         return commandLine.exitCode;
 
@@ -164,29 +225,58 @@ int runTamireso(int& argc, char** argv)
     // and speak the system's language only with Qt's translations loaded.
     installQtTranslations(QLocale(), &app);
     preferJapaneseFont();
-    const std::unique_ptr<QSettings> settings = openSettings();
-    // The record is opened with the first test window and outlives the drill window,
-    // so that the answers still on their way are written before the program ends.
-    std::unique_ptr<Recorder> recorder;
-    const QString recordPath =
-        commandLine.options.recordPath.isEmpty() ? defaultRecordPath() : commandLine.options.recordPath;
-    return showAndRun([&commandLine, &settings, &recorder, &recordPath] {
-        auto window = std::make_unique<TForm1>();
-        QObject::connect(window.get(), &TForm1::quizWindowOpened, window.get(),
-                         [&recorder, &recordPath](QuizWindow* quiz) {
-                             if (!recorder)
-                                 recorder = std::make_unique<Recorder>(recordPath);
-                             new RecordPanel(*quiz, *recorder);
-                         });
-        const auto warn = [](const QString& notDone) {
-            std::fprintf(stderr, "tamireso: %s\n", notDone.toLocal8Bit().constData());
-        };
-        QObject::connect(window.get(), &TForm1::startOptionFailed, warn);
-        for (const QString& notDone : window->applyStartOptions(commandLine.options))
-            warn(notDone);
-        rememberChoices(*window, *settings, commandLine.zoomGiven, commandLine.speakGiven);
-        return window;
+    std::unique_ptr<Application> application;
+    return showAndRun([&commandLine, &application]() -> QWidget& {
+        application = std::make_unique<Application>(commandLine, openSettings());
+        return application->drillWindow();
     });
+}
+
+Application::Application(const CommandLine& commandLine, std::unique_ptr<QSettings> settings)
+    : m_settings(std::move(settings)), m_recorder(commandLine.options.recordFile())
+{
+    connect(&m_drillWindow, &TForm1::quizRequested, this, &Application::openQuizWindow);
+    const auto warn = [](const QString& notDone) {
+        std::fprintf(stderr, "tamireso: %s\n", notDone.toLocal8Bit().constData());
+    };
+    connect(&m_drillWindow, &TForm1::startOptionFailed, this, warn);
+    for (const QString& notDone : m_drillWindow.applyStartOptions(commandLine.options))
+        warn(notDone);
+    if (m_settings) {
+        rememberChoices(m_drillWindow, *m_settings, commandLine.zoomGiven, commandLine.speakGiven);
+        m_classSync = startClassSync(commandLine, *m_settings, m_recorder);
+    }
+}
+
+Application::~Application() = default;
+
+// Called from the drill window's "テスト", inside its error barrier.
+void Application::openQuizWindow(const QuizSet& set)
+{
+    if (m_quizWindow)
+        return;
+    m_quizWindow = new QuizWindow(set, m_drillWindow.recitationTable(), &m_drillWindow);
+    m_quizWindow->setAttribute(Qt::WA_DeleteOnClose);
+    // The drill's own voice, while it is on and ready: new text cuts off the last.
+    m_quizWindow->setSpeaker([this] { return m_drillWindow.readySpeaker(); });
+    // A zoomed window opens a quiz as much larger, as far as the screen allows.
+    QSize size = QuizWindow::kDesignSize * (m_drillWindow.zoomPercent() / 100.0);
+    if (const QScreen* where = m_drillWindow.screen())
+        size = size.boundedTo(where->availableGeometry().size());
+    m_quizWindow->resize(size);
+    // The drill may show the very answer the test asks for: its display stays black
+    // while the test is open, and comes back as it was.
+    const bool wasBlank = m_drillWindow.isBlank();
+    m_drillWindow.setBlank(true);
+    connect(m_quizWindow, &QuizWindow::closed, &m_drillWindow, [this, wasBlank] { m_drillWindow.setBlank(wasBlank); });
+    // The test window holds the keyboard while it is open; Ctrl+R there is the same
+    // toggle.
+    connect(m_quizWindow, &QuizWindow::voiceKeyPressed, m_drillWindow.voiceToggle(), &QToolButton::click);
+    // Owned by the test window, which goes before the recorder.
+    new RecordPanel(*m_quizWindow, m_recorder);
+    m_quizWindow->show();
+    // Its "はじめる" takes Enter at once, where no window manager hands over the keys.
+    m_quizWindow->activateWindow();
 }
 
 } // namespace tamireso

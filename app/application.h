@@ -1,33 +1,70 @@
 #pragma once
 
-#include <QIcon>
+// The program's owner. main() parses the command line and hands it to runTamireso(),
+// which makes the application object and an Application: the settings, the record's
+// writer and the drill window, created in that order and gone in the reverse, so that
+// the window is closed before the answers still on their way are written, and those
+// before the settings go. The drill window asks for the test window by a signal; the
+// Application opens it over the window's recitation table and attaches the record.
+
+#include "app/command_line.h"
+#include "app/start_up.h"
+#include "classroom/class_sync.h"
+#include "record/recorder.h"
+#include "ui/drill_window/tform1.h"
+#include "ui/quiz_window/quiz_window.h"
+
 #include <QLocale>
+#include <QObject>
+#include <QPointer>
+#include <QSettings>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class QTranslator;
 
 namespace tamireso {
 
-// Picks a font that writes Japanese when the desktop's message font does not, so
-// that no caption shows as boxes or in Chinese glyph shapes.
-void preferJapaneseFont();
+class Application final : public QObject {
+    Q_OBJECT
+
+public:
+    // `settings` keeps the zoom and the voice between runs; nullptr keeps nothing.
+    Application(const CommandLine& commandLine, std::unique_ptr<QSettings> settings);
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    TForm1& drillWindow() { return m_drillWindow; }
+    Recorder& recorder() { return m_recorder; }
+    // The open test window, or nullptr: it exists from a press on "テスト" until it
+    // closes.
+    QuizWindow* quizWindow() const { return m_quizWindow; }
+
+private:
+    void openQuizWindow(const QuizSet& set);
+
+    std::unique_ptr<QSettings> m_settings;
+    Recorder m_recorder;
+    // With a class server set, what the recorder has written is copied there; it goes
+    // before the recorder, and never waits for the server.
+    std::unique_ptr<ClassSync> m_classSync;
+    TForm1 m_drillWindow;
+    QPointer<QuizWindow> m_quizWindow; // a child of the drill window
+};
 
 // Qt's own texts (the save dialog, its buttons) in `locale`'s language, from the
 // translations Qt installs; the translator belongs to `owner`. nullptr: Qt has none
 // for that language, and its texts stay English.
 QTranslator* installQtTranslations(const QLocale& locale, QObject* owner);
 
-// The program's icon: the desktop theme's where it has one, else the one built in.
-QIcon applicationIcon();
+// The sync to the class server that the command line or the settings name, fed by the
+// recorder; nullptr where none is set.
+std::unique_ptr<ClassSync> startClassSync(const CommandLine& commandLine, const QSettings& settings,
+                                          Recorder& recorder);
 
-// Creates the main window and runs the event loop until it closes: 0. An exception
-// escaping the window's creation is reported and the result is 1.
-int showAndRun(const std::function<std::unique_ptr<QWidget>()>& createWindow);
-
-// The whole program: the application object, the window, the event loop.
+// The whole program: the application object, the Application, the event loop.
 int runTamireso(int& argc, char** argv);
 
 } // namespace tamireso

@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
-#include "ui/zoom.h"
+#include "classroom/class_address.h"
+#include "classroom/server_schema.h"
+#include "ui/drill_window/zoom.h"
 
 #include <QCommandLineParser>
 
@@ -40,6 +42,28 @@ QString helpText()
                           "  --export-record CSV  write every learner's answers to CSV and exit;\n"
                           "                   an existing CSV is replaced, - is standard output;\n"
                           "                   UTF-8 with a byte-order mark, as spreadsheets expect\n"
+                          "  --class-server URI   also send the answers to this PostgreSQL server, a\n"
+                          "                   libpq URI (postgresql://tamireso@school/kuku?sslmode=require);\n"
+                          "                   its password goes in ~/.pgpass or PGPASSFILE, never here\n"
+                          "  --class NAME     the class these answers belong to on the server\n"
+                          "  --save-class     keep --class-server and --class in the settings file, so\n"
+                          "                   that this PC needs neither again, and exit\n"
+                          "  --class-schema   print the SQL that makes the class server's tables and exit\n"
+                          "  --practice-plan LEARNER  print the questions of LEARNER's next\n"
+                          "                   きょうのれんしゅう, one a line (7x8), and exit\n"
+                          "  --at TIME        with --practice-plan: plan as if it were TIME\n"
+                          "                   (ISO 8601: 2026-12-18T08:00, local time unless it\n"
+                          "                   ends in Z or an offset such as +09:00)\n"
+                          "  --print-sheet kuku|hyakumasu --output FILE.pdf\n"
+                          "                   write sheets to print as PDF and exit: kuku, the\n"
+                          "                   questions of the step drill; hyakumasu, a 10 x 10 grid;\n"
+                          "                   the answer pages after the sheets\n"
+                          "    --tables 2,3   the tables of a kuku sheet (default: all, 1 to 9)\n"
+                          "    --order ascending|descending|random\n"
+                          "                   the order of a kuku sheet (default: ascending);\n"
+                          "                   random shuffles every copy on its own\n"
+                          "    --copies N     this many sheets, 1 to %2 (default: 1)\n"
+                          "    --paper a4|letter  the paper's size (default: a4)\n"
                           "  -h, --help       show this help and exit\n"
                           "  -v, --version    show the version and exit\n"
                           "\n"
@@ -62,7 +86,8 @@ QString helpText()
                           "                           \"つぎへ\", and B and . make it black and back\n"
                           "  Esc                      leave full screen, close the name list, or end\n"
                           "                           the test (asked first once answers were given)\n")
-        .arg(zoomStepList());
+        .arg(zoomStepList())
+        .arg(kMostCopies);
 }
 
 // Options QApplication reads and removes itself; they are let through here so that
@@ -139,6 +164,78 @@ std::optional<QString> firstMistake(const QStringList& arguments, const QList<QC
     return std::nullopt;
 }
 
+// "2,3" → tables 2 and 3; each of 1 to 9, at least one.
+std::optional<TableChoices> tableList(const QString& list)
+{
+    TableChoices choices;
+    for (const QString& item : list.split(QLatin1Char(','))) {
+        bool isNumber = false;
+        const int table = item.trimmed().toInt(&isNumber);
+        if (!isNumber || table < 1 || table > 9)
+            return std::nullopt;
+        choices.singleTable[static_cast<std::size_t>(table)] = true;
+    }
+    return choices;
+}
+
+std::optional<QString> readSheetOptions(const QCommandLineParser& parser, SheetRequest& sheets)
+{
+    const auto last = [&parser](const QString& name) { return parser.values(name).constLast(); };
+    const QString kind = last(QStringLiteral("print-sheet"));
+    if (kind == QLatin1String("kuku"))
+        sheets.kind = SheetKind::Kuku;
+    else if (kind == QLatin1String("hyakumasu"))
+        sheets.kind = SheetKind::HundredGrid;
+    else
+        return QStringLiteral("--print-sheet: '%1' is not kuku or hyakumasu").arg(kind);
+
+    if (!parser.isSet(QStringLiteral("output")))
+        return QStringLiteral("--print-sheet: --output FILE.pdf is needed");
+    if (last(QStringLiteral("output")).isEmpty())
+        return QStringLiteral("--output: the file's name is empty");
+
+    // Without --tables, all tables, as the window starts.
+    sheets.choices.allTables = true;
+    if (parser.isSet(QStringLiteral("tables"))) {
+        if (sheets.kind != SheetKind::Kuku)
+            return QStringLiteral("--tables: only for kuku sheets");
+        const QString list = last(QStringLiteral("tables"));
+        const std::optional<TableChoices> chosen = tableList(list);
+        if (!chosen)
+            return QStringLiteral("--tables: '%1' is not a list of tables 1 to 9, such as 2,3").arg(list);
+        sheets.choices = *chosen;
+    }
+    if (parser.isSet(QStringLiteral("order"))) {
+        if (sheets.kind != SheetKind::Kuku)
+            return QStringLiteral("--order: only for kuku sheets");
+        const QString value = last(QStringLiteral("order"));
+        if (value == QLatin1String("ascending") || value == QLatin1String("descending") ||
+            value == QLatin1String("random")) {
+            sheets.choices.ascending = value == QLatin1String("ascending");
+            sheets.choices.random = value == QLatin1String("random");
+        } else {
+            return QStringLiteral("--order: '%1' is not ascending, descending or random").arg(value);
+        }
+    }
+    if (parser.isSet(QStringLiteral("copies"))) {
+        const QString value = last(QStringLiteral("copies"));
+        bool isNumber = false;
+        sheets.copies = value.toInt(&isNumber);
+        if (!isNumber || sheets.copies < 1 || sheets.copies > kMostCopies)
+            return QStringLiteral("--copies: '%1' is not a number from 1 to %2").arg(value).arg(kMostCopies);
+    }
+    if (parser.isSet(QStringLiteral("paper"))) {
+        const QString value = last(QStringLiteral("paper")).toLower();
+        if (value == QLatin1String("a4"))
+            sheets.paper = PaperSize::A4;
+        else if (value == QLatin1String("letter"))
+            sheets.paper = PaperSize::Letter;
+        else
+            return QStringLiteral("--paper: '%1' is not a4 or letter").arg(last(QStringLiteral("paper")));
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments)
@@ -153,8 +250,23 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption speak(QStringLiteral("speak"), QString());
     const QCommandLineOption record(QStringLiteral("record"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption exportRecord(QStringLiteral("export-record"), QString(), QStringLiteral("CSV"));
+    const QCommandLineOption classServer(QStringLiteral("class-server"), QString(), QStringLiteral("URI"));
+    const QCommandLineOption className(QStringLiteral("class"), QString(), QStringLiteral("NAME"));
+    const QCommandLineOption saveClass(QStringLiteral("save-class"), QString());
+    const QCommandLineOption classSchema(QStringLiteral("class-schema"), QString());
+    const QCommandLineOption practicePlan(QStringLiteral("practice-plan"), QString(), QStringLiteral("LEARNER"));
+    const QCommandLineOption at(QStringLiteral("at"), QString(), QStringLiteral("TIME"));
+    const QCommandLineOption printSheet(QStringLiteral("print-sheet"), QString(), QStringLiteral("KIND"));
+    const QCommandLineOption output(QStringLiteral("output"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption tables(QStringLiteral("tables"), QString(), QStringLiteral("LIST"));
+    const QCommandLineOption order(QStringLiteral("order"), QString(), QStringLiteral("ORDER"));
+    const QCommandLineOption copies(QStringLiteral("copies"), QString(), QStringLiteral("N"));
+    const QCommandLineOption paper(QStringLiteral("paper"), QString(), QStringLiteral("SIZE"));
     const QList<QCommandLineOption> options =
-        QList<QCommandLineOption>{help, version, zoom, fullScreen, speak, record, exportRecord} + qtOptions();
+        QList<QCommandLineOption>{help,        version,   zoom,      fullScreen,  speak,        record, exportRecord,
+                                  classServer, className, saveClass, classSchema, practicePlan, at,     printSheet,
+                                  output,      tables,    order,     copies,      paper} +
+        qtOptions();
     parser.addOptions(options);
 
     if (const std::optional<QString> mistake = firstMistake(arguments, options))
@@ -167,6 +279,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
         return finished(helpText());
     if (parser.isSet(version))
         return finished(QStringLiteral("tamireso %1\n").arg(QStringLiteral(TAMIRESO_VERSION)));
+    if (parser.isSet(classSchema))
+        return finished(classSchemaSql());
 
     CommandLine result;
     if (parser.isSet(zoom)) {
@@ -192,6 +306,49 @@ CommandLine parseCommandLine(const QStringList& arguments)
         if (result.exportRecordTo.isEmpty())
             return failure(QStringLiteral("--export-record: the file's name is empty"));
         result.startWindow = false;
+    }
+    if (parser.isSet(classServer)) {
+        const QString uri = parser.values(classServer).constLast();
+        QString problem;
+        parseClassServer(uri, problem);
+        if (!problem.isEmpty())
+            return failure(QStringLiteral("--class-server: %1").arg(problem));
+        result.classServer = uri;
+    }
+    if (parser.isSet(className))
+        result.className = parser.values(className).constLast();
+    if (parser.isSet(saveClass)) {
+        if (!result.classServer && !result.className)
+            return failure(QStringLiteral("--save-class: give --class-server URI, --class NAME or both"));
+        result.saveClass = true;
+        result.startWindow = false;
+    }
+    if (parser.isSet(practicePlan)) {
+        if (!result.exportRecordTo.isEmpty())
+            return failure(QStringLiteral("--practice-plan and --export-record: one at a time"));
+        // Any name, empty too: it is only ever a bound value.
+        result.practicePlanFor = parser.values(practicePlan).constLast();
+        result.startWindow = false;
+    }
+    if (parser.isSet(at)) {
+        const QString value = parser.values(at).constLast();
+        if (!result.practicePlanFor)
+            return failure(QStringLiteral("--at: only with --practice-plan"));
+        const QDateTime time = QDateTime::fromString(value, Qt::ISODateWithMs);
+        if (!time.isValid())
+            return failure(QStringLiteral("--at: '%1' is not a time such as 2026-12-18T08:00").arg(value));
+        result.practiceAt = time;
+    }
+    if (parser.isSet(printSheet)) {
+        if (const std::optional<QString> problem = readSheetOptions(parser, result.sheets))
+            return failure(*problem);
+        result.printSheetTo = parser.values(output).constLast();
+        result.startWindow = false;
+    } else {
+        for (const QCommandLineOption& sheetOption : {output, tables, order, copies, paper}) {
+            if (parser.isSet(sheetOption))
+                return failure(QStringLiteral("--%1: only with --print-sheet").arg(sheetOption.names().constFirst()));
+        }
     }
     return result;
 }

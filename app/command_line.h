@@ -1,9 +1,13 @@
 #pragma once
 
-#include "ui/start_options.h"
+#include "app/start_options.h"
+#include "paper/sheets.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace tamireso {
 
@@ -21,6 +25,19 @@ struct CommandLine {
     bool speakGiven = false;
     // Not empty: write the record as CSV into this file, without a window.
     QString exportRecordTo;
+    // The class server's address (checked: no password in it) and the class's name,
+    // where given; they win over the settings file's.
+    std::optional<QString> classServer;
+    std::optional<QString> className;
+    // Keep the class server and name given with them in the settings file, and exit.
+    bool saveClass = false;
+    // Print the questions of this learner's next きょうのれんしゅう ('' is the unnamed
+    // learner), as planned at `practiceAt` (now when not given), without a window.
+    std::optional<QString> practicePlanFor;
+    std::optional<QDateTime> practiceAt;
+    // Not empty: write these sheets as PDF into this file, without a window.
+    QString printSheetTo;
+    SheetRequest sheets;
 };
 
 // `arguments` starts with the program's name. Qt's own options (-platform, -style, …)

@@ -1,7 +1,7 @@
 #include "app/remembered_choices.h"
 
-#include "ui/tform1.h"
-#include "ui/zoom.h"
+#include "ui/drill_window/tform1.h"
+#include "ui/drill_window/zoom.h"
 
 namespace tamireso {
 

@@ -8,9 +8,9 @@
 // Usage: voice_margins [--table N (0: all, as at start-up)] [--pause-index I] [--runs R]
 
 #include "app/application.h"
-#include "ui/drill_label.h"
-#include "ui/pause_list.h"
-#include "ui/tform1.h"
+#include "ui/drill_window/drill_label.h"
+#include "ui/drill_window/pause_list.h"
+#include "ui/drill_window/tform1.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -43,6 +43,17 @@ struct FactFigures {
     FactStanding standing = FactStanding::NotAsked;
 };
 
+// The order a question was asked in, as the record keeps it. The values are stored:
+// keep them. ("Ascending" to "Random" are the drill's own order buttons.)
+enum class AnswerOrder {
+    Unknown = 0,    // answers recorded before the order was kept
+    Ascending = 1,  // のぼり九九
+    Descending = 2, // くだり九九
+    Random = 3,     // バラ九九
+    FixedList = 4,  // a list such as the misses or the weakest facts
+    Practice = 5,   // きょうのれんしゅう
+};
+
 struct Progress {
     // [multiplicand][multiplier]
     std::array<std::array<FactFigures, 10>, 10> facts{};

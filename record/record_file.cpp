@@ -1,5 +1,7 @@
 #include "record/record_file.h"
 
+#include "record/network_filesystem.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,7 +13,9 @@
 #include <QStorageInfo>
 #include <QThread>
 
+#include <array>
 #include <atomic>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -109,6 +113,50 @@ std::optional<RecordProblem> prepareFolder(const QString& path)
         return RecordProblem{RecordProblem::Kind::ReadOnly, existing, {}};
     return RecordProblem{RecordProblem::Kind::FolderNotCreatable, folder, {}};
 }
+
+// Step i takes a file from version i to version i + 1. A version is added by adding its
+// step at the end and raising kRecordSchemaVersion; a step already released never changes.
+const std::array<std::vector<const char*>, kRecordSchemaVersion> kSchemaSteps = {{
+    // 0 → 1: the answers of the tests.
+    {"CREATE TABLE answer ("
+     " id INTEGER PRIMARY KEY,"
+     " learner TEXT NOT NULL,"
+     " answered_at TEXT NOT NULL,"
+     " quiz_started_at TEXT NOT NULL,"
+     " multiplicand INTEGER NOT NULL  CHECK (multiplicand BETWEEN 0 AND 9),"
+     " multiplier INTEGER NOT NULL CHECK (multiplier BETWEEN 0 AND 9),"
+     " answer INTEGER NOT NULL CHECK (answer BETWEEN 0 AND 99),"
+     " correct INTEGER NOT NULL CHECK (correct IN (0, 1)),"
+     " milliseconds INTEGER NOT NULL CHECK (milliseconds >= 0))",
+     "CREATE INDEX answer_by_learner ON answer (learner, id)"},
+    // 1 → 2: the order each question was asked in (0, unknown, for the answers before).
+    {"ALTER TABLE answer ADD COLUMN asked_order INTEGER NOT NULL DEFAULT 0 CHECK (asked_order BETWEEN 0 AND 5)"},
+    // 2 → 3: what a class server needs (record/class_ledger.h): the file's random id, what
+    // each server holds, and answer ids never handed out twice. SQLite cannot add
+    // AUTOINCREMENT to a table, so the answers move to a new one with their ids; copying
+    // them sets its counter to the largest.
+    {"CREATE TABLE record_origin (device TEXT NOT NULL)",
+     // 128 random bits written as a UUID, the type the class server keeps them in.
+     "INSERT INTO record_origin (device) SELECT lower(substr(h, 1, 8) || '-' || substr(h, 9, 4) || '-' ||"
+     " substr(h, 13, 4) || '-' || substr(h, 17, 4) || '-' || substr(h, 21)) FROM (SELECT hex(randomblob(16)) AS h)",
+     "CREATE TABLE class_sent (server TEXT PRIMARY KEY, through_id INTEGER NOT NULL)",
+     "CREATE TABLE answer_v3 ("
+     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+     " learner TEXT NOT NULL,"
+     " answered_at TEXT NOT NULL,"
+     " quiz_started_at TEXT NOT NULL,"
+     " multiplicand INTEGER NOT NULL CHECK (multiplicand BETWEEN 0 AND 9),"
+     " multiplier INTEGER NOT NULL CHECK (multiplier BETWEEN 0 AND 9),"
+     " answer INTEGER NOT NULL CHECK (answer BETWEEN 0 AND 99),"
+     " correct INTEGER NOT NULL CHECK (correct IN (0, 1)),"
+     " milliseconds INTEGER NOT NULL CHECK (milliseconds >= 0),"
+     " asked_order INTEGER NOT NULL DEFAULT 0 CHECK (asked_order BETWEEN 0 AND 5))",
+     "INSERT INTO answer_v3 (id, learner, answered_at, quiz_started_at, multiplicand, multiplier, answer, correct,"
+     " milliseconds, asked_order) SELECT id, learner, answered_at, quiz_started_at, multiplicand, multiplier, answer,"
+     " correct, milliseconds, asked_order FROM answer",
+     "DROP TABLE answer", "ALTER TABLE answer_v3 RENAME TO answer",
+     "CREATE INDEX answer_by_learner ON answer (learner, id)"},
+}};
 
 } // namespace
 
@@ -209,7 +257,7 @@ std::optional<RecordProblem> RecordFile::checkOpened(Access access)
     const int version = query.value(0).toInt();
     if (version > kRecordSchemaVersion)
         return RecordProblem{RecordProblem::Kind::NewerProgram, m_path, QString::number(version)};
-    if (version == kRecordSchemaVersion && access == Access::Write) {
+    if (version >= 1 && access == Access::Write) {
         // Damage in a page the first answer does not touch would otherwise show only
         // when the record is read; it is cheaper to find now and move the file aside.
         if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
@@ -232,7 +280,12 @@ std::optional<RecordProblem> RecordFile::checkOpened(Access access)
     // the same new file; so it is tried again for as long as the timeout would wait.
     if (!query.exec(QStringLiteral("PRAGMA journal_mode")) || !query.next())
         return problemOf(query.lastError());
-    if (query.value(0).toString() != QLatin1String("wal")) {
+    // WAL needs every writer on one machine: on a share, the rollback journal.
+    const bool onShare = isOnNetworkFilesystem(m_path);
+    if (onShare && query.value(0).toString() == QLatin1String("wal")) {
+        if (!query.exec(QStringLiteral("PRAGMA journal_mode = DELETE")))
+            return problemOf(query.lastError());
+    } else if (!onShare && query.value(0).toString() != QLatin1String("wal")) {
         QElapsedTimer waited;
         waited.start();
         while (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL"))) {
@@ -260,6 +313,10 @@ std::optional<RecordProblem> RecordFile::createSchema()
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
         return fail();
     const int version = query.value(0).toInt();
+    if (version > kRecordSchemaVersion) {
+        QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+        return RecordProblem{RecordProblem::Kind::NewerProgram, m_path, QString::number(version)};
+    }
     if (version == 0) {
         if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
             return fail();
@@ -267,26 +324,16 @@ std::optional<RecordProblem> RecordFile::createSchema()
             QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
             return RecordProblem{RecordProblem::Kind::NotARecord, m_path, {}};
         }
-        const bool created =
-            query.exec(QStringLiteral("CREATE TABLE answer ("
-                                      " id INTEGER PRIMARY KEY,"
-                                      " learner TEXT NOT NULL,"
-                                      " answered_at TEXT NOT NULL,"
-                                      " quiz_started_at TEXT NOT NULL,"
-                                      " multiplicand INTEGER NOT NULL"
-                                      "  CHECK (multiplicand BETWEEN 0 AND 9),"
-                                      " multiplier INTEGER NOT NULL CHECK (multiplier BETWEEN 0 AND 9),"
-                                      " answer INTEGER NOT NULL CHECK (answer BETWEEN 0 AND 99),"
-                                      " correct INTEGER NOT NULL CHECK (correct IN (0, 1)),"
-                                      " milliseconds INTEGER NOT NULL CHECK (milliseconds >= 0))")) &&
-            query.exec(QStringLiteral("CREATE INDEX answer_by_learner ON answer (learner, id)")) &&
-            query.exec(QStringLiteral("PRAGMA user_version = %1").arg(kRecordSchemaVersion));
-        if (!created)
-            return fail();
-    } else if (version > kRecordSchemaVersion) {
-        QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
-        return RecordProblem{RecordProblem::Kind::NewerProgram, m_path, QString::number(version)};
     }
+    for (int step = version; step < kRecordSchemaVersion; ++step) {
+        for (const char* statement : kSchemaSteps[static_cast<std::size_t>(step)]) {
+            if (!query.exec(QString::fromLatin1(statement)))
+                return fail();
+        }
+    }
+    if (version < kRecordSchemaVersion &&
+        !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(kRecordSchemaVersion)))
+        return fail();
     if (!query.exec(QStringLiteral("COMMIT")))
         return fail();
     return std::nullopt;
@@ -340,6 +387,12 @@ std::optional<RecordProblem> RecordFile::moveAside()
 bool RecordFile::hasAnswers() const
 {
     return m_db.tables().contains(QStringLiteral("answer"));
+}
+
+int RecordFile::schemaVersion() const
+{
+    QSqlQuery query(m_db);
+    return query.exec(QStringLiteral("PRAGMA user_version")) && query.next() ? query.value(0).toInt() : 0;
 }
 
 } // namespace tamireso

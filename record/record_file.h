@@ -4,10 +4,10 @@
 // record is an SQLite file that the sqlite3 shell can read; every value goes in
 // through a bound parameter, never through the text of a query.
 //
-// The schema, version 1 (`PRAGMA user_version`):
+// The schema, version 3 (`PRAGMA user_version`):
 //
 //   CREATE TABLE answer (
-//       id              INTEGER PRIMARY KEY,  -- the order the answers were written in
+//       id              INTEGER PRIMARY KEY AUTOINCREMENT, -- the order the answers were written in; never reused
 //       learner         TEXT    NOT NULL,     -- the name chosen on the start page; '' for none
 //       answered_at     TEXT    NOT NULL,     -- UTC, ISO 8601 with ms: 2026-12-17T01:02:03.456Z
 //       quiz_started_at TEXT    NOT NULL,     -- when its test started (UTC, as above): one test's answers share it
@@ -15,9 +15,22 @@
 //       multiplier      INTEGER NOT NULL CHECK (multiplier BETWEEN 0 AND 9),
 //       answer          INTEGER NOT NULL CHECK (answer BETWEEN 0 AND 99),  -- what the child gave
 //       correct         INTEGER NOT NULL CHECK (correct IN (0, 1)),
-//       milliseconds    INTEGER NOT NULL CHECK (milliseconds >= 0)  -- from the question's first paint to the press
+//       milliseconds    INTEGER NOT NULL CHECK (milliseconds >= 0), -- from the question's first paint to the press
+//       asked_order     INTEGER NOT NULL DEFAULT 0 CHECK (asked_order BETWEEN 0 AND 5) -- AnswerOrder; 0 before version
+//       2
 //   );
 //   CREATE INDEX answer_by_learner ON answer (learner, id);
+//   CREATE TABLE record_origin (device TEXT NOT NULL);  -- one row: the file's random id
+//   CREATE TABLE class_sent (                           -- what each class server holds
+//       server     TEXT    PRIMARY KEY,                 -- its address, as set (never a password)
+//       through_id INTEGER NOT NULL                     -- every answer up to this id is there
+//   );
+//
+// The schema is built by a list of steps, each taking a file from one version to the
+// next (record_file.cpp, kSchemaSteps): a new file runs them all, an older file the
+// ones it lacks, all in one transaction, so that a file is either wholly migrated or
+// left as it was. An older file is migrated when it is first opened for writing;
+// reading never migrates, and reads an older file as it stands (schemaVersion()).
 //
 // A file whose user_version is higher comes from a newer program, and one without
 // SQLite's header (not empty) is someone else's: both are refused and never altered.
@@ -26,7 +39,8 @@
 //
 // Nothing is created until the file is opened for writing, which the first answer
 // does. The file is in WAL mode with a busy timeout, so that two programs recording
-// into one file wait for each other instead of failing.
+// into one file wait for each other instead of failing. On a network filesystem it
+// keeps the rollback journal instead (record/network_filesystem.h).
 //
 // A file belongs to the thread that opened it (Qt's database connections do).
 
@@ -41,7 +55,7 @@ class QSqlError;
 
 namespace tamireso {
 
-inline constexpr int kRecordSchemaVersion = 1;
+inline constexpr int kRecordSchemaVersion = 3;
 
 // The file the record is kept in unless --record names another: in the user's data
 // folder (on Linux $XDG_DATA_HOME/Tamireso, by default ~/.local/share/Tamireso).
@@ -80,6 +94,8 @@ public:
     QSqlDatabase& database() { return m_db; }
     // Whether the schema's table is there: an empty file opened for reading has none.
     bool hasAnswers() const;
+    // The open file's version: an older one is read as it stands.
+    int schemaVersion() const;
     RecordProblem problemOf(const QSqlError& error) const;
 
 private:

@@ -33,8 +33,8 @@ std::optional<RecordProblem> RecordStore::append(const AnswerRow& row)
         if (!problem) {
             QSqlQuery insert(m_file.database());
             insert.prepare(QStringLiteral("INSERT INTO answer (learner, answered_at, quiz_started_at, multiplicand,"
-                                          " multiplier, answer, correct, milliseconds)"
-                                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+                                          " multiplier, answer, correct, milliseconds, asked_order)"
+                                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
             insert.addBindValue(nameText(row.learner));
             insert.addBindValue(utcText(row.answeredAt));
             insert.addBindValue(utcText(row.quizStartedAt));
@@ -43,6 +43,7 @@ std::optional<RecordProblem> RecordStore::append(const AnswerRow& row)
             insert.addBindValue(row.given);
             insert.addBindValue(row.correct ? 1 : 0);
             insert.addBindValue(row.milliseconds);
+            insert.addBindValue(static_cast<int>(row.order));
             // Outside a transaction, the one INSERT is a transaction of its own.
             if (insert.exec())
                 return std::nullopt;
@@ -96,9 +97,11 @@ std::optional<RecordProblem> RecordStore::answers(const std::optional<QString>& 
         return std::nullopt;
     QSqlQuery query(m_file.database());
     query.setForwardOnly(true);
+    // A file of version 1, read as it stands, has no order.
+    const QString order = m_file.schemaVersion() >= 2 ? QStringLiteral("asked_order") : QStringLiteral("0");
     query.prepare(QStringLiteral("SELECT id, learner, answered_at, quiz_started_at, multiplicand, multiplier, answer,"
-                                 " correct, milliseconds FROM answer WHERE %1id > ? ORDER BY id")
-                      .arg(learner ? QStringLiteral("learner = ? AND ") : QString()));
+                                 " correct, milliseconds, %2 FROM answer WHERE %1id > ? ORDER BY id")
+                      .arg(learner ? QStringLiteral("learner = ? AND ") : QString(), order));
     if (learner)
         query.addBindValue(nameText(*learner));
     query.addBindValue(afterId);
@@ -114,6 +117,9 @@ std::optional<RecordProblem> RecordStore::answers(const std::optional<QString>& 
         answer.given = query.value(6).toInt();
         answer.correct = query.value(7).toInt() != 0;
         answer.milliseconds = query.value(8).toLongLong();
+        const int asked = query.value(9).toInt();
+        answer.order = asked >= 0 && asked <= static_cast<int>(AnswerOrder::Practice) ? static_cast<AnswerOrder>(asked)
+                                                                                      : AnswerOrder::Unknown;
         if (!take(answer))
             return std::nullopt;
     }

@@ -8,6 +8,7 @@
 // A store belongs to the thread that created it (Qt's database connections do).
 
 #include "drill/fact.h"
+#include "record/progress.h"
 #include "record/record_file.h"
 
 #include <QDateTime>
@@ -28,6 +29,7 @@ struct AnswerRow {
     int given = 0;
     bool correct = false;
     qint64 milliseconds = 0;
+    AnswerOrder order = AnswerOrder::Unknown;
 };
 
 // One answer as it is read back, its times as the file holds them.
@@ -40,6 +42,7 @@ struct StoredAnswer {
     int given = 0;
     bool correct = false;
     qint64 milliseconds = 0;
+    AnswerOrder order = AnswerOrder::Unknown; // always Unknown from a file of version 1
 };
 
 class RecordStore {

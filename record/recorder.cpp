@@ -22,9 +22,10 @@ Recorder::~Recorder()
     m_thread.wait();
 }
 
-void Recorder::startQuiz(const QString& learner)
+void Recorder::startQuiz(const QString& learner, AnswerOrder order)
 {
     m_learner = learner;
+    m_order = order;
     // The start time tells one test from the next, so two never share it.
     const QDateTime now = QDateTime::currentDateTimeUtc();
     m_quizStartedAt = m_quizStartedAt.isValid() && now <= m_quizStartedAt ? m_quizStartedAt.addMSecs(1) : now;
@@ -42,6 +43,7 @@ void Recorder::answerGiven(const GivenAnswer& answer)
     row.given = answer.given;
     row.correct = answer.correct;
     row.milliseconds = answer.milliseconds;
+    row.order = m_order;
     QMetaObject::invokeMethod(
         m_writer, [writer = m_writer, row] { writer->append(row); }, Qt::QueuedConnection);
 }

@@ -39,9 +39,9 @@ public:
     // window that opens after it was told; empty while all is well.
     const QString& problemLine() const { return m_problemLine; }
 
-    // A new test begins: its answers belong to `learner` (empty for none) and share
-    // its start time, which tells one test's answers from another's.
-    void startQuiz(const QString& learner);
+    // A new test begins: its answers belong to `learner` (empty for none), are asked in
+    // `order`, and share its start time, which tells one test's answers from another's.
+    void startQuiz(const QString& learner, AnswerOrder order = AnswerOrder::Unknown);
     void answerGiven(const GivenAnswer& answer) override;
 
     // Whether the answers could be written, told before the first one as cannotRecord()
@@ -77,6 +77,7 @@ private:
     QThread m_thread;
     RecordWriter* m_writer = nullptr; // lives on m_thread, deleted there as it ends
     QString m_learner;
+    AnswerOrder m_order = AnswerOrder::Unknown;
     QDateTime m_quizStartedAt;
     QString m_problemLine;
     bool m_toldCannotRecord = false;

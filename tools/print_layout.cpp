@@ -16,9 +16,9 @@
 // The scripts and benchmarks that click in the real window ask here, so a control
 // that moves in the layout tables moves under their clicks too.
 
-#include "ui/form_layout.h"
-#include "ui/quiz_button.h"
-#include "ui/voice_toggle.h"
+#include "ui/drill_window/form_layout.h"
+#include "ui/drill_window/quiz_button.h"
+#include "ui/drill_window/voice_toggle.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // always hold. Each sequence is seeded; a failure names its seed and step.
 
 #include "support/drill_fakes.h"
-#include "ui/qt_text.h"
+#include "ui/common/qt_text.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 // Real time is the only way to show it, so the intervals are short and the bounds
 // one-sided: a loaded machine delivers ticks late, never early.
 
-#include "ui/drill_timer.h"
+#include "ui/drill_window/drill_timer.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "drill/checked.h"
 #include "drill/question_list.h"
 #include "support/drill_fakes.h"
-#include "ui/qt_text.h"
+#include "ui/common/qt_text.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "drill/recitation_table.h"
-#include "ui/qt_text.h"
+#include "ui/common/qt_text.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "drill/checked.h"
 #include "support/drill_fakes.h"
-#include "ui/qt_text.h"
+#include "ui/common/qt_text.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "voice/speech.h"
 #include "voice/voice_lengths.h"
 #include "support/drill_fakes.h"
-#include "ui/qt_text.h"
+#include "ui/common/qt_text.h"
 
 #include <QTest>
 

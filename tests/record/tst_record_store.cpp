@@ -122,7 +122,7 @@ private slots:
         {
             Recorder recorder(path);
             QSignalSpy saved(&recorder, &Recorder::answersSaved);
-            recorder.startQuiz(QStringLiteral("はなこ"));
+            recorder.startQuiz(QStringLiteral("はなこ"), AnswerOrder::Descending);
             recorder.answerGiven(given(7, 8, 56, 1234));
             recorder.answerGiven(given(0, 9, 9, 61000));
             recorder.startQuiz(QString());
@@ -132,8 +132,9 @@ private slots:
         const QDateTime after = QDateTime::currentDateTimeUtc();
         const QList<QVariantList> rows =
             queryRecord(path, "SELECT learner, multiplicand, multiplier, answer, correct, milliseconds, answered_at,"
-                              " quiz_started_at FROM answer ORDER BY id");
+                              " quiz_started_at, asked_order FROM answer ORDER BY id");
         QCOMPARE(rows.size(), 3);
+        QCOMPARE((QVariantList{rows[0][8], rows[1][8], rows[2][8]}), (QVariantList{2, 2, 0})); // くだり, then unknown
         QCOMPARE(rows[0].mid(0, 6), (QVariantList{"はなこ", 7, 8, 56, 1, 1234}));
         QCOMPARE(rows[1].mid(0, 6), (QVariantList{"はなこ", 0, 9, 9, 0, 61000}));
         QCOMPARE(rows[2].mid(0, 6), (QVariantList{"", 9, 9, 18, 0, 0}));
@@ -378,15 +379,85 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     }
 
+    // A record of version 1, written by the version-1 store (record-v1.sqlite: 36 answers
+    // of three learners), is read as it stands and migrated in place by the first
+    // answer written into it: every answer kept as it was, their order unknown.
+    void versionOneIsMigratedWithNothingLost()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        QVERIFY(QFile::copy(QStringLiteral(RECORD_V1), path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        const QString v1Columns = "SELECT id, learner, answered_at, quiz_started_at, multiplicand, multiplier, answer,"
+                                  " correct, milliseconds FROM answer ORDER BY id";
+        const QList<QVariantList> before = queryRecord(path, v1Columns);
+        QCOMPARE(before.size(), 36);
+        QCOMPARE(queryRecord(path, "PRAGMA user_version"), (QList<QVariantList>{{1}}));
+
+        RecordStore store(path);
+        QList<StoredAnswer> read;
+        QVERIFY(!store.answers(QStringLiteral("Robert'); DROP TABLE answer;--"), 0, [&read](const StoredAnswer& row) {
+            read.append(row);
+            return true;
+        }));
+        QCOMPARE(read.size(), 9);
+        QCOMPARE(read.first().order, AnswerOrder::Unknown);
+        QCOMPARE(queryRecord(path, "PRAGMA user_version"), (QList<QVariantList>{{1}})); // reading never migrates
+
+        AnswerRow next{"たろう", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), {7, 8}, 56, true,
+                       900};
+        next.order = AnswerOrder::Practice;
+        QVERIFY(!store.append(next));
+        QCOMPARE(queryRecord(path, "PRAGMA user_version"), (QList<QVariantList>{{kRecordSchemaVersion}}));
+        QCOMPARE(queryRecord(path, v1Columns).mid(0, 36), before);
+        QCOMPARE(queryRecord(path, "SELECT DISTINCT asked_order FROM answer WHERE id <= 36"),
+                 (QList<QVariantList>{{0}}));
+        QCOMPARE(queryRecord(path, "SELECT asked_order FROM answer WHERE id = 37"), (QList<QVariantList>{{5}}));
+
+        // Migrated, it is what a new file is.
+        const QString fresh = dir.path() + "/fresh.sqlite";
+        QVERIFY(!RecordStore(fresh).append(next));
+        const QString schema = "SELECT type, name, sql FROM sqlite_master ORDER BY name";
+        QCOMPARE(queryRecord(path, schema), queryRecord(fresh, schema));
+    }
+
+    // The migration is one transaction: a step that fails leaves the file as it was.
+    void failedMigrationLeavesTheFileAsItWas()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        QVERIFY(QFile::copy(QStringLiteral(RECORD_V1), path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        // A column in the way of the one the migration adds.
+        queryRecord(path, "ALTER TABLE answer ADD COLUMN asked_order TEXT");
+        queryRecord(path, "PRAGMA wal_checkpoint(TRUNCATE)");
+        const QList<QVariantList> before = queryRecord(path, "SELECT * FROM answer ORDER BY id");
+        const QList<QVariantList> schemaBefore = queryRecord(path, "SELECT sql FROM sqlite_master ORDER BY name");
+
+        RecordStore store(path);
+        const auto problem = store.append(
+            {"たろう", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), 7, 8, 56, true, 900});
+        QVERIFY(problem);
+        QVERIFY2(problem->forCommandLine().contains("asked_order"), qPrintable(problem->forCommandLine()));
+        QVERIFY(store.movedAside().isEmpty());
+        QCOMPARE(queryRecord(path, "PRAGMA user_version"), (QList<QVariantList>{{1}}));
+        QCOMPARE(queryRecord(path, "SELECT * FROM answer ORDER BY id"), before);
+        QCOMPARE(queryRecord(path, "SELECT sql FROM sqlite_master ORDER BY name"), schemaBefore);
+    }
+
     void newerOrForeignFileIsNeverAltered_data()
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("says");
         QTest::addColumn<QString>("commandLineSays");
+        const int newer = kRecordSchemaVersion + 1;
         QTest::newRow("from a newer program")
-            << "CREATE TABLE answer (id INTEGER PRIMARY KEY, more TEXT); PRAGMA user_version = 2"
+            << QStringLiteral("CREATE TABLE answer (id INTEGER PRIMARY KEY, more TEXT); PRAGMA user_version = %1")
+                   .arg(newer)
             << "はあたらしい Tamireso のきろくです"
-            << "was written by a newer Tamireso (record version 2; this one knows 1)";
+            << QStringLiteral("was written by a newer Tamireso (record version %1; this one knows %2)")
+                   .arg(newer)
+                   .arg(kRecordSchemaVersion);
         QTest::newRow("another program's database") << "CREATE TABLE notes (text TEXT)"
                                                     << "は Tamireso のきろくではありません"
                                                     << "is not a Tamireso record";

@@ -3,7 +3,7 @@
 // What the tests of the real window share: the four labels' texts, a click in the
 // middle of a control, and the window shown and active, as its keys need it.
 
-#include "ui/tform1.h"
+#include "ui/drill_window/tform1.h"
 
 #include <QStringList>
 #include <QTest>

@@ -5,7 +5,7 @@
 // The tests that write settings or a record use the second form, which also gives
 // them a HOME and XDG folders of their own for as long as they run.
 
-#include "app/application.h"
+#include "app/start_up.h"
 #include "support/private_home.h"
 
 #include <QApplication>

@@ -1,8 +1,10 @@
+#include "app/class_settings.h"
 #include "app/command_line.h"
 #include "record/record_store.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -155,6 +157,316 @@ private slots:
         QTEST(result.standardError, "error");
     }
 
+    void classOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("startsWindow");
+        QTest::addColumn<QString>("server"); // "-" for none given
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("error"); // its start
+
+        const QString uri = QStringLiteral("postgresql://tamireso@school/kuku?sslmode=require");
+        QTest::newRow("a server and a class")
+            << QStringList{"--class-server", uri, "--class=3ねん1くみ"} << true << uri << "3ねん1くみ" << false << "";
+        QTest::newRow("saved, without a window")
+            << QStringList{"--class-server", uri, "--save-class"} << false << uri << "-" << true << "";
+        QTest::newRow("a password in the address is refused")
+            << QStringList{"--class-server", "postgresql://tamireso:secret@school/kuku"} << false << "-"
+            << "-" << false << "tamireso: --class-server: the class server's address holds a password";
+        QTest::newRow("a mistyped address")
+            << QStringList{"--class-server", "postgresql://school/kuku?colour=red"} << false << "-"
+            << "-" << false << "tamireso: --class-server: 'postgresql://school/kuku?colour=red' is not";
+        QTest::newRow("saving nothing") << QStringList{"--save-class"} << false << "-"
+                                        << "-" << false << "tamireso: --save-class: give --class-server URI";
+    }
+    void classOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, server);
+        QFETCH(QString, className);
+        QFETCH(QString, error);
+        const CommandLine result = parseCommandLine(QStringList{"tamireso"} + arguments);
+        QTEST(result.startWindow, "startsWindow");
+        QCOMPARE(result.classServer.value_or("-"), server);
+        QCOMPARE(result.className.value_or("-"), className);
+        QTEST(result.saveClass, "save");
+        QCOMPARE(result.standardError.left(error.size()), error);
+        QCOMPARE(result.standardError.isEmpty(), error.isEmpty());
+        // The refusal never repeats the password.
+        QVERIFY(!result.standardError.contains("secret"));
+    }
+
+    void classSchemaIsPrinted()
+    {
+        const CommandLine result = parseCommandLine({"tamireso", "--class-schema"});
+        QCOMPARE(result.startWindow, false);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.standardOutput.contains("CREATE TABLE tamireso_answer ("));
+        QVERIFY(
+            result.standardOutput.contains("INSERT INTO tamireso_schema (program, version) VALUES ('tamireso', 1)"));
+    }
+
+    // The command line wins over the settings file; an address with a password that
+    // reached the file by hand is not used.
+    void classSettingsFromTheFile_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("fileServer");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("host"); // "-" for no sync
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("problem"); // a part of it
+
+        QTest::newRow("nothing anywhere") << QStringList{} << ""
+                                          << ""
+                                          << "-"
+                                          << ""
+                                          << "";
+        QTest::newRow("the file's") << QStringList{} << "postgresql://file-host/kuku"
+                                    << "1くみ"
+                                    << "file-host"
+                                    << "1くみ"
+                                    << "";
+        QTest::newRow("the command line's server, the file's class")
+            << QStringList{"--class-server", "postgresql://line-host/kuku"} << "postgresql://file-host/kuku"
+            << "1くみ"
+            << "line-host"
+            << "1くみ"
+            << "";
+        QTest::newRow("the command line's class") << QStringList{"--class", "2くみ"} << "postgresql://file-host/kuku"
+                                                  << "1くみ"
+                                                  << "file-host"
+                                                  << "2くみ"
+                                                  << "";
+        QTest::newRow("a password put in the file by hand") << QStringList{} << "postgresql://t:secret@file-host/kuku"
+                                                            << ""
+                                                            << "-"
+                                                            << ""
+                                                            << "holds a password";
+    }
+    void classSettingsFromTheFile()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, fileServer);
+        QFETCH(QString, fileName);
+        QFETCH(QString, host);
+        QFETCH(QString, className);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        QSettings settings(dir.filePath("Tamireso.ini"), QSettings::IniFormat);
+        if (!fileServer.isEmpty())
+            settings.setValue("class/server", fileServer);
+        if (!fileName.isEmpty())
+            settings.setValue("class/name", fileName);
+        QString said;
+        const auto sync = classSyncSettings(parseCommandLine(QStringList{"tamireso"} + arguments), settings, said);
+        QCOMPARE(sync ? sync->server.host : QString("-"), host);
+        if (sync)
+            QCOMPARE(sync->className, className);
+        QVERIFY2(said.contains(problem), qPrintable(said));
+        QCOMPARE(said.isEmpty(), problem.isEmpty());
+    }
+
+    void savedClassIsReadBack()
+    {
+        QTemporaryDir dir;
+        QSettings settings(dir.filePath("Tamireso.ini"), QSettings::IniFormat);
+        QString problem;
+        QVERIFY(saveClassSettings(parseCommandLine({"tamireso", "--class-server", "postgresql://school/kuku", "--class",
+                                                    "3くみ", "--save-class"}),
+                                  settings, problem));
+        const auto sync = classSyncSettings(parseCommandLine({"tamireso"}), settings, problem);
+        QVERIFY(sync);
+        QCOMPARE(sync->server.uri, QString("postgresql://school/kuku"));
+        QCOMPARE(sync->className, QString("3くみ"));
+    }
+
+    void practicePlanOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("plans");
+        QTest::addColumn<QString>("learner");
+        QTest::addColumn<QString>("at"); // UTC, ISO 8601 with ms; empty: now
+        QTest::addColumn<QString>("error");
+
+        const QString hint = QStringLiteral("\nTry 'tamireso --help'.\n");
+        QTest::newRow("a learner, now") << QStringList{"--practice-plan", "はなこ"} << true << "はなこ"
+                                        << ""
+                                        << "";
+        QTest::newRow("the unnamed learner") << QStringList{"--practice-plan="} << true << ""
+                                             << ""
+                                             << "";
+        QTest::newRow("a name that is SQL is a name")
+            << QStringList{"--practice-plan", "x'); DROP TABLE answer;--"} << true << "x'); DROP TABLE answer;--"
+            << ""
+            << "";
+        QTest::newRow("--at in UTC") << QStringList{"--practice-plan", "a", "--at", "2026-12-18T08:00:00Z"} << true
+                                     << "a"
+                                     << "2026-12-18T08:00:00.000Z"
+                                     << "";
+        QTest::newRow("--at with an offset")
+            << QStringList{"--at=2026-12-18T08:00+09:00", "--practice-plan=a"} << true << "a"
+            << "2026-12-17T23:00:00.000Z"
+            << "";
+        QTest::newRow("--at that is no time") << QStringList{"--practice-plan", "a", "--at", "tomorrow"} << false << ""
+                                              << ""
+                                              << "tamireso: --at: 'tomorrow' is not a time such as "
+                                                 "2026-12-18T08:00" +
+                                                     hint;
+        QTest::newRow("--at alone") << QStringList{"--at", "2026-12-18T08:00Z"} << false << ""
+                                    << ""
+                                    << "tamireso: --at: only with --practice-plan" + hint;
+        QTest::newRow("--practice-plan without a learner") << QStringList{"--practice-plan"} << false << ""
+                                                           << ""
+                                                           << "tamireso: --practice-plan: a value is needed" + hint;
+        QTest::newRow("with --export-record")
+            << QStringList{"--export-record", "o.csv", "--practice-plan", "a"} << false << ""
+            << ""
+            << "tamireso: --practice-plan and --export-record: one at a time" + hint;
+    }
+    void practicePlanOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, plans);
+        QFETCH(QString, learner);
+        QFETCH(QString, at);
+        const CommandLine result = parseCommandLine(QStringList{"tamireso"} + arguments);
+        QVERIFY(!result.startWindow);
+        QCOMPARE(result.practicePlanFor.has_value(), plans);
+        QCOMPARE(result.practicePlanFor.value_or(QString()), learner);
+        QCOMPARE(result.practiceAt ? result.practiceAt->toUTC().toString(Qt::ISODateWithMs) : QString(), at);
+        QTEST(result.standardError, "error");
+        QCOMPARE(result.exitCode, plans ? 0 : 2);
+    }
+
+    void printSheetOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error");     // the one line, without the hint; empty when it parses
+        QTest::addColumn<int>("kind");          // SheetKind
+        QTest::addColumn<QList<int>>("tables"); // empty: all tables
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("paper"); // PaperSize
+
+        const int kuku = int(SheetKind::Kuku);
+        const int grid = int(SheetKind::HundredGrid);
+        const int a4 = int(PaperSize::A4);
+        const int letter = int(PaperSize::Letter);
+        const QStringList out{"--output", "s.pdf"};
+        QTest::newRow("kuku: all tables, ascending, one copy, A4")
+            << QStringList{"--print-sheet", "kuku"} + out << "" << kuku << QList<int>{} << "ascending" << 1 << a4;
+        QTest::newRow("kuku: tables, order, copies and paper")
+            << QStringList{"--print-sheet=kuku", "--tables", "3,2",     "--order", "random",
+                           "--copies",           "30",       "--paper", "Letter"} +
+                   out
+            << "" << kuku << QList<int>{2, 3} << "random" << 30 << letter;
+        QTest::newRow("kuku descending") << QStringList{"--print-sheet", "kuku", "--order=descending"} + out << ""
+                                         << kuku << QList<int>{} << "descending" << 1 << a4;
+        QTest::newRow("hyakumasu, a class set") << QStringList{"--print-sheet", "hyakumasu", "--copies", "500"} + out
+                                                << "" << grid << QList<int>{} << "ascending" << 500 << a4;
+
+        const auto wrong = [&](const char* name, const QStringList& arguments, const char* error) {
+            QTest::newRow(name) << arguments << QString::fromUtf8(error) << kuku << QList<int>{} << "ascending" << 1
+                                << a4;
+        };
+        wrong("an unknown kind", QStringList{"--print-sheet", "kakezan"} + out,
+              "--print-sheet: 'kakezan' is not kuku or hyakumasu");
+        wrong("no --output", {"--print-sheet", "kuku"}, "--print-sheet: --output FILE.pdf is needed");
+        wrong("an empty --output", {"--print-sheet", "kuku", "--output="}, "--output: the file's name is empty");
+        wrong("table 0", QStringList{"--print-sheet", "kuku", "--tables", "0,2"} + out,
+              "--tables: '0,2' is not a list of tables 1 to 9, such as 2,3");
+        wrong("tables not numbers", QStringList{"--print-sheet", "kuku", "--tables", "2-5"} + out,
+              "--tables: '2-5' is not a list of tables 1 to 9, such as 2,3");
+        wrong("tables for hyakumasu", QStringList{"--print-sheet", "hyakumasu", "--tables", "2"} + out,
+              "--tables: only for kuku sheets");
+        wrong("no copies", QStringList{"--print-sheet", "kuku", "--copies", "0"} + out,
+              "--copies: '0' is not a number from 1 to 500");
+        wrong("more copies than a school", QStringList{"--print-sheet", "kuku", "--copies", "501"} + out,
+              "--copies: '501' is not a number from 1 to 500");
+        wrong("a paper size not offered", QStringList{"--print-sheet", "kuku", "--paper", "b5"} + out,
+              "--paper: 'b5' is not a4 or letter");
+        wrong("an unknown order", QStringList{"--print-sheet", "kuku", "--order", "up"} + out,
+              "--order: 'up' is not ascending, descending or random");
+        wrong("a sheet's option without --print-sheet", {"--copies", "3"}, "--copies: only with --print-sheet");
+    }
+    void printSheetOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        const CommandLine result = parseCommandLine(QStringList{"tamireso"} + arguments);
+        QVERIFY(!result.startWindow);
+        if (!error.isEmpty()) {
+            QCOMPARE(result.standardError, "tamireso: " + error + "\nTry 'tamireso --help'.\n");
+            QCOMPARE(result.exitCode, 2);
+            QVERIFY(result.printSheetTo.isEmpty());
+            return;
+        }
+        QCOMPARE(result.standardError, QString());
+        QCOMPARE(result.printSheetTo, QStringLiteral("s.pdf"));
+        QTEST(int(result.sheets.kind), "kind");
+        QFETCH(QList<int>, tables);
+        QCOMPARE(result.sheets.choices.allTables, tables.isEmpty());
+        for (int table = 1; table <= 9; ++table)
+            QCOMPARE(result.sheets.choices.singleTable[table], tables.contains(table));
+        QFETCH(QString, order);
+        QCOMPARE(result.sheets.choices.ascending, order == "ascending");
+        QCOMPARE(result.sheets.choices.random, order == "random");
+        QTEST(result.sheets.copies, "copies");
+        QTEST(int(result.sheets.paper), "paper");
+    }
+
+    // --print-sheet through the real program, with a platform that does not exist: it
+    // needs no display.
+    void printSheetWithoutAWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("pdf"); // below the temporary folder
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("error"); // %1 the temporary folder
+        QTest::newRow("the 7 table") << QStringList{"--print-sheet", "kuku", "--tables", "7"} << "seven.pdf" << 0 << "";
+        QTest::newRow("a folder that is not there")
+            << QStringList{"--print-sheet", "hyakumasu"} << "no/such/folder/grid.pdf" << 1
+            << "tamireso: --print-sheet: cannot write '%1/no/such/folder/grid.pdf': ";
+    }
+    void printSheetWithoutAWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, pdf);
+        QTemporaryDir folder;
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "no-such-platform");
+        environment.insert("HOME", folder.path());
+        environment.insert("XDG_DATA_HOME", folder.path() + "/data");
+        environment.insert("XDG_CONFIG_HOME", folder.path() + "/config");
+        // As a desktop session sets it; without it Qt warns on the terminal.
+        environment.insert("XDG_RUNTIME_DIR", folder.path());
+        program.setProcessEnvironment(environment);
+        program.start(TAMIRESO_EXECUTABLE, arguments << "--output" << folder.filePath(pdf));
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QTEST(program.exitCode(), "exitCode");
+        QCOMPARE(program.readAllStandardOutput(), QByteArray());
+        QFETCH(QString, error);
+        const QString printed = QString::fromUtf8(program.readAllStandardError());
+        const QString expected = QString(error).replace("%1", folder.path());
+        QVERIFY2(printed.left(expected.size()) == expected, qPrintable(printed));
+        QCOMPARE(printed.count('\n'), error.isEmpty() ? 0 : 1);
+        if (program.exitCode() != 0) {
+            QVERIFY(!QFile::exists(folder.filePath(pdf)));
+            return;
+        }
+        QProcess text;
+        text.start("pdftotext", {folder.filePath(pdf), "-"});
+        QVERIFY(text.waitForFinished(10000));
+        const QString sheet = QString::fromUtf8(text.readAllStandardOutput());
+        for (int multiplier = 1; multiplier <= 9; ++multiplier)
+            QVERIFY2(sheet.contains(QStringLiteral("７×%1＝").arg(QChar(u'０' + multiplier))), qPrintable(sheet));
+        QVERIFY(sheet.contains(QStringLiteral("６３")));
+    }
+
     // --export-record through the real program, with private folders and a platform
     // that does not exist: no window is opened.
     void exportRecordWithoutAWindow_data()
@@ -236,6 +548,108 @@ private slots:
             QVERIFY(!written.exists());
         }
         QVERIFY(record != "missing" || !QFile::exists(defaultRecord));
+    }
+
+    // --practice-plan through the real program: the learner's answers, and theirs only,
+    // decide the plan, whatever the name; the day ends at the local midnight (TZ).
+    void practicePlanWithoutAWindow_data()
+    {
+        QTest::addColumn<QString>("learner");
+        QTest::addColumn<QString>("timeZone");
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("record"); // "written", "missing" or "not a record"
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("error"); // the start of the one line; %1 the temporary folder
+
+        // Each learner answered ６×６ in 3.5 s at 23:29 in Tokyo (14:29 UTC), then ７×８ in
+        // 5 s a minute later: neither yet automatic.
+        const QString sameDay = "7x8\n6x6\n5x1\n5x2\n5x3\n"; // nothing due: the slowest first
+        const QString nextDay = "6x6\n7x8\n5x1\n5x2\n5x3\n"; // both due: the longest unseen first
+        QTest::newRow("a quarter of an hour later") << "はなこ"
+                                                    << "Asia/Tokyo"
+                                                    << "2026-12-17T14:45:00Z"
+                                                    << "written" << 0 << sameDay << "";
+        QTest::newRow("after midnight in Tokyo: the next day") << "はなこ"
+                                                               << "Asia/Tokyo"
+                                                               << "2026-12-17T15:30:00Z"
+                                                               << "written" << 0 << nextDay << "";
+        QTest::newRow("the same hour in London is still the same day") << "はなこ"
+                                                                       << "Europe/London"
+                                                                       << "2026-12-17T15:30:00Z"
+                                                                       << "written" << 0 << sameDay << "";
+        QTest::newRow("a name that is SQL") << "x'); DROP TABLE answer;--"
+                                            << "Asia/Tokyo"
+                                            << "2026-12-17T15:30:00Z"
+                                            << "written" << 0 << nextDay << "";
+        QTest::newRow("no name") << ""
+                                 << "Asia/Tokyo"
+                                 << "2026-12-17T15:30:00Z"
+                                 << "written" << 0 << nextDay << "";
+        QTest::newRow("a name of 200 characters") << QString(200, QChar(u'あ')) << "Asia/Tokyo"
+                                                  << "2026-12-17T15:30:00Z"
+                                                  << "written" << 0 << nextDay << "";
+        QTest::newRow("a learner with no answers starts at the ５ table") << "まだいない"
+                                                                          << "Asia/Tokyo"
+                                                                          << "2026-12-17T15:30:00Z"
+                                                                          << "written" << 0 << "5x1\n5x2\n5x3\n"
+                                                                          << "";
+        QTest::newRow("no record at the file") << "はなこ"
+                                               << "Asia/Tokyo"
+                                               << "2026-12-17T15:30:00Z"
+                                               << "missing" << 1 << ""
+                                               << "tamireso: --practice-plan: there is no record at %1/r.sqlite\n";
+        QTest::newRow("a file that is not a record") << "はなこ"
+                                                     << "Asia/Tokyo"
+                                                     << "2026-12-17T15:30:00Z"
+                                                     << "not a record" << 1 << ""
+                                                     << "tamireso: --practice-plan: %1/r.sqlite ";
+    }
+    void practicePlanWithoutAWindow()
+    {
+        QFETCH(QString, learner);
+        QFETCH(QString, timeZone);
+        QFETCH(QString, at);
+        QFETCH(QString, record);
+        QTemporaryDir home;
+        const QString recordPath = home.path() + "/r.sqlite";
+        if (record == "written") {
+            RecordStore store(recordPath);
+            const QDateTime late = QDateTime::fromString("2026-12-17T14:30:00.000Z", Qt::ISODateWithMs);
+            // Another learner's misses must not reach the plan; "まだいない" has no answers.
+            for (const QString& name : {learner, QStringLiteral("たろう")}) {
+                if (name == "まだいない")
+                    continue;
+                const bool other = name == "たろう";
+                QVERIFY(!store.append(
+                    {name, late.addSecs(-60), late, {other ? 4 : 6, other ? 4 : 6}, other ? 15 : 36, !other, 3500}));
+                QVERIFY(
+                    !store.append({name, late, late, {other ? 3 : 7, other ? 3 : 8}, other ? 8 : 56, !other, 5000}));
+            }
+        } else if (record == "not a record") {
+            QFile file(recordPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "no-such-platform");
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_DATA_HOME", home.path() + "/data");
+        environment.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        environment.insert("TZ", timeZone);
+        program.setProcessEnvironment(environment);
+        program.start(TAMIRESO_EXECUTABLE, {"--practice-plan", learner, "--record", recordPath, "--at", at});
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QTEST(program.exitCode(), "exitCode");
+        QTEST(QString::fromUtf8(program.readAllStandardOutput()), "output");
+        const QString printed = QString::fromUtf8(program.readAllStandardError());
+        QFETCH(QString, error);
+        const QString expected = QString(error).replace("%1", home.path());
+        QCOMPARE(printed.left(expected.size()), expected);
+        QCOMPARE(printed.count('\n'), error.isEmpty() ? 0 : 1);
     }
 
     // The real program answers before it needs a display: with a platform that does

@@ -1,6 +1,7 @@
 // The full-screen display on a real X server of a projector's size: run under
 // scripts/with-xvfb --size WIDTHxHEIGHT, with TAMIRESO_TEST_SCREEN naming that size.
-#include "ui/tform1.h"
+#include "app/start_options.h"
+#include "ui/drill_window/tform1.h"
 #include "support/window_helpers.h"
 #include "support/window_test_main.h"
 

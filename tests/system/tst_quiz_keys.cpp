@@ -2,9 +2,12 @@
 // XTEST): Ctrl+T on the drill window, the main keys' and the keypad's digits,
 // Backspace, Return and the keypad's Enter, Esc.
 
-#include "ui/quiz_answer_field.h"
-#include "ui/quiz_mark.h"
-#include "ui/tform1.h"
+#include "ui/quiz_window/answer_field.h"
+#include "ui/quiz_window/mark.h"
+#include "ui/quiz_window/quiz_window.h"
+#include "ui/drill_window/tform1.h"
+#include "support/program_rig.h"
+#include "support/window_helpers.h"
 #include "support/window_test_main.h"
 
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include <QSignalSpy>
 
 using namespace tamireso;
+using namespace tamireso::testing;
 
 namespace {
 
@@ -35,15 +39,16 @@ class TestQuizKeys : public QObject {
 private slots:
     void realKeys()
     {
-        TForm1 form;
+        ProgramRig program;
+        TForm1& form = program.form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.checkBox(TableBox::Table3)->click();
         QVERIFY(xdotool({"windowfocus", "--sync", QString::number(form.winId())}));
         QTRY_VERIFY(form.isActiveWindow());
         QVERIFY(keys({"ctrl+t"}));
-        QTRY_VERIFY(form.quizWindow());
-        QuizWindow& window = *form.quizWindow();
+        QTRY_VERIFY(program.application.quizWindow());
+        QuizWindow& window = *program.application.quizWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(window.isActiveWindow());
         QCOMPARE(QApplication::focusWidget(), window.startButton());
@@ -78,12 +83,12 @@ private slots:
         QTRY_COMPARE(window.answerField()->text(), "８");
         // Two answers given: Esc asks first (the question itself is the window test's).
         int asked = 0;
-        form.quizWindow()->setLeaveConfirmation([&asked] {
+        window.setLeaveConfirmation([&asked] {
             ++asked;
             return true;
         });
         QVERIFY(keys({"Escape"}));
-        QTRY_VERIFY(!form.quizWindow());
+        QTRY_VERIFY(!program.application.quizWindow());
         QCOMPARE(asked, 1);
         QCOMPARE(checked.size(), 2);
         QCOMPARE(form.label(DisplayLabel::Message)->text(), "はじめますか？");

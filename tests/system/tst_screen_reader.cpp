@@ -2,7 +2,7 @@
 // the accessibility bridge as a name change carrying the new text. Runs under a live
 // AT-SPI bus (tests/with_atspi.sh); Qt sends these notices only to a live bridge.
 
-#include "ui/tform1.h"
+#include "ui/drill_window/tform1.h"
 #include "support/window_test_main.h"
 
 #include <QAccessible>

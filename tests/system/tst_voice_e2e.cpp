@@ -3,7 +3,7 @@
 // records. Run under scripts/with-xvfb and scripts/with-private-audio.
 
 #include "voice/voice_lengths.h"
-#include "ui/tform1.h"
+#include "ui/drill_window/tform1.h"
 #include "support/window_helpers.h"
 #include "support/window_test_main.h"
 

@@ -1,7 +1,8 @@
 // The window's place under a real window manager (Openbox on Xvfb, through
 // scripts/with-xvfb --wm): leaving a full screen that the command line asked for, and
 // zooming, keep the window whole on the screen with its frame and title bar.
-#include "ui/tform1.h"
+#include "app/start_options.h"
+#include "ui/drill_window/tform1.h"
 #include "support/window_helpers.h"
 #include "support/window_test_main.h"
 

@@ -1,6 +1,6 @@
 #include "app/application.h"
-#include "ui/error_report.h"
-#include "ui/tform1.h"
+#include "ui/common/error_report.h"
+#include "ui/drill_window/tform1.h"
 #include "support/window_test_main.h"
 
 #include <QMessageBox>
@@ -66,22 +66,22 @@ private slots:
 
     void failureDuringStartUpEndsWithOne()
     {
-        const int exitCode = showAndRun(
-            []() -> std::unique_ptr<QWidget> { throw std::runtime_error("the layout could not be applied"); });
+        const int exitCode =
+            showAndRun([]() -> QWidget& { throw std::runtime_error("the layout could not be applied"); });
         QCOMPARE(exitCode, 1);
         QCOMPARE(m_reports, QStringList{"the layout could not be applied"});
     }
 
     void startUpRunsTheWindowUntilItCloses()
     {
-        const int exitCode = showAndRun([] {
-            auto form = std::make_unique<TForm1>();
+        std::unique_ptr<TForm1> form;
+        const int exitCode = showAndRun([&form]() -> QWidget& {
+            form = std::make_unique<TForm1>();
             QTimer::singleShot(0, form.get(), [window = form.get()] { window->button(CommandButton::Quit)->click(); });
-            return form;
+            return *form;
         });
         QCOMPARE(exitCode, 0);
         QVERIFY(m_reports.isEmpty());
-        QCOMPARE(Form1, nullptr);
     }
 
 private:

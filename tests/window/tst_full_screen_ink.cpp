@@ -1,9 +1,9 @@
 // Every text of the drill shows whole in full screen, at every shape of screen a
 // classroom projector has: the ink the label draws is the ink of the same text drawn
 // with nothing around it to cut it.
-#include "ui/qt_text.h"
-#include "ui/tform1.h"
-#include "ui/zoom.h"
+#include "ui/common/qt_text.h"
+#include "ui/drill_window/tform1.h"
+#include "ui/drill_window/zoom.h"
 #include "support/window_test_main.h"
 
 #include <QPainter>

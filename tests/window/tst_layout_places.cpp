@@ -3,7 +3,7 @@
 // click at its centre must reach that control, or a script would silently press
 // something else.
 
-#include "ui/tform1.h"
+#include "ui/drill_window/tform1.h"
 #include "support/window_test_main.h"
 
 #include <QAbstractButton>

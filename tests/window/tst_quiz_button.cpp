@@ -2,16 +2,20 @@
 // can be pressed, and that the quiz it opens asks the window's choices and leaves the
 // drill as it was.
 
-#include "ui/form_layout.h"
-#include "ui/quiz_answer_field.h"
-#include "ui/tform1.h"
+#include "ui/drill_window/form_layout.h"
+#include "ui/quiz_window/answer_field.h"
+#include "ui/quiz_window/quiz_window.h"
+#include "ui/drill_window/tform1.h"
+#include "support/program_rig.h"
 #include "support/window_helpers.h"
 #include "support/window_test_main.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 
 using namespace tamireso;
+using namespace tamireso::testing;
 using tamireso::testing::labelTexts;
 using tamireso::testing::showActive;
 
@@ -84,7 +88,6 @@ private slots:
         QCOMPARE(order.mid(order.size() - 2), (QStringList{"QuizButton", "VoiceToggle"}));
         // Nothing of the quiz exists before the press.
         QVERIFY(form.findChildren<QuizWindow*>().isEmpty());
-        QVERIFY(!form.quizWindow());
     }
 
     void followsTheZoomAndTheFullScreen()
@@ -107,6 +110,7 @@ private slots:
     void disabledWhileATimedDrillRuns()
     {
         TForm1 form;
+        QSignalSpy requested(&form, &TForm1::quizRequested);
         form.checkBox(TableBox::Table4)->click(); // 9 questions, 18 ticks
         form.button(CommandButton::TimedDrill)->click();
         QuizButton* button = form.quizButton();
@@ -116,7 +120,7 @@ private slots:
         // A button's shortcut presses it a moment later, as a click shows.
         QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
         QTest::qWait(300);
-        QVERIFY(!form.quizWindow());
+        QCOMPARE(requested.count(), 0);
         for (int tick = 1; tick < 18; ++tick)
             emit form.timer().tick();
         QVERIFY(!button->isEnabled());
@@ -135,7 +139,8 @@ private slots:
     // closing it leaves the drill where it stood, and the drill goes on.
     void opensTheQuizAndLeavesTheDrill()
     {
-        TForm1 form;
+        ProgramRig program;
+        TForm1& form = program.form;
         showActive(form);
         auto source = std::make_unique<SayingSource>();
         SayingSource* voice = source.get();
@@ -152,8 +157,8 @@ private slots:
         voice->last->events.ready();
 
         QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
-        QTRY_VERIFY(form.quizWindow());
-        QuizWindow* quiz = form.quizWindow();
+        QTRY_VERIFY(program.application.quizWindow());
+        QuizWindow* quiz = program.application.quizWindow();
         QCOMPARE(quiz->windowTitle(), "テスト");
         QCOMPARE(quiz->windowModality(), Qt::WindowModal);
         QCOMPARE(quiz->parentWidget(), &form);
@@ -172,7 +177,7 @@ private slots:
         QCOMPARE(voice->last->said.mid(0, 2), (QStringList{"にく", "にく　じゅうはち"}));
         quiz->setLeaveConfirmation([] { return true; });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QTRY_VERIFY(!form.quizWindow());
+        QTRY_VERIFY(!program.application.quizWindow());
 
         QVERIFY(form.drillState() == drillBefore);
         QCOMPARE(labelTexts(form), labelsBefore);
@@ -194,7 +199,8 @@ private slots:
     void drillDisplayIsBlackWhileTheTestIsOpen()
     {
         QFETCH(bool, blackBefore);
-        TForm1 form;
+        ProgramRig program;
+        TForm1& form = program.form;
         showActive(form);
         form.button(CommandButton::Step)->click();
         form.button(CommandButton::Step)->click();
@@ -204,13 +210,13 @@ private slots:
             QTest::keyClick(&form, Qt::Key_B);
 
         form.quizButton()->click();
-        QVERIFY(form.quizWindow());
+        QVERIFY(program.application.quizWindow());
         QVERIFY(form.isBlank());
         for (const DisplayLabel which :
              {DisplayLabel::Question, DisplayLabel::Equals, DisplayLabel::Answer, DisplayLabel::Message})
             QVERIFY(!form.label(which)->isVisible());
-        form.quizWindow()->close();
-        QTRY_VERIFY(!form.quizWindow());
+        program.application.quizWindow()->close();
+        QTRY_VERIFY(!program.application.quizWindow());
 
         QCOMPARE(form.isBlank(), blackBefore);
         QCOMPARE(form.label(DisplayLabel::Answer)->isVisible(), !blackBefore);
@@ -221,11 +227,12 @@ private slots:
     // voice on and off, as in the drill's window.
     void ctrlRInTheTestTurnsTheVoice()
     {
-        TForm1 form;
+        ProgramRig program;
+        TForm1& form = program.form;
         showActive(form);
         form.voiceToggle()->setSource(std::make_unique<SayingSource>());
         form.quizButton()->click();
-        QuizWindow* quiz = form.quizWindow();
+        QuizWindow* quiz = program.application.quizWindow();
         QVERIFY(quiz);
         showActive(*quiz);
         QTest::keyClick(quiz, Qt::Key_R, Qt::ControlModifier);
@@ -236,14 +243,15 @@ private slots:
 
     void noTableChosen()
     {
-        TForm1 form;
+        ProgramRig program;
+        TForm1& form = program.form;
         form.checkBox(TableBox::AllTables)->click();
         form.quizButton()->click();
-        QVERIFY(form.quizWindow());
-        QCOMPARE(form.quizWindow()->setLabel()->accessibleName(), "だんをえらんでね");
-        QVERIFY(form.quizWindow()->startButton()->isHidden());
-        form.quizWindow()->close();
-        QTRY_VERIFY(!form.quizWindow());
+        QVERIFY(program.application.quizWindow());
+        QCOMPARE(program.application.quizWindow()->setLabel()->accessibleName(), "だんをえらんでね");
+        QVERIFY(program.application.quizWindow()->startButton()->isHidden());
+        program.application.quizWindow()->close();
+        QTRY_VERIFY(!program.application.quizWindow());
     }
 };
 

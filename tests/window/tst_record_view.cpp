@@ -3,7 +3,7 @@
 
 #include "record/record_store.h"
 #include "record/recorder.h"
-#include "ui/record_view.h"
+#include "ui/record_view/record_view.h"
 #include "support/window_test_main.h"
 
 #include <QCheckBox>

@@ -6,10 +6,10 @@
 #include "record/record_test_utils.h"
 #include "record/recorder.h"
 #include "quiz/quiz.h"
-#include "ui/quiz_answer_field.h"
-#include "ui/quiz_window.h"
-#include "ui/record_panel.h"
-#include "ui/record_view.h"
+#include "ui/quiz_window/answer_field.h"
+#include "ui/quiz_window/quiz_window.h"
+#include "ui/record_view/record_panel.h"
+#include "ui/record_view/record_view.h"
 #include "support/window_test_main.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "app/application.h"
 #include "app/remembered_choices.h"
-#include "ui/tform1.h"
+#include "ui/drill_window/tform1.h"
 #include "support/window_test_main.h"
 
 #include <QFileInfo>

@@ -1,6 +1,7 @@
-#include "ui/error_report.h"
-#include "ui/form_layout.h"
-#include "ui/tform1.h"
+#include "ui/common/error_report.h"
+#include "ui/drill_window/form_layout.h"
+#include "app/start_options.h"
+#include "ui/drill_window/tform1.h"
 #include "support/window_helpers.h"
 #include "support/window_test_main.h"
 

@@ -1,8 +1,8 @@
 // Each control of the window takes its own presses, shows its caption whole and
 // shows when it has the keyboard focus, in both layouts.
 
-#include "ui/form_layout.h"
-#include "ui/tform1.h"
+#include "ui/drill_window/form_layout.h"
+#include "ui/drill_window/tform1.h"
 #include "support/window_test_main.h"
 
 #include <QAbstractItemView>

@@ -1,5 +1,5 @@
-#include "ui/error_report.h"
-#include "ui/tform1.h"
+#include "ui/common/error_report.h"
+#include "ui/drill_window/tform1.h"
 #include "support/window_helpers.h"
 #include "support/window_test_main.h"
 
@@ -30,7 +30,6 @@ private slots:
     void startsReadyToDrill()
     {
         TForm1 form;
-        QCOMPARE(Form1, &form);
         QCOMPARE(labelTexts(form), (QStringList{"", "", "", "はじめますか？"}));
         QCOMPARE(checkedTableBoxes(form), QList{13});
         QVERIFY(!form.checkBox(TableBox::ShowCue)->isChecked());

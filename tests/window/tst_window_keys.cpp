@@ -1,8 +1,9 @@
 #include "app/command_line.h"
-#include "ui/tform1.h"
+#include "ui/drill_window/tform1.h"
 #include "support/window_helpers.h"
 #include "support/window_test_main.h"
 
+#include <QSignalSpy>
 #include <QTimer>
 
 using namespace tamireso;
@@ -341,15 +342,14 @@ private slots:
         if (!startedInFullScreen)
             QTest::keyClick(&form, Qt::Key_F11);
         QVERIFY(form.showsFullScreenDisplay());
+        QSignalSpy requested(&form, &TForm1::quizRequested);
         QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
-        QTRY_VERIFY(form.quizWindow());
-        form.quizWindow()->close();
-        QTRY_VERIFY(!form.quizWindow());
+        QTRY_COMPARE(requested.count(), 1);
         // Not while a timed drill runs, as with the button.
         QTest::keyClick(&form, Qt::Key_F5);
         QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
         QTest::qWait(100);
-        QVERIFY(!form.quizWindow());
+        QCOMPARE(requested.count(), 1);
     }
 
     // --help names every key the window answers to.

@@ -1,6 +1,6 @@
-#include "ui/form_layout.h"
-#include "ui/qt_text.h"
-#include "ui/tform1.h"
+#include "ui/drill_window/form_layout.h"
+#include "ui/common/qt_text.h"
+#include "ui/drill_window/tform1.h"
 #include "support/caption_room.h"
 #include "support/window_test_main.h"
 

@@ -1,5 +1,5 @@
-#include "ui/tform1.h"
-#include "ui/zoom.h"
+#include "ui/drill_window/tform1.h"
+#include "ui/drill_window/zoom.h"
 #include "support/caption_room.h"
 #include "support/window_test_main.h"
 

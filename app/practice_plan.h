@@ -1,0 +1,21 @@
+#pragma once
+
+// tamireso --practice-plan LEARNER [--record FILE] [--at TIME]: the questions of a
+// learner's next きょうのれんしゅう, one a line ("7x8"), for a teacher's sheets, the
+// tests and the benches. No window: it reads the record and plans as the window would.
+
+#include <QDateTime>
+#include <QString>
+
+namespace tamireso {
+
+struct PracticePlanOutput {
+    int exitCode = 0;
+    QString standardOutput;
+    QString standardError; // one line, when exitCode is 1
+};
+
+// The learner's clock is this machine's local time: a day ends at its midnight.
+PracticePlanOutput practicePlan(const QString& recordPath, const QString& learner, const QDateTime& at);
+
+} // namespace tamireso

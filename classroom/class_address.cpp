@@ -1,0 +1,91 @@
+#include "classroom/class_address.h"
+
+#include <QStringList>
+
+#include <libpq-fe.h>
+
+#include <memory>
+
+namespace tamireso {
+
+namespace {
+
+// libpq's conninfo quoting: a value in single quotes, its quotes and backslashes escaped.
+QString quoted(const QString& value)
+{
+    QString escaped = value;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+// Without a limit, a server that never answers the connection would keep the sync
+// waiting as long as the system's TCP does (minutes); answers wait locally meanwhile.
+constexpr int kDefaultConnectTimeoutSeconds = 10;
+
+} // namespace
+
+ClassServerAddress parseClassServer(const QString& uri, QString& problem)
+{
+    problem.clear();
+    ClassServerAddress address;
+    address.uri = uri;
+    if (uri.trimmed().isEmpty()) {
+        problem = QStringLiteral("the class server's address is empty");
+        return address;
+    }
+    char* error = nullptr;
+    const std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(
+        PQconninfoParse(uri.toUtf8().constData(), &error), &PQconninfoFree);
+    if (!options) {
+        problem = QStringLiteral("'%1' is not a PostgreSQL address: %2")
+                      .arg(uri, error ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory"));
+        PQfreemem(error);
+        return address;
+    }
+    QStringList rest;
+    bool timeoutGiven = false;
+    for (const PQconninfoOption* option = options.get(); option->keyword; ++option) {
+        if (!option->val)
+            continue;
+        const QString keyword = QString::fromLatin1(option->keyword);
+        const QString value = QString::fromUtf8(option->val);
+        if (keyword == QLatin1String("password")) {
+            problem = QStringLiteral("the class server's address holds a password, which anyone on this PC could "
+                                     "read; put it in ~/.pgpass (or the file PGPASSFILE names) or in the "
+                                     "service file, and leave it out of the address");
+            return address;
+        }
+        if (keyword == QLatin1String("host")) {
+            address.host = value;
+        } else if (keyword == QLatin1String("dbname")) {
+            address.database = value;
+        } else if (keyword == QLatin1String("user")) {
+            address.user = value;
+        } else if (keyword == QLatin1String("port") && !value.contains(QLatin1Char(','))) {
+            bool isNumber = false;
+            address.port = value.toInt(&isNumber);
+            if (!isNumber) {
+                problem = QStringLiteral("the class server's port '%1' is not a number").arg(value);
+                return address;
+            }
+        } else {
+            // Qt's driver joins its options with ';' and turns each into a space, so a
+            // ';' inside a value would split it.
+            if (value.contains(QLatin1Char(';'))) {
+                problem = QStringLiteral("the class server's setting %1 holds a ';', which Qt's PostgreSQL driver "
+                                         "cannot pass on")
+                              .arg(keyword);
+                return address;
+            }
+            timeoutGiven = timeoutGiven || keyword == QLatin1String("connect_timeout");
+            rest.append(keyword + QLatin1Char('=') + quoted(value));
+        }
+    }
+    if (!timeoutGiven)
+        rest.append(QStringLiteral("connect_timeout=%1").arg(kDefaultConnectTimeoutSeconds));
+    address.connectOptions = rest.join(QLatin1Char(';'));
+    return address;
+}
+
+} // namespace tamireso

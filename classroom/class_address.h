@@ -1,0 +1,30 @@
+#pragma once
+
+// Where a class's answers go: a PostgreSQL server named by a libpq connection URI
+// (postgresql://tamireso@school-server/kuku?sslmode=require) or its key=value form, and
+// the class's name on it. libpq's own parser reads the address, so every form libpq
+// takes is taken, and nothing else.
+//
+// A password never goes on a command line, where every user of the PC can read it, nor
+// into the settings file: libpq finds it in ~/.pgpass (or the file PGPASSFILE names) or
+// in the service file, so an address with a password in it is refused.
+
+#include <QString>
+
+namespace tamireso {
+
+struct ClassServerAddress {
+    QString uri; // as given, for the user and as the key of what was sent
+    // What Qt's PostgreSQL driver is given: the host, database and user in its own
+    // fields, the rest of libpq's settings as its connect options.
+    QString host;
+    QString database;
+    QString user;
+    int port = -1;
+    QString connectOptions;
+};
+
+// The address, or in `problem` (English, for the command line) why it cannot be used.
+ClassServerAddress parseClassServer(const QString& uri, QString& problem);
+
+} // namespace tamireso

@@ -1,0 +1,201 @@
+#include "classroom/class_sync.h"
+
+#include "classroom/class_server.h"
+#include "record/class_ledger.h"
+
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+namespace tamireso {
+
+namespace {
+
+// Long enough for a sync between two tries to end its thread; far shorter than anything
+// a person notices at closing.
+constexpr unsigned long kLongestWaitAtClosingMs = 200;
+
+} // namespace
+
+std::chrono::milliseconds retryPause(int failures, std::chrono::milliseconds first, std::chrono::milliseconds most)
+{
+    std::chrono::milliseconds pause = first;
+    for (int i = 1; i < failures && pause < most; ++i)
+        pause *= 2;
+    return std::min(pause, most);
+}
+
+// The sync's half on its thread: the record's ledger, the server's connection and the
+// timer of the next try.
+//
+// It reports by its own signals, which Qt delivers on the sync's thread and drops
+// safely once the sync has gone, even while the sync is being destroyed.
+class ClassSender : public QObject {
+    Q_OBJECT
+
+public:
+    ClassSender(QString recordPath, ClassSyncSettings settings)
+        : m_recordPath(std::move(recordPath)), m_settings(std::move(settings))
+    {}
+
+    void start()
+    {
+        m_retry = new QTimer(this);
+        m_retry->setSingleShot(true);
+        connect(m_retry, &QTimer::timeout, this, &ClassSender::sendAll);
+        m_ledger = std::make_unique<ClassLedger>(m_recordPath);
+        m_server = std::make_unique<ClassServer>(m_settings.server);
+        sendAll();
+    }
+
+    void answersWaiting()
+    {
+        // While a try is due, new answers wait for it: the pause keeps growing.
+        if (m_retry->isActive())
+            return;
+        sendAll();
+    }
+
+    void stop()
+    {
+        m_retry->stop();
+        m_server.reset();
+        m_ledger.reset();
+    }
+
+signals:
+    // Unnamed, as moc's definitions of them are.
+    void statusChanged(const QString&);
+    void answersSent(qint64);
+    // Around every contact with the record and the server: the sync's side watches
+    // for a server that stopped answering.
+    void contacting(bool);
+
+private:
+    void sendAll()
+    {
+        if (!m_server)
+            return;
+        emit contacting(true);
+        sendEverythingWaiting();
+        emit contacting(false);
+    }
+
+    void sendEverythingWaiting()
+    {
+        QString device;
+        if (auto problem = m_ledger->device(device))
+            return failed(problem->forWindow());
+        if (device.isEmpty())
+            return; // no answer written yet
+        for (;;) {
+            std::vector<LedgerAnswer> answers;
+            if (auto problem = m_ledger->unsent(m_settings.server.uri, m_settings.batchSize, answers))
+                return failed(problem->forWindow());
+            if (auto problem = m_server->send(device, m_settings.className, answers))
+                return failed(problem->forWindow());
+            if (answers.empty())
+                break;
+            const qint64 through = answers.back().id;
+            if (auto problem = m_ledger->markSent(m_settings.server.uri, through))
+                return failed(problem->forWindow());
+            emit answersSent(through);
+        }
+        m_failures = 0;
+        setStatus({});
+    }
+
+    void failed(const QString& reason)
+    {
+        ++m_failures;
+        setStatus(QStringLiteral("クラスのサーバーに　つながりません（%1）").arg(reason));
+        m_retry->start(retryPause(m_failures, m_settings.firstPause, m_settings.longestPause));
+    }
+
+    void setStatus(const QString& line)
+    {
+        if (line == m_status)
+            return;
+        m_status = line;
+        emit statusChanged(line);
+    }
+
+    QString m_recordPath;
+    ClassSyncSettings m_settings;
+    std::unique_ptr<ClassLedger> m_ledger;
+    std::unique_ptr<ClassServer> m_server;
+    QTimer* m_retry = nullptr;
+    int m_failures = 0;
+    QString m_status;
+};
+
+ClassSync::ClassSync(QString recordPath, ClassSyncSettings settings, QObject* parent) : QObject(parent)
+{
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("class sync"));
+    m_sender = new ClassSender(std::move(recordPath), settings);
+    m_sender->moveToThread(m_thread);
+    QObject::connect(m_sender, &ClassSender::statusChanged, this, [this](const QString& line) {
+        m_senderLine = line;
+        setStatusLine(line);
+    });
+    // A server that stopped answering (its machine gone quiet, its process stopped)
+    // holds the sender in a call that may not return for minutes: the line says so
+    // meanwhile, and goes back to what the sender says once the call returns.
+    m_stalled = new QTimer(this);
+    m_stalled->setSingleShot(true);
+    m_stalled->setInterval(settings.stallAfter);
+    QObject::connect(m_stalled, &QTimer::timeout, this, [this] {
+        setStatusLine(QStringLiteral("クラスのサーバーに　つながりません（サーバーがこたえません）"));
+    });
+    QObject::connect(m_sender, &ClassSender::contacting, this, [this](bool contacting) {
+        if (contacting) {
+            m_stalled->start();
+        } else {
+            m_stalled->stop();
+            setStatusLine(m_senderLine);
+        }
+    });
+    QObject::connect(m_sender, &ClassSender::answersSent, this, &ClassSync::answersSent);
+    QObject::connect(m_thread, &QThread::finished, m_sender, &QObject::deleteLater);
+    QObject::connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
+    m_thread->start();
+    QMetaObject::invokeMethod(
+        m_sender, [sender = m_sender] { sender->start(); }, Qt::QueuedConnection);
+}
+
+ClassSync::~ClassSync()
+{
+    QMetaObject::invokeMethod(
+        m_sender,
+        [sender = m_sender] {
+            sender->stop();
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
+    // A sync between two tries ends at once. One waiting on a stalled server is left
+    // to end with the process: the thread deletes itself if it ever returns, and what
+    // it was sending is still unmarked in the record, so it is sent again next time.
+    if (m_thread->wait(kLongestWaitAtClosingMs))
+        delete m_thread;
+}
+
+void ClassSync::setStatusLine(const QString& line)
+{
+    if (line == m_statusLine)
+        return;
+    m_statusLine = line;
+    emit statusChanged(line);
+}
+
+void ClassSync::answersWaiting()
+{
+    QMetaObject::invokeMethod(
+        m_sender, [sender = m_sender] { sender->answersWaiting(); }, Qt::QueuedConnection);
+}
+
+} // namespace tamireso
+
+#include "class_sync.moc"

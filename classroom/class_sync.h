@@ -1,0 +1,80 @@
+#pragma once
+
+// The class sync: copies the local record's answers to the class server.
+//
+// Every answer is written to the local record first, by the recorder, as without a
+// server. The sync then sends what the server does not have, oldest first, in batches,
+// and marks a batch sent in the record only once the server has committed it; the
+// server refuses a second copy of an answer, so a batch sent again after a broken
+// connection counts once. While the server is down, unreachable or refusing, the
+// answers wait in the record and the sync tries again after a pause that doubles up to
+// a minute; statusChanged() says so once, and is cleared once a batch gets through.
+//
+// The sync has a thread of its own, not the recorder's writer's: a server that stalls
+// (a network gone quiet, a server stopped mid-query) holds up only the sync, never the
+// next answer's local write, and never the window. Closing the program never waits on
+// the server: the destructor leaves a thread that is stuck in a call to the server to
+// end with the process.
+
+#include "classroom/class_address.h"
+
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+
+class QThread;
+class QTimer;
+
+namespace tamireso {
+
+class ClassSender;
+
+// The pause before the next try after `failures` failed tries in a row (1 or more):
+// `first`, doubled at each failure, never more than `most`.
+std::chrono::milliseconds retryPause(int failures, std::chrono::milliseconds first = std::chrono::seconds(1),
+                                     std::chrono::milliseconds most = std::chrono::minutes(1));
+
+struct ClassSyncSettings {
+    ClassServerAddress server;
+    QString className;
+    int batchSize = 500;
+    std::chrono::milliseconds firstPause = std::chrono::seconds(1);
+    std::chrono::milliseconds longestPause = std::chrono::minutes(1);
+    // A contact that takes longer is a server that has stopped answering. libpq gives
+    // up connecting after its connect_timeout (10 s unless the address says), so this
+    // shows mostly a server that stops in the middle of a batch.
+    std::chrono::milliseconds stallAfter = std::chrono::seconds(15);
+};
+
+class ClassSync final : public QObject {
+    Q_OBJECT
+
+public:
+    // Starts at once with the answers an earlier run left unsent.
+    ClassSync(QString recordPath, ClassSyncSettings settings, QObject* parent = nullptr);
+    ~ClassSync() override;
+
+    // The record has new answers: connect the recorder's answersSaved() here.
+    void answersWaiting();
+    // "クラスのサーバーに　つながりません（…）" while the server cannot take the answers;
+    // empty while all is well.
+    const QString& statusLine() const { return m_statusLine; }
+
+signals:
+    // The status line changed; empty once the server takes answers again.
+    void statusChanged(const QString& line);
+    // Every answer of the record up to `throughId` is on the server, committed.
+    void answersSent(qint64 throughId);
+
+private:
+    void setStatusLine(const QString& line);
+
+    QThread* m_thread = nullptr;
+    ClassSender* m_sender = nullptr; // lives on m_thread
+    QTimer* m_stalled = nullptr;
+    QString m_senderLine; // the last line the sender gave
+    QString m_statusLine;
+};
+
+} // namespace tamireso

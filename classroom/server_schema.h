@@ -1,0 +1,77 @@
+#pragma once
+
+// The class server's schema, version 1: every answer of every PC of every class on the
+// server, one row each, written only by the sync and read by the teacher.
+//
+//   CREATE TABLE tamireso_schema (
+//       program text    NOT NULL CHECK (program = 'tamireso'),
+//       version integer NOT NULL
+//   );  -- one row: which program made the tables, and their version
+//
+//   CREATE TABLE tamireso_answer (
+//       device          uuid        NOT NULL,  -- the record file it came from (its random id)
+//       local_id        bigint      NOT NULL,  -- its id in that file, never used twice there
+//       class           text        NOT NULL,  -- the class's name, as the PC was set up
+//       learner         text        NOT NULL,  -- the name chosen on the start page; '' for none
+//       answered_at     timestamptz NOT NULL,
+//       quiz_started_at timestamptz NOT NULL,  -- one test's answers share it
+//       multiplicand    smallint    NOT NULL CHECK (multiplicand BETWEEN 0 AND 9),
+//       multiplier      smallint    NOT NULL CHECK (multiplier BETWEEN 0 AND 9),
+//       answer          smallint    NOT NULL CHECK (answer BETWEEN 0 AND 99),
+//       correct         boolean     NOT NULL,
+//       milliseconds    integer     NOT NULL CHECK (milliseconds >= 0),
+//       received_at     timestamptz NOT NULL DEFAULT now(),
+//       PRIMARY KEY (device, local_id)  -- a second copy of an answer is refused
+//   );
+//   CREATE INDEX tamireso_answer_by_class ON tamireso_answer (class, learner, answered_at);
+//
+// The tables are made at the first contact where the role may create tables; otherwise
+// whoever runs the server runs the SQL `tamireso --class-schema` prints. A schema of a
+// newer version, or a table of one of these names that another program made, is
+// refused and never altered.
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+namespace tamireso {
+
+inline constexpr int kClassSchemaVersion = 1;
+
+// Why the class server cannot take the answers.
+struct ClassProblem {
+    enum class Kind {
+        BadAddress,    // the address itself (a password in it, a typing mistake)
+        NoDriver,      // Qt's PostgreSQL driver is not installed
+        NoServer,      // nothing listens there, or the host is unknown
+        WrongPassword, // the server refused the password, or needs one and has none
+        NoTls,         // TLS was required and the server offers none
+        Refused,       // the server refused the connection for another reason
+        MayNotCreate,  // no tables yet, and the role may not make them
+        NewerSchema,   // made by a newer program: `detail` holds its version
+        ForeignTable,  // a table with our name that another program made: `detail` names it
+        Lost,          // the connection broke while sending
+        Other,
+    };
+    Kind kind = Kind::Other;
+    QString detail; // what the driver or the server said, where that helps
+
+    // The reason, for the status line after "クラスのサーバーに　つながりません".
+    QString forWindow() const;
+};
+
+// The SQL of the schema above, as run at the first contact, for `--class-schema`.
+QString classSchemaSql();
+
+// Checks the schema on an open connection and makes it where there is none and the
+// role may. Two PCs making it at once wait for each other (an advisory lock).
+std::optional<ClassProblem> prepareClassSchema(QSqlDatabase& db);
+
+// What an error of Qt's PostgreSQL driver means for the teacher. libpq words its
+// errors in the user's language where it has a translation; the kinds are told by the
+// server's SQLSTATE where there is one, else by libpq's English words, and any other
+// message is shown as it stands.
+ClassProblem classProblemOf(const class QSqlError& error);
+
+} // namespace tamireso

@@ -1,0 +1,331 @@
+#include "practice/session_plan.h"
+
+#include "practice/teaching_order.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+
+namespace tamireso {
+
+namespace {
+
+using Kind = SessionItem::Kind;
+using Reason = SessionItem::Reason;
+
+struct DueFact {
+    Fact fact;
+    bool weak = false;
+    double retrievability = 0;
+};
+
+std::vector<DueFact> dueFacts(const LearnerState& state, std::int64_t nowMs)
+{
+    std::vector<DueFact> due;
+    for (const Fact& fact : teachingOrder()) {
+        const FactState& facts = state.at(fact);
+        if (facts.due(nowMs))
+            due.push_back({fact, facts.weak(), facts.retrievability(nowMs)});
+    }
+    std::stable_sort(due.begin(), due.end(), [](const DueFact& a, const DueFact& b) {
+        if (a.weak != b.weak)
+            return a.weak;
+        return a.retrievability < b.retrievability;
+    });
+    return due;
+}
+
+std::vector<Fact> newFacts(const LearnerState& state, std::int64_t nowMs, std::size_t dueCount)
+{
+    if (dueCount >= static_cast<std::size_t>(kNoNewWhenDue))
+        return {};
+    const std::int64_t today = dayOf(nowMs);
+    int metToday = 0;
+    std::array<int, kZeroStage + 1> total{};
+    std::array<int, kZeroStage + 1> fluent{};
+    for (const Fact& fact : teachingOrder()) {
+        const FactState& facts = state.at(fact);
+        metToday += facts.firstDay() == today ? 1 : 0;
+        const auto stage = static_cast<std::size_t>(teachingStage(fact));
+        ++total[stage];
+        fluent[stage] += facts.fluency() != Fluency::NotYet ? 1 : 0;
+    }
+    const int allowance = std::min(kNewPerSession, kNewPerDay - metToday);
+
+    std::vector<Fact> chosen;
+    int openStage = -1; // the last stage whose tables before it were found fluent enough
+    for (const Fact& fact : teachingOrder()) {
+        if (static_cast<int>(chosen.size()) >= allowance)
+            break;
+        if (state.at(fact).met())
+            continue;
+        const int stage = teachingStage(fact);
+        if (stage > openStage) {
+            int before = 0;
+            int fluentBefore = 0;
+            for (int s = 0; s < stage; ++s) {
+                before += total[static_cast<std::size_t>(s)];
+                fluentBefore += fluent[static_cast<std::size_t>(s)];
+            }
+            if (fluentBefore < kNextTableFluentShare * before)
+                break;
+            openStage = stage;
+        }
+        chosen.push_back(fact);
+    }
+    return chosen;
+}
+
+// The slowest facts, those not yet asked today first: one session after another on the
+// same day then goes round the facts instead of drilling the same few.
+std::vector<Fact> slowestFacts(const LearnerState& state, std::int64_t nowMs, std::size_t most)
+{
+    const std::int64_t today = dayOf(nowMs);
+    std::vector<Fact> met;
+    for (const Fact& fact : teachingOrder())
+        if (state.at(fact).met())
+            met.push_back(fact);
+    std::stable_sort(met.begin(), met.end(), [&state, today](const Fact& a, const Fact& b) {
+        const bool aToday = state.at(a).lastDay() == today;
+        const bool bToday = state.at(b).lastDay() == today;
+        if (aToday != bToday)
+            return bToday;
+        return state.at(a).typicalMs() > state.at(b).typicalMs();
+    });
+    if (met.size() > most)
+        met.resize(most);
+    return met;
+}
+
+bool isAsk(const SessionItem& item)
+{
+    return item.kind == Kind::Ask;
+}
+
+bool droppable(const SessionItem& item)
+{
+    return isAsk(item) && (item.reason == Reason::Review || item.reason == Reason::Due);
+}
+
+int countQuestions(const std::vector<SessionItem>& items)
+{
+    return static_cast<int>(std::count_if(items.begin(), items.end(), isAsk));
+}
+
+// Removes the last question that can go, at `from` or later; false when none can.
+bool dropLastPlanned(std::vector<SessionItem>& items, std::size_t from)
+{
+    for (std::size_t i = items.size(); i-- > from;) {
+        if (droppable(items[i])) {
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+// New facts are shown one every other question from the start, each asked kNewAskGap
+// questions after it was shown; with nothing else left to ask in between, the next new
+// fact is shown first, and a waiting one asked early only when nothing else remains.
+std::vector<SessionItem> interleave(std::deque<SessionItem> base, const std::vector<Fact>& fresh)
+{
+    struct Waiting {
+        Fact fact;
+        int askAt = 0;
+    };
+    std::vector<SessionItem> items;
+    std::deque<Waiting> waiting;
+    std::size_t nextNew = 0;
+    int asked = 0;
+    auto show = [&] {
+        items.push_back({fresh[nextNew], Kind::Show, Reason::New});
+        waiting.push_back({fresh[nextNew], asked + kNewAskGap});
+        ++nextNew;
+    };
+    auto ask = [&](const SessionItem& item) {
+        items.push_back(item);
+        ++asked;
+    };
+    while (asked < kMaxSessionQuestions) {
+        const bool moreNew = nextNew < fresh.size();
+        const bool waitingDue = !waiting.empty() && waiting.front().askAt <= asked;
+        if (!waitingDue && moreNew && (asked >= 2 * static_cast<int>(nextNew) || base.empty())) {
+            show();
+        } else if (!waitingDue && !base.empty()) {
+            ask(base.front());
+            base.pop_front();
+        } else if (!waiting.empty()) {
+            ask({waiting.front().fact, Kind::Ask, Reason::New});
+            waiting.pop_front();
+        } else {
+            break;
+        }
+    }
+    return items;
+}
+
+bool isPair(const Fact& a, const Fact& b, const std::pair<Fact, Fact>& pair)
+{
+    return (a == pair.first && b == pair.second) || (a == pair.second && b == pair.first);
+}
+
+// Moves questions on, one place at a time, wherever the pair would follow each other at
+// `from` or later.
+void keepApart(std::vector<SessionItem>& items, std::size_t from, const std::pair<Fact, Fact>& pair)
+{
+    for (std::size_t i = from; i + 1 < items.size(); ++i) {
+        if (!isPair(items[i].fact, items[i + 1].fact, pair))
+            continue;
+        const auto apart =
+            std::find_if(items.begin() + static_cast<std::ptrdiff_t>(i) + 2, items.end(), [&](const SessionItem& item) {
+                return !(item.fact == pair.first) && !(item.fact == pair.second);
+            });
+        if (apart != items.end())
+            std::rotate(items.begin() + static_cast<std::ptrdiff_t>(i) + 1, apart, apart + 1);
+    }
+}
+
+// The most frequent confusion with a fact of the session is asked side by side once (the
+// other fact moved up if the session asks it anyway, else added); everywhere else the
+// two are kept apart.
+std::optional<std::pair<Fact, Fact>> contrastConfusion(const LearnerState& state, std::vector<SessionItem>& items)
+{
+    for (const Confusion& confusion : state.confusions(-1)) {
+        const auto partner = confusedWith(confusion.fact, confusion.given);
+        if (!partner)
+            continue;
+        const std::pair<Fact, Fact> pair{confusion.fact, *partner};
+        const auto first = std::find_if(items.begin(), items.end(), [&](const SessionItem& item) {
+            return isAsk(item) && (item.fact == pair.first || item.fact == pair.second);
+        });
+        if (first == items.end())
+            continue;
+        const Fact other = first->fact == pair.first ? pair.second : pair.first;
+        const auto at = first - items.begin() + 1;
+        const auto later = std::find_if(first + 1, items.end(),
+                                        [&](const SessionItem& item) { return isAsk(item) && item.fact == other; });
+        if (later != items.end()) {
+            std::rotate(items.begin() + at, later, later + 1);
+        } else {
+            items.insert(items.begin() + at, {other, Kind::Ask, Reason::Contrast});
+            if (countQuestions(items) > kMaxSessionQuestions &&
+                !dropLastPlanned(items, static_cast<std::size_t>(at) + 1))
+                items.erase(items.begin() + at);
+        }
+        keepApart(items, static_cast<std::size_t>(at) + 1, pair);
+        return pair;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+SessionPlan planSession(const LearnerState& state, std::int64_t nowMs)
+{
+    const std::vector<DueFact> due = dueFacts(state, nowMs);
+    const std::vector<Fact> fresh = newFacts(state, nowMs, due.size());
+    const std::size_t room = static_cast<std::size_t>(kMaxSessionQuestions) - fresh.size();
+
+    std::deque<SessionItem> base;
+    for (const DueFact& fact : due) {
+        if (base.size() >= room)
+            break;
+        base.push_back({fact.fact, Kind::Ask, fact.weak ? Reason::Weak : Reason::Due});
+    }
+    if (due.empty())
+        for (const Fact& fact : slowestFacts(state, nowMs, std::min<std::size_t>(kSlowReviewQuestions, room)))
+            base.push_back({fact, Kind::Ask, Reason::Review});
+
+    SessionPlan plan{interleave(std::move(base), fresh), std::nullopt};
+    plan.contrasted = contrastConfusion(state, plan.items);
+    return plan;
+}
+
+std::vector<Fact> questionsOf(const std::vector<SessionItem>& items)
+{
+    std::vector<Fact> facts;
+    for (const SessionItem& item : items)
+        if (isAsk(item))
+            facts.push_back(item.fact);
+    return facts;
+}
+
+std::vector<Fact> weakestFacts(const LearnerState& state, std::int64_t nowMs, int most)
+{
+    struct Ranked {
+        Fact fact;
+        int group = 0; // 0 weak, 1 not yet automatic, 2 automatic
+        std::int64_t key = 0;
+        double retrievability = 0;
+    };
+    std::vector<Ranked> ranked;
+    for (const Fact& fact : teachingOrder()) {
+        const FactState& facts = state.at(fact);
+        if (!facts.met())
+            continue;
+        const int group = facts.weak() ? 0 : facts.fluency() != Fluency::Automatic ? 1 : 2;
+        const std::int64_t key = group == 0 ? -facts.lastMissMs().value_or(0) : -facts.typicalMs();
+        ranked.push_back({fact, group, key, facts.retrievability(nowMs)});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.group != b.group)
+            return a.group < b.group;
+        if (a.group == 2)
+            return a.retrievability < b.retrievability;
+        return a.key < b.key;
+    });
+    std::vector<Fact> facts;
+    for (const Ranked& entry : ranked) {
+        if (static_cast<int>(facts.size()) >= most)
+            break;
+        facts.push_back(entry.fact);
+    }
+    return facts;
+}
+
+PracticeSession::PracticeSession(SessionPlan plan) : m_items(std::move(plan.items)), m_apart(plan.contrasted)
+{}
+
+int PracticeSession::questionCount() const
+{
+    return countQuestions(m_items);
+}
+
+void PracticeSession::shown()
+{
+    if (!finished())
+        ++m_next;
+}
+
+void PracticeSession::answered(bool correct)
+{
+    if (finished())
+        return;
+    const Fact fact = current().fact;
+    ++m_next;
+    if (correct)
+        return;
+    std::size_t at = m_next;
+    for (int asks = 0; at < m_items.size() && asks < kAgainGap; ++at)
+        asks += isAsk(m_items[at]) ? 1 : 0;
+    // Not beside the fact it is confused with: one question further on.
+    if (m_apart) {
+        const auto besidePartner = [&](std::size_t i) {
+            return (i > m_next && isPair(fact, m_items[i - 1].fact, *m_apart)) ||
+                   (i < m_items.size() && isPair(fact, m_items[i].fact, *m_apart));
+        };
+        while (at < m_items.size() && besidePartner(at))
+            ++at;
+    }
+    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(at), {fact, Kind::Ask, Reason::Again});
+    if (questionCount() <= kMaxSessionQuestions)
+        return;
+    if (dropLastPlanned(m_items, m_next))
+        return;
+    // Nothing planned is left to give way: the session grows, but only so far; a fact
+    // still missed then is due first in the next session.
+    if (questionCount() > kMaxSessionQuestions + kMaxExtraQuestions)
+        m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+} // namespace tamireso

@@ -1,0 +1,101 @@
+#pragma once
+
+// A session of きょうのれんしゅう: what to ask, chosen from the learner's state at the
+// moment the child presses the button.
+//
+//   1. Due facts first: those missed last time (the weak ones before the rest), then those
+//      not yet automatic and not asked today, and those whose interval has passed, the
+//      least likely to be recalled first.
+//   2. New facts in teaching order, a few per session and per day, each shown with its
+//      answer and recitation, then asked kNewAskGap questions later. The next table opens
+//      only once most facts of the tables before it are fluent; no new facts while many
+//      are due.
+//   3. Nothing due: a short review of the slowest facts instead of an empty session,
+//      those not yet asked today first.
+//   4. The learner's most frequent confusion among the session's facts is asked side by
+//      side once (７×８, then ６×８); everywhere else the two are kept apart.
+//
+// While the session runs (PracticeSession), a wrong answer brings the fact back
+// kAgainGap questions later until it is answered right.
+
+#include "practice/learner_state.h"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tamireso {
+
+inline constexpr int kMaxSessionQuestions = 20; // about five minutes at a child's pace
+inline constexpr int kNewPerSession = 3;
+inline constexpr int kNewPerDay = 6;
+inline constexpr int kNoNewWhenDue = 12; // so many due facts are enough for one session
+inline constexpr int kSlowReviewQuestions = 8;
+inline constexpr int kNewAskGap = 3;
+inline constexpr int kAgainGap = 3;
+inline constexpr int kMaxExtraQuestions = 5; // misses near the end may lengthen a session this much
+// "Most facts of the tables before are fluent": this share of them.
+inline constexpr double kNextTableFluentShare = 0.8;
+
+struct SessionItem {
+    enum class Kind {
+        Show, // the fact with its answer and recitation, nothing to answer
+        Ask,
+    };
+    enum class Reason {
+        Weak,     // missed, and not yet right on another day
+        Due,      // its interval has passed, or its last answer was wrong
+        New,      // met for the first time in this session
+        Review,   // nothing was due: one of the slowest facts
+        Contrast, // asked beside the fact it is confused with
+        Again,    // answered wrong earlier in this session
+    };
+    Fact fact;
+    Kind kind = Kind::Ask;
+    Reason reason = Reason::Due;
+
+    friend bool operator==(const SessionItem&, const SessionItem&) = default;
+};
+
+struct SessionPlan {
+    std::vector<SessionItem> items;
+    // The confused pair asked side by side, kept apart everywhere else.
+    std::optional<std::pair<Fact, Fact>> contrasted;
+};
+
+// The session as planned at `nowMs` (the learner's clock, as in LearnerState).
+SessionPlan planSession(const LearnerState& state, std::int64_t nowMs);
+// The facts it asks, in order (what --practice-plan prints).
+std::vector<Fact> questionsOf(const std::vector<SessionItem>& items);
+
+// にがてなもんだい by the same model, at most `most`: the weak facts (the latest miss
+// first), then those not yet automatic, slowest first, then the rest, the least likely
+// recalled first. Facts never counted (never asked, or only walked away from) are not
+// among them.
+std::vector<Fact> weakestFacts(const LearnerState& state, std::int64_t nowMs, int most = 10);
+
+// One session being worked through: the planned items, and the misses coming back.
+class PracticeSession {
+public:
+    explicit PracticeSession(SessionPlan plan);
+
+    bool finished() const { return m_next >= m_items.size(); }
+    const SessionItem& current() const { return m_items.at(m_next); }
+    // The current Show item was seen, or the current Ask item answered: on to the next.
+    // A wrong answer puts the fact back kAgainGap questions on (at the end if fewer are
+    // left; never right beside the fact it is confused with), taking the place of the
+    // last planned review or due question once the session is full.
+    void shown();
+    void answered(bool correct);
+
+    const std::vector<SessionItem>& items() const { return m_items; }
+    int questionCount() const;
+
+private:
+    std::vector<SessionItem> m_items;
+    std::optional<std::pair<Fact, Fact>> m_apart;
+    std::size_t m_next = 0;
+};
+
+} // namespace tamireso

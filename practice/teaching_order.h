@@ -1,0 +1,29 @@
+#pragma once
+
+// The order in which きょうのれんしゅう brings facts the child has never met. Japanese
+// schools teach 九九 in the second year in this order: the ５ table first (its products
+// step by five, like the minutes on a clock face, and its recitation has a steady
+// rhythm), then ２, ３ and ４ (small products that double and add up from what is known),
+// then the hard tables ６, ７, ８ and ９, and the １ table last (trivial to work out, but
+// its recitation いんいちが　いち is irregular). The ×0 facts are not part of the
+// recitation and come after all of it. Within a table the facts come ×1 to ×9, as
+// recited.
+
+#include "record/progress.h"
+
+#include <array>
+#include <vector>
+
+namespace tamireso {
+
+inline constexpr std::array<int, 9> kTableTeachingOrder = {5, 2, 3, 4, 6, 7, 8, 9, 1};
+
+// The stage after the nine tables: 1×0 … 9×0, then 0×0 … 0×9.
+inline constexpr int kZeroStage = static_cast<int>(kTableTeachingOrder.size());
+
+// Every fact of the 10 × 10 grid, in teaching order.
+const std::vector<Fact>& teachingOrder();
+// 0 to 8 for the tables in kTableTeachingOrder's order, kZeroStage for the ×0 facts.
+int teachingStage(const Fact& fact);
+
+} // namespace tamireso

@@ -1,0 +1,79 @@
+// One PC of a class: gives answers as a child in a test would, one every INTERVAL ms,
+// into its own local record through the recorder, with the class sync sending them to
+// the server at URI. Prints "saved N" as each answer is written locally and "sent N" as
+// the server has committed the first N, and ends once all COUNT are on the server.
+//
+// class_copy RECORD LEARNER COUNT INTERVAL URI CLASS
+
+#include "classroom/class_sync.h"
+#include "record/recorder.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace std::chrono_literals;
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 7) {
+        std::fputs("usage: class_copy RECORD LEARNER COUNT INTERVAL URI CLASS\n", stderr);
+        return 2;
+    }
+    const int count = arguments.at(3).toInt();
+    tamireso::ClassSyncSettings settings;
+    QString problem;
+    settings.server = tamireso::parseClassServer(arguments.at(5), problem);
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        return 2;
+    }
+    settings.className = arguments.at(6);
+    // The pauses of a day's class shrunk to the test's minute: a server stopped for
+    // seconds is tried again within one.
+    settings.firstPause = 100ms;
+    settings.longestPause = 1s;
+
+    tamireso::Recorder recorder(arguments.at(1));
+    tamireso::ClassSync sync(arguments.at(1), settings);
+    int saved = 0;
+    qint64 sent = 0;
+    const auto finishWhenAllSent = [&] {
+        if (saved == count && sent == count)
+            QCoreApplication::quit();
+    };
+    QObject::connect(&recorder, &tamireso::Recorder::answersSaved, [&](int n) {
+        saved = n;
+        std::printf("saved %d\n", n);
+        std::fflush(stdout);
+        sync.answersWaiting();
+    });
+    QObject::connect(&sync, &tamireso::ClassSync::answersSent, [&](qint64 through) {
+        sent = through;
+        std::printf("sent %lld\n", static_cast<long long>(through));
+        std::fflush(stdout);
+        finishWhenAllSent();
+    });
+    QObject::connect(&sync, &tamireso::ClassSync::statusChanged,
+                     [](const QString& line) { std::fprintf(stderr, "status: %s\n", line.toLocal8Bit().constData()); });
+    QObject::connect(&recorder, &tamireso::Recorder::cannotRecord, [](const QString& line) {
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+        QCoreApplication::exit(1);
+    });
+    recorder.startQuiz(arguments.at(2));
+    int given = 0;
+    QTimer answering;
+    answering.setInterval(arguments.at(4).toInt());
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        const int a = given % 10;
+        const int b = given / 10 % 10;
+        recorder.answerGiven({a, b, a * b, true, given});
+        if (++given == count)
+            answering.stop();
+    });
+    answering.start();
+    return QCoreApplication::exec();
+}

@@ -1,0 +1,120 @@
+#include "classroom/class_address.h"
+#include "classroom/class_sync.h"
+
+#include <QTest>
+
+using namespace tamireso;
+using namespace std::chrono_literals;
+
+// What the class server's address gives Qt's driver, what it refuses, and how the
+// pause between tries grows; no server is needed.
+class TestClassAddress : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addressIsReadAsLibpqReadsIt_data()
+    {
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("options");
+
+        QTest::newRow("a URI with TLS required") << "postgresql://tamireso@school-server/kuku?sslmode=require"
+                                                 << "school-server"
+                                                 << "kuku"
+                                                 << "tamireso" << -1 << "sslmode='require';connect_timeout=10";
+        QTest::newRow("a port") << "postgresql://school-server:5433/kuku"
+                                << "school-server"
+                                << "kuku"
+                                << "" << 5433 << "connect_timeout=10";
+        QTest::newRow("a socket folder, percent-encoded") << "postgresql://t@/kuku?host=%2Fvar%2Frun%2Fpostgresql"
+                                                          << "/var/run/postgresql"
+                                                          << "kuku"
+                                                          << "t" << -1 << "connect_timeout=10";
+        QTest::newRow("key=value form with a quoted name")
+            << "host=h dbname='my class' user=t application_name='it\\'s'"
+            << "h"
+            << "my class"
+            << "t" << -1 << "application_name='it\\'s';connect_timeout=10";
+        QTest::newRow("a service, everything else from the service file")
+            << "service=kuku"
+            << ""
+            << ""
+            << "" << -1 << "service='kuku';connect_timeout=10";
+        QTest::newRow("the connection timeout as given") << "postgresql://h/kuku?connect_timeout=3"
+                                                         << "h"
+                                                         << "kuku"
+                                                         << "" << -1 << "connect_timeout='3'";
+        QTest::newRow("two hosts, two ports") << "postgresql://a:1,b:2/kuku"
+                                              << "a,b"
+                                              << "kuku"
+                                              << "" << -1 << "port='1,2';connect_timeout=10";
+    }
+    void addressIsReadAsLibpqReadsIt()
+    {
+        QFETCH(QString, uri);
+        QString problem;
+        const ClassServerAddress address = parseClassServer(uri, problem);
+        QCOMPARE(problem, QString());
+        QCOMPARE(address.uri, uri);
+        QTEST(address.host, "host");
+        QTEST(address.database, "database");
+        QTEST(address.user, "user");
+        QTEST(address.port, "port");
+        QTEST(address.connectOptions, "options");
+    }
+
+    void badAddressIsRefusedSayingWhy_data()
+    {
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<QString>("says");
+
+        const QString passwordFile = QStringLiteral("~/.pgpass");
+        QTest::newRow("a password in the URI") << "postgresql://tamireso:secret@school/kuku" << passwordFile;
+        QTest::newRow("a password in the URI's query") << "postgresql://school/kuku?password=secret" << passwordFile;
+        QTest::newRow("a password in key=value form") << "host=school dbname=kuku password=secret" << passwordFile;
+        QTest::newRow("an unknown setting") << "postgresql://school/kuku?colour=red"
+                                            << "not a PostgreSQL address";
+        QTest::newRow("not an address") << "school server"
+                                        << "not a PostgreSQL address";
+        QTest::newRow("a port that is not a number") << "host=school port=five"
+                                                     << "not a number";
+        QTest::newRow("a ';' the driver would split") << "host=school application_name='a;b'"
+                                                      << "';'";
+        QTest::newRow("nothing") << "  "
+                                 << "empty";
+    }
+    void badAddressIsRefusedSayingWhy()
+    {
+        QFETCH(QString, uri);
+        QFETCH(QString, says);
+        QString problem;
+        parseClassServer(uri, problem);
+        QVERIFY2(problem.contains(says), qPrintable(problem));
+        // The refusal never repeats the password it found.
+        QVERIFY2(!problem.contains(QLatin1String("secret")), qPrintable(problem));
+    }
+
+    void pauseDoublesUpToAMinute_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<qint64>("seconds");
+        QTest::newRow("first failure") << 1 << qint64{1};
+        QTest::newRow("second") << 2 << qint64{2};
+        QTest::newRow("sixth") << 6 << qint64{32};
+        QTest::newRow("seventh reaches the minute") << 7 << qint64{60};
+        QTest::newRow("a day of failures stays at the minute") << 1440 << qint64{60};
+    }
+    void pauseDoublesUpToAMinute()
+    {
+        QFETCH(int, failures);
+        QFETCH(qint64, seconds);
+        QCOMPARE(retryPause(failures).count(), seconds * 1000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClassAddress)
+
+#include "tst_class_address.moc"

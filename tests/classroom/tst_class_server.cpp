@@ -1,0 +1,421 @@
+#include "classroom/class_server.h"
+#include "classroom/class_sync.h"
+
+#include "support/postgres_server.h"
+#include "record/record_test_utils.h"
+#include "support/private_home.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+
+using namespace tamireso;
+using namespace std::chrono_literals;
+
+// The sync against a real PostgreSQL of the test's own: the schema made at the first
+// contact, every answer once and in order, a server down and back, each bad set-up
+// with its own line while the answers wait locally, and names of every kind.
+class TestClassServer : public QObject {
+    Q_OBJECT
+
+private:
+    PostgresServer m_server;
+    int m_databases = 0;
+
+    // A fresh database for one case, owned by the superuser.
+    QString newDatabase()
+    {
+        QString name = QStringLiteral("class_%1").arg(++m_databases);
+        QString error;
+        if (!m_server.execute(QStringLiteral("CREATE DATABASE %1").arg(name), error))
+            qWarning("%s", qPrintable(error));
+        return name;
+    }
+
+    static ClassSyncSettings settingsFor(const QString& uri, const QString& className = QStringLiteral("3ねん1くみ"))
+    {
+        ClassSyncSettings settings;
+        QString problem;
+        settings.server = parseClassServer(uri, problem);
+        // A mistake here would leave libpq its default address, the machine's own server.
+        if (!problem.isEmpty())
+            qFatal("%s", qPrintable(problem));
+        settings.className = className;
+        // Short pauses, so that a test sees several tries in a second.
+        settings.firstPause = 20ms;
+        settings.longestPause = 200ms;
+        settings.batchSize = 7; // several batches from a few answers
+        return settings;
+    }
+
+    // `count` answers of `learner` into the local record, as the recorder writes them.
+    static void record(const QString& path, const QString& learner, int count, const QDateTime& from)
+    {
+        RecordStore store(path);
+        for (int i = 0; i < count; ++i) {
+            AnswerRow row;
+            row.learner = learner;
+            row.answeredAt = from.addMSecs(qint64{i} * 1500);
+            row.quizStartedAt = from;
+            row.fact.multiplicand = i % 10;
+            row.fact.multiplier = i / 10 % 10;
+            row.given = row.fact.product();
+            row.correct = true;
+            row.milliseconds = 1000 + i;
+            QVERIFY(!store.append(row));
+        }
+    }
+
+    static bool sentThrough(QSignalSpy& spy, qint64 id)
+    {
+        return !spy.isEmpty() && spy.constLast().value(0).toLongLong() == id;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (const QString why = PostgresServer::whyNotHere(); !why.isEmpty()) {
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))
+                QFAIL(qPrintable(why));
+            QSKIP(qPrintable(why));
+        }
+        QString error;
+        QVERIFY2(m_server.start(error), qPrintable(error));
+        QVERIFY2(m_server.execute("CREATE ROLE guarded LOGIN PASSWORD 'right'; CREATE ROLE pupil LOGIN", error),
+                 qPrintable(error));
+    }
+
+    void answersArriveOnceInOrderAndTheSchemaIsMade()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("record.sqlite");
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-600);
+        record(path, "はなこ", 20, start);
+        const QString database = newDatabase();
+        ClassSync sync(path, settingsFor(m_server.uri(database)));
+        QSignalSpy sent(&sync, &ClassSync::answersSent);
+        QTRY_VERIFY_WITH_TIMEOUT(sentThrough(sent, 20), 20000);
+        QCOMPARE(sync.statusLine(), QString());
+
+        QCOMPARE(m_server.query("SELECT program, version FROM tamireso_schema", database),
+                 (QList<QVariantList>{{"tamireso", kClassSchemaVersion}}));
+        const QList<QVariantList> rows = m_server.query(
+            "SELECT local_id, class, learner, multiplicand, multiplier, answer, correct, milliseconds,"
+            " extract(epoch FROM answered_at - quiz_started_at) * 1000 FROM tamireso_answer ORDER BY answered_at",
+            database);
+        QCOMPARE(rows.size(), 20);
+        for (int i = 0; i < 20; ++i) {
+            const QVariantList expected{i + 1, "3ねん1くみ", "はなこ", i % 10, i / 10 % 10, (i % 10) * (i / 10 % 10),
+                                        true,  1000 + i,     i * 1500};
+            QCOMPARE(rows.at(i).size(), expected.size());
+            for (int c = 0; c < expected.size(); ++c)
+                QCOMPARE(rows.at(i).at(c).toString(), expected.at(c).toString());
+        }
+        // The record's own id is the device on the server.
+        QCOMPARE(m_server.query("SELECT DISTINCT device::text FROM tamireso_answer", database),
+                 queryRecord(path, "SELECT device FROM record_origin"));
+
+        // A batch sent again, as after a commit whose reply was lost, counts once.
+        ClassLedger ledger(path);
+        QString device;
+        QVERIFY(!ledger.device(device));
+        std::vector<LedgerAnswer> again;
+        QVERIFY(!ledger.unsent("elsewhere", 5, again));
+        QString problem;
+        ClassServer server(parseClassServer(m_server.uri(database), problem));
+        QCOMPARE(server.send(device, "3ねん1くみ", again), std::nullopt);
+        QCOMPARE(server.send(device, "3ねん1くみ", again), std::nullopt);
+        QCOMPARE(m_server.query("SELECT count(*) FROM tamireso_answer", database), (QList<QVariantList>{{20}}));
+    }
+
+    void newAnswersFollowWhenTold()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("record.sqlite");
+        const QString database = newDatabase();
+        ClassSync sync(path, settingsFor(m_server.uri(database)));
+        QSignalSpy sent(&sync, &ClassSync::answersSent);
+        // No record yet: nothing is made, locally or on the server.
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(sent.isEmpty());
+        record(path, "たろう", 3, QDateTime::currentDateTimeUtc());
+        sync.answersWaiting();
+        QTRY_VERIFY_WITH_TIMEOUT(sentThrough(sent, 3), 20000);
+        record(path, "たろう", 2, QDateTime::currentDateTimeUtc());
+        sync.answersWaiting();
+        QTRY_VERIFY_WITH_TIMEOUT(sentThrough(sent, 5), 20000);
+        QCOMPARE(m_server.query("SELECT count(*), count(DISTINCT local_id) FROM tamireso_answer", database),
+                 (QList<QVariantList>{{5, 5}}));
+    }
+
+    void pcOfflineForADaySendsEverythingOnceInOrder()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("record.sqlite");
+        const QString database = newDatabase();
+        m_server.stop();
+        const QDateTime yesterday = QDateTime::currentDateTimeUtc().addDays(-1);
+        record(path, "はなこ", 30, yesterday);
+        record(path, "たろう", 12, yesterday.addSecs(3600));
+        ClassSync sync(path, settingsFor(m_server.uri(database)));
+        QSignalSpy sent(&sync, &ClassSync::answersSent);
+        QSignalSpy status(&sync, &ClassSync::statusChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(sync.statusLine().startsWith("クラスのサーバーに　つながりません（"), 20000);
+        // Several tries, one line.
+        QTest::qWait(300);
+        QCOMPARE(status.size(), 1);
+        QVERIFY(sent.isEmpty());
+
+        QString error;
+        QVERIFY2(m_server.startAgain(error), qPrintable(error));
+        QTRY_VERIFY_WITH_TIMEOUT(sentThrough(sent, 42), 20000);
+        QTRY_COMPARE(sync.statusLine(), QString());
+        // While the server starts it may say so instead of being absent, which is
+        // another line; a line is never told twice in a row.
+        QCOMPARE(status.constLast().value(0).toString(), QString());
+        for (qsizetype i = 1; i < status.size(); ++i)
+            QVERIFY(status.at(i) != status.at(i - 1));
+        QVERIFY(!status.first().value(0).toString().contains('\n'));
+        const QList<QVariantList> ids =
+            m_server.query("SELECT local_id FROM tamireso_answer ORDER BY answered_at", database);
+        QCOMPARE(ids.size(), 42);
+        for (int i = 0; i < ids.size(); ++i)
+            QCOMPARE(ids.at(i).value(0).toInt(), i + 1);
+    }
+
+    // A server that stops answering (SIGSTOP) is told on the line, and closing the
+    // program does not wait for it; the answers arrive once it answers again.
+    void stalledServerIsToldAndClosingDoesNotWait()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("record.sqlite");
+        record(path, "はなこ", 3, QDateTime::currentDateTimeUtc());
+        const QString database = newDatabase();
+        const pid_t postmaster = static_cast<pid_t>(m_server.postmasterPid());
+        QVERIFY(postmaster > 0);
+        ClassSyncSettings settings = settingsFor(m_server.uri(database, "postgres", "connect_timeout=120"));
+        settings.stallAfter = 300ms;
+        QVERIFY(::kill(postmaster, SIGSTOP) == 0);
+        auto sync = std::make_unique<ClassSync>(path, settings);
+        QTRY_COMPARE_WITH_TIMEOUT(sync->statusLine(),
+                                  QString("クラスのサーバーに　つながりません（サーバーがこたえません）"), 20000);
+        QElapsedTimer closing;
+        closing.start();
+        sync.reset();
+        // Far less than the two minutes libpq would wait to connect.
+        QVERIFY2(closing.elapsed() < 30000, qPrintable(QString::number(closing.elapsed())));
+        QVERIFY(::kill(postmaster, SIGCONT) == 0);
+        // What the left thread was sending arrives, once; nothing was marked before.
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.query("SELECT count(*) FROM tamireso_answer", database),
+                                  (QList<QVariantList>{{3}}), 20000);
+    }
+
+    void badSetUpGetsItsOwnLineWhileAnswersWait_data()
+    {
+        QTest::addColumn<QString>("where"); // socket, tcp, empty folder, closed port
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QString>("prepare"); // run in the case's database first
+        QTest::addColumn<QString>("says");
+        QTest::addColumn<QString>("unchanged"); // a query whose rows the sync must leave as they are
+
+        QTest::newRow("no server in the socket folder") << "empty folder"
+                                                        << "postgres"
+                                                        << ""
+                                                        << ""
+                                                        << "No such file or directory"
+                                                        << "";
+        QTest::newRow("connection refused at the port") << "closed port"
+                                                        << "postgres"
+                                                        << ""
+                                                        << ""
+                                                        << "refused"
+                                                        << "";
+        QTest::newRow("wrong password") << "socket"
+                                        << "guarded"
+                                        << ""
+                                        << ""
+                                        << "パスワードがちがいます"
+                                        << "";
+        QTest::newRow("TLS required, the server has none") << "tcp"
+                                                           << "postgres"
+                                                           << "sslmode=require"
+                                                           << ""
+                                                           << "TLS"
+                                                           << "";
+        QTest::newRow("a role that may not create tables")
+            << "socket"
+            << "pupil"
+            << ""
+            << ""
+            << "テーブルをつくるけんげんがありません"
+            << "SELECT count(*) FROM pg_tables WHERE tablename LIKE 'tamireso%'";
+        QTest::newRow("a newer schema")
+            << "socket"
+            << "postgres"
+            << ""
+            << "CREATE TABLE tamireso_schema (program text, version integer);"
+               " INSERT INTO tamireso_schema VALUES ('tamireso', 2)"
+            << "バージョン 2"
+            << "SELECT version, to_regclass('tamireso_answer') IS NULL FROM tamireso_schema";
+        QTest::newRow("another program's table of our name")
+            << "socket"
+            << "postgres"
+            << ""
+            << "CREATE TABLE tamireso_answer (id serial PRIMARY KEY, note text)"
+            << "tamireso_answer は Tamireso のテーブルではありません"
+            << "SELECT string_agg(column_name, ',' ORDER BY ordinal_position), count(*) FROM"
+               " information_schema.columns WHERE table_name = 'tamireso_answer'";
+    }
+    void badSetUpGetsItsOwnLineWhileAnswersWait()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, user);
+        QFETCH(QString, extra);
+        QFETCH(QString, prepare);
+        QFETCH(QString, says);
+        QFETCH(QString, unchanged);
+        const QString database = newDatabase();
+        QString error;
+        if (!prepare.isEmpty())
+            QVERIFY2(m_server.execute(prepare, error, database), qPrintable(error));
+        const QList<QVariantList> before =
+            unchanged.isEmpty() ? QList<QVariantList>{} : m_server.query(unchanged, database);
+        QTemporaryDir dir;
+        // The guarded role's password in the password file, where libpq looks, is wrong.
+        const QString passwords = dir.filePath("pgpass");
+        QFile file(passwords);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("*:*:*:guarded:wrong\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        qputenv("PGPASSFILE", passwords.toUtf8());
+
+        QString uri;
+        if (where == "socket")
+            uri = m_server.uri(database, user, extra);
+        else if (where == "tcp")
+            uri = m_server.tcpUri(database, user, extra);
+        else if (where == "empty folder")
+            uri = QStringLiteral("postgresql://%1@/%2?host=%3").arg(user, database, dir.path());
+        else
+            uri = QStringLiteral("postgresql://%1@127.0.0.1:%2/%3")
+                      .arg(user)
+                      .arg(PostgresServer::freePort())
+                      .arg(database);
+
+        const QString path = dir.filePath("record.sqlite");
+        record(path, "はなこ", 4, QDateTime::currentDateTimeUtc());
+        ClassSync sync(path, settingsFor(uri));
+        QSignalSpy sent(&sync, &ClassSync::answersSent);
+        QTRY_VERIFY_WITH_TIMEOUT(!sync.statusLine().isEmpty(), 20000);
+        QVERIFY2(sync.statusLine().startsWith("クラスのサーバーに　つながりません（"), qPrintable(sync.statusLine()));
+        QVERIFY2(sync.statusLine().contains(says), qPrintable(sync.statusLine()));
+
+        // Recording goes on locally, and nothing is marked sent.
+        record(path, "はなこ", 2, QDateTime::currentDateTimeUtc());
+        sync.answersWaiting();
+        QTest::qWait(100);
+        QVERIFY(sent.isEmpty());
+        QCOMPARE(answerCount(path), 6);
+        QCOMPARE(queryRecord(path, "SELECT count(*) FROM class_sent"), (QList<QVariantList>{{0}}));
+        if (!unchanged.isEmpty())
+            QCOMPARE(m_server.query(unchanged, database), before);
+        qunsetenv("PGPASSFILE");
+    }
+
+    // The SQL `--class-schema` prints, run by whoever runs the server, lets a role that
+    // may not create tables record.
+    void printedSchemaLetsALimitedRoleRecord()
+    {
+        const QString database = newDatabase();
+        QString error;
+        QVERIFY2(m_server.execute(classSchemaSql(), error, database), qPrintable(error));
+        QVERIFY2(m_server.execute("GRANT SELECT, INSERT ON tamireso_answer TO pupil;"
+                                  " GRANT SELECT ON tamireso_schema TO pupil",
+                                  error, database),
+                 qPrintable(error));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("record.sqlite");
+        record(path, "はなこ", 9, QDateTime::currentDateTimeUtc());
+        ClassSync sync(path, settingsFor(m_server.uri(database, "pupil")));
+        QSignalSpy sent(&sync, &ClassSync::answersSent);
+        QTRY_VERIFY_WITH_TIMEOUT(sentThrough(sent, 9), 20000);
+        QCOMPARE(m_server.query("SELECT count(*) FROM tamireso_answer", database), (QList<QVariantList>{{9}}));
+    }
+
+    void passwordComesFromThePasswordFile()
+    {
+        QTemporaryDir dir;
+        const QString passwords = dir.filePath("pgpass");
+        QFile file(passwords);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("*:*:*:guarded:right\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        qputenv("PGPASSFILE", passwords.toUtf8());
+        const QString database = newDatabase();
+        QString error;
+        QVERIFY2(m_server.execute("GRANT CREATE ON SCHEMA public TO guarded", error, database), qPrintable(error));
+        const QString path = dir.filePath("record.sqlite");
+        record(path, "はなこ", 2, QDateTime::currentDateTimeUtc());
+        ClassSync sync(path, settingsFor(m_server.uri(database, "guarded")));
+        QSignalSpy sent(&sync, &ClassSync::answersSent);
+        QTRY_VERIFY_WITH_TIMEOUT(sentThrough(sent, 2), 20000);
+        qunsetenv("PGPASSFILE");
+    }
+
+    void namesOfEveryKindSurviveTheRoundTrip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("SQL") << "Robert'); DROP TABLE tamireso_answer;--";
+        QTest::newRow("quotes and a backslash") << "\"double\" 'single' `back` \\n";
+        QTest::newRow("emoji, one of them joined") << "はなこ🦊👩‍👧‍👦";
+        QTest::newRow("200 characters") << QString(200, QChar(0x3042));
+        QTest::newRow("empty") << "";
+    }
+    void namesOfEveryKindSurviveTheRoundTrip()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("record.sqlite");
+        record(path, name, 2, QDateTime::currentDateTimeUtc());
+        const QString database = newDatabase();
+        ClassSync sync(path, settingsFor(m_server.uri(database), name));
+        QSignalSpy sent(&sync, &ClassSync::answersSent);
+        QTRY_VERIFY_WITH_TIMEOUT(sentThrough(sent, 2), 20000);
+        QCOMPARE(m_server.query("SELECT DISTINCT learner, class, length(learner) FROM tamireso_answer", database),
+                 (QList<QVariantList>{{name, name, name.toUcs4().size()}}));
+    }
+
+    void tlsServerIsUsedWhereRequired()
+    {
+        PostgresServer secure;
+        QString error;
+        QVERIFY2(secure.start(error, true), qPrintable(error));
+        QVERIFY2(secure.execute("CREATE DATABASE kuku", error), qPrintable(error));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("record.sqlite");
+        record(path, "はなこ", 3, QDateTime::currentDateTimeUtc());
+        // verify-ca: the server's certificate must be the one this test made.
+        ClassSync sync(path, settingsFor(secure.tcpUri("kuku", "postgres",
+                                                       "sslmode=verify-ca&sslrootcert=" + secure.certificate())));
+        QSignalSpy sent(&sync, &ClassSync::answersSent);
+        QTRY_VERIFY_WITH_TIMEOUT(sentThrough(sent, 3), 20000);
+        QCOMPARE(secure.query("SELECT count(*) FROM tamireso_answer", "kuku"), (QList<QVariantList>{{3}}));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    tamireso::testing::privateHome();
+    QCoreApplication app(argc, argv);
+    TestClassServer test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_class_server.moc"

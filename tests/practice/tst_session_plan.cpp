@@ -1,0 +1,214 @@
+// Sessions planned from a learner's state, and worked through answer by answer. A plan
+// reads "show 5x4, 5x1, …": a fact shown with its answer, then the questions.
+
+#include "practice/session_plan.h"
+#include "practice_fixtures.h"
+
+#include <QTest>
+
+using namespace tamireso;
+
+namespace {
+
+QString planText(const std::vector<SessionItem>& items)
+{
+    QStringList texts;
+    for (const SessionItem& item : items)
+        texts.append((item.kind == SessionItem::Kind::Show ? QStringLiteral("show ") : QString()) +
+                     factText(item.fact));
+    return texts.join(QStringLiteral(", "));
+}
+
+// Every fact of the given tables ×1 to ×9, answered right in `ms` at `day`.
+QString tablesAnswered(std::initializer_list<int> tables, int ms, double day)
+{
+    QStringList answers;
+    for (int table : tables)
+        for (int multiplier = 1; multiplier <= 9; ++multiplier)
+            answers.append(QStringLiteral("%1x%2 +%3 @%4").arg(table).arg(multiplier).arg(ms).arg(day));
+    return answers.join(QStringLiteral(", "));
+}
+
+QString repeated(const QString& answer, int times)
+{
+    return QStringList(static_cast<qsizetype>(times), answer).join(QStringLiteral(", "));
+}
+
+} // namespace
+
+class TestSessionPlan : public QObject {
+    Q_OBJECT
+
+private slots:
+    void plan_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<double>("plannedAt");
+        QTest::addColumn<QString>("plan");
+
+        QTest::newRow("a new learner meets the first facts of the ５ table, each asked after it was shown")
+            << "" << 0.4 << "show 5x1, show 5x2, show 5x3, 5x1, 5x2, 5x3";
+        QTest::newRow("due facts come first, new ones shown between them and asked three questions later")
+            << "5x1 +4000 @0, 5x2 +4000, 5x3 +4000" << 3.4
+            << "show 5x4, 5x1, 5x2, show 5x5, 5x3, 5x4, show 5x6, 5x5, 5x6";
+        QTest::newRow("no more new facts on a day that had its share")
+            << "5x1 +2000 @0.3, 5x2 +2000, 5x3 +2000, 5x4 +2000, 5x5 +2000, 5x6 -2000" << 0.5 << "5x6";
+        QTest::newRow("the ２ table opens once most of the ５ table is fluent; not yet automatic, it is due")
+            << tablesAnswered({5}, 2000, 0) << 1.4
+            << "show 2x1, 5x1, 5x2, show 2x2, 5x3, 2x1, show 2x3, 5x4, 2x2, 5x5, 2x3, 5x6, 5x7, 5x8, 5x9";
+        QTest::newRow("the ２ table waits while two ５ facts are slow")
+            << tablesAnswered({5}, 2000, 0) + ", 5x8 +7000 @0.1, 5x9 +7000" << 1.4
+            << "5x1, 5x2, 5x3, 5x4, 5x5, 5x6, 5x7, 5x8, 5x9";
+        // The ５ table automatic, ５×k in 1000 + 200·k ms; ５×８ and ５×９ asked again today.
+        QStringList automaticFives;
+        for (int day = 0; day < 3; ++day)
+            for (int k = 1; k <= 9; ++k)
+                automaticFives.append(QStringLiteral("5x%1 +%2 @%3").arg(k).arg(1000 + 200 * k).arg(day));
+        QTest::newRow("nothing due: the slowest facts, those not asked today first")
+            << automaticFives.join(", ") + ", 5x9 +1000 @3.2, 5x8 +1000" << 3.5
+            << "show 2x1, 5x7, 5x6, show 2x2, 5x5, 2x1, show 2x3, 5x4, 2x2, 5x3, 2x3, 5x2, 5x1, 5x9";
+        QTest::newRow("missed facts first, the one missed last after; then the least likely recalled")
+            << tablesAnswered({5}, 2000, 0) + ", 5x4 -2000 @5, 5x2 -2000 @5.05, 5x2 +1500 @5.1" << 9.0
+            << "show 2x1, 5x4, 5x2, show 2x2, 5x1, 2x1, show 2x3, 5x3, 2x2, 5x5, 2x3, 5x6, 5x7, 5x8, 5x9";
+        QTest::newRow("a fact missed yesterday before one long overdue, though more likely recalled")
+            << "5x1 +7000 @0, 7x8 +2000 @0, 7x8 -2000 @29, 7x8 +1500 @29.1" << 30.4
+            << "show 5x2, 7x8, 5x1, show 5x3, show 5x4, 5x2, 5x3, 5x4";
+        QTest::newRow("a confusion asked side by side with the fact it was mistaken for")
+            << "6x8 +2000 @0, 7x8 +2000 @0, 7x8 -2000=48 @1, 7x8 -2000=48 @1.2" << 5.0
+            << "show 5x1, 7x8, 6x8, show 5x2, show 5x3, 5x1, 5x2, 5x3";
+        QTest::newRow("a confused pair both due: side by side once, the least likely recalled first")
+            << "6x8 -2000=56 @1, 7x8 -2000=48 @1, 7x8 -2000=48 @1.1, 4x4 -2000 @1.1" << 5.0
+            << "show 5x1, 7x8, 6x8, show 5x2, 4x4, 5x1, show 5x3, 5x2, 5x3";
+
+        // What a clock set wrong, a long break or a stuck key leave in a record.
+        QTest::newRow("two years away: the twenty least likely recalled, no new facts")
+            << tablesAnswered({5, 2, 3, 4, 6, 7, 8, 9, 1}, 2000, 0) << 730.0
+            << "5x1, 5x2, 5x3, 5x4, 5x5, 5x6, 5x7, 5x8, 5x9, 2x1, 2x2, 2x3, 2x4, 2x5, 2x6, 2x7, 2x8, 2x9, 3x1, 3x2";
+        QTest::newRow("answers from the future are not due yet")
+            << tablesAnswered({5}, 2000, 400) << 0.5
+            << "show 2x1, 5x1, 5x2, show 2x2, 5x3, 2x1, show 2x3, 5x4, 2x2, 5x5, 2x3, 5x6, 5x7, 5x8";
+        QTest::newRow("a thousand answers in one second") << repeated("7x8 +1 @0.2", 999) + ", 7x8 -1 @0.2" << 0.5
+                                                          << "show 5x1, 7x8, show 5x2, show 5x3, 5x1, 5x2, 5x3";
+    }
+    void plan()
+    {
+        QFETCH(QString, record);
+        QFETCH(double, plannedAt);
+        QFETCH(QString, plan);
+        const SessionPlan planned = planSession(learnerFrom(record), atDay(plannedAt));
+        QCOMPARE(planText(planned.items), plan);
+        QVERIFY(static_cast<int>(questionsOf(planned.items).size()) <= kMaxSessionQuestions);
+    }
+
+    // にがてなもんだい by the same model.
+    void weakest_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("weakest");
+
+        // What a parent saw: an 81-question test with misses, the misses at once again,
+        // all right; the misses must still lead, and a 56 s walk-away is no slow answer.
+        QStringList test;
+        for (int a = 1; a <= 9; ++a)
+            for (int b = 1; b <= 9; ++b)
+                test.append(QStringLiteral("%1x%2 %3 @0.6")
+                                .arg(a)
+                                .arg(b)
+                                .arg((a == 7 && b == 8) || (a == 6 && b == 7) ? "-4000"
+                                     : a == 3 && b == 4                       ? "+56000"
+                                                                              : "+2000"));
+        QTest::newRow("misses put right at once still lead; a walk-away is not slow")
+            << test.join(", ") + ", 6x7 +2500 @0.61, 7x8 +2500"
+            << "6x7, 7x8, 5x1";
+        QTest::newRow("then the slowest of those not yet automatic, then the least likely recalled")
+            << "4x4 +1000 @0, 4x4 +1000, 4x4 +1000, 5x5 +5000 @0, 2x2 +1000 @1, 2x2 +1000, 2x2 +1000, 6x6 +3500 @1"
+            << "5x5, 6x6, 4x4";
+        QTest::newRow("nothing counted: none") << "3x4 +45000 @0"
+                                               << "";
+    }
+    void weakest()
+    {
+        QFETCH(QString, record);
+        QFETCH(QString, weakest);
+        QStringList facts;
+        for (const Fact& fact : weakestFacts(learnerFrom(record), atDay(2), 3))
+            facts.append(factText(fact));
+        QCOMPARE(facts.join(QStringLiteral(", ")), weakest);
+    }
+
+    // A wrong answer comes back kAgainGap questions later, again and again, until right.
+    void missComesBackUntilRight_data()
+    {
+        QTest::addColumn<QString>("plan");    // of a new learner with the 7 table due
+        QTest::addColumn<QString>("answers"); // "+" right, "-" wrong, in the order asked
+        QTest::addColumn<QString>("asked");
+
+        QTest::newRow("missed once") << "7x1, 7x2, 7x3, 7x4, 7x5, 7x6"
+                                     << "+-+++++"
+                                     << "7x1, 7x2, 7x3, 7x4, 7x5, 7x2, 7x6";
+        QTest::newRow("missed twice") << "7x1, 7x2, 7x3, 7x4, 7x5, 7x6"
+                                      << "+-+++-++"
+                                      << "7x1, 7x2, 7x3, 7x4, 7x5, 7x2, 7x6, 7x2";
+        QTest::newRow("missed last: asked once more at the end") << "7x1, 7x2"
+                                                                 << "+-+"
+                                                                 << "7x1, 7x2, 7x2";
+    }
+    void missComesBackUntilRight()
+    {
+        QFETCH(QString, plan);
+        QFETCH(QString, answers);
+        QFETCH(QString, asked);
+        SessionPlan planned;
+        for (const QString& fact : plan.split(QStringLiteral(", ")))
+            planned.items.push_back(
+                {{fact.at(0).digitValue(), fact.at(2).digitValue()}, SessionItem::Kind::Ask, SessionItem::Reason::Due});
+        PracticeSession session(planned);
+        QStringList given;
+        for (QChar answer : answers) {
+            QVERIFY(!session.finished());
+            given.append(factText(session.current().fact));
+            session.answered(answer == '+');
+        }
+        QVERIFY(session.finished());
+        QCOMPARE(given.join(QStringLiteral(", ")), asked);
+    }
+
+    // Twenty questions planned: a miss takes the place of the last planned review, and
+    // a child who keeps missing cannot make the session run on for ever.
+    void fullSessionStaysShort()
+    {
+        const LearnerState state = learnerFrom(tablesAnswered({5, 2, 3}, 2000, 0));
+        const SessionPlan planned = planSession(state, atDay(60));
+        QCOMPARE(static_cast<int>(planned.items.size()), kMaxSessionQuestions);
+        const Fact last = planned.items.back().fact;
+
+        PracticeSession session(planned);
+        session.answered(false);
+        QCOMPARE(session.questionCount(), kMaxSessionQuestions);
+        QCOMPARE(session.items()[4].fact, planned.items[0].fact);
+        QCOMPARE(session.items()[4].reason, SessionItem::Reason::Again);
+        QVERIFY(session.items().back().fact != last);
+
+        int asked = 1;
+        while (!session.finished()) {
+            session.answered(false);
+            ++asked;
+        }
+        QCOMPARE(asked, kMaxSessionQuestions + kMaxExtraQuestions);
+    }
+
+    // After the pair was asked side by side, a miss of one never comes back next to the other.
+    void missKeptApartFromItsConfusion()
+    {
+        SessionPlan planned;
+        for (const Fact& fact : {Fact{7, 8}, Fact{6, 8}, Fact{5, 1}, Fact{5, 2}, Fact{6, 8}, Fact{5, 3}})
+            planned.items.push_back({fact, SessionItem::Kind::Ask, SessionItem::Reason::Due});
+        planned.contrasted = std::pair{Fact{7, 8}, Fact{6, 8}};
+        PracticeSession session(planned);
+        session.answered(false); // 7×8 would come back after 5×2, beside the second 6×8
+        QCOMPARE(planText(session.items()), u"7x8, 6x8, 5x1, 5x2, 6x8, 5x3, 7x8"_qs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSessionPlan)
+#include "tst_session_plan.moc"

@@ -1,0 +1,177 @@
+#include "ui/record_view/record_panel.h"
+
+#include "quiz/quiz.h"
+#include "record/progress.h"
+#include "record/recorder.h"
+#include "ui/quiz_window/quiz_window.h"
+#include "ui/record_view/record_view.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+namespace tamireso {
+
+namespace {
+
+const QString kNoName = QStringLiteral("なし");
+// The kana a name field shows whole.
+constexpr int kNameRoom = 10;
+constexpr std::u16string_view kWeakFactsName = u"にがてなもんだい";
+
+} // namespace
+
+RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder) : QObject(&quiz), m_quiz(quiz), m_recorder(recorder)
+{
+    QWidget* extras = quiz.startPageExtras();
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("なまえ"), extras);
+    m_names = new QComboBox(extras);
+    m_names->setEditable(true);
+    m_names->setInsertPolicy(QComboBox::NoInsert);
+    m_names->setAccessibleName(QStringLiteral("なまえ"));
+    // "なし" is a hint, not text: typing replaces it rather than adding to it.
+    m_names->lineEdit()->setPlaceholderText(kNoName);
+    // Room for a name of ten kana ("やまだ　はなこさん" and more); a longer one scrolls in
+    // the field rather than widening the page.
+    m_names->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    QStyleOptionComboBox option;
+    option.initFrom(m_names);
+    option.editable = true;
+    const QFontMetrics metrics = m_names->fontMetrics();
+    m_names->setMinimumWidth(
+        m_names->style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &option,
+                               QSize(metrics.horizontalAdvance(QString(kNameRoom, u'あ')), metrics.height()), m_names)
+            .width());
+    m_names->addItem(kNoName);
+    m_names->clearEditText();
+    label->setBuddy(m_names);
+    row->addStretch();
+    row->addWidget(label);
+    row->addWidget(m_names);
+    row->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    m_openRecord = new QPushButton(QStringLiteral("きろく"), extras);
+    m_weakFacts = new QPushButton(QStringLiteral("にがてなもんだい"), extras);
+    for (QPushButton* button : {m_openRecord, m_weakFacts})
+        button->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(m_openRecord);
+    buttons->addWidget(m_weakFacts);
+    buttons->addStretch();
+
+    m_note = new QLabel(extras);
+    m_note->setAlignment(Qt::AlignCenter);
+
+    auto* layout = qobject_cast<QBoxLayout*>(extras->layout());
+    layout->addLayout(row);
+    layout->addLayout(buttons);
+    layout->addWidget(m_note);
+    for (QObject* control : {static_cast<QObject*>(m_names), static_cast<QObject*>(m_names->lineEdit()),
+                             static_cast<QObject*>(m_openRecord), static_cast<QObject*>(m_weakFacts)})
+        control->installEventFilter(this);
+
+    quiz.setAnswerRecorder(&recorder);
+    // A test begins at its first question's paint: from then on its answers are the
+    // learner's chosen now. もういちど and まちがえたもんだいだけ begin anew with the same name.
+    connect(&quiz, &QuizWindow::questionShown, this, [this] {
+        const Quiz* current = m_quiz.quiz();
+        if (current && current->questionNumber() == 1 && current->answers().empty())
+            m_recorder.startQuiz(learner());
+    });
+    // The record's problem stays in view until the window closes; the recorder tells
+    // each one once, so a window opened later is told what an earlier one was.
+    const auto showProblem = [this](const QString& line) { m_quiz.setStatusText(line); };
+    if (!recorder.problemLine().isEmpty())
+        showProblem(recorder.problemLine());
+    connect(&recorder, &Recorder::cannotRecord, this, showProblem);
+    connect(&recorder, &Recorder::damagedMovedAside, this, showProblem);
+
+    // "なし" chosen from the list is no name: the field shows the hint again.
+    connect(m_names, &QComboBox::textActivated, this, [this](const QString& text) {
+        if (text == kNoName)
+            m_names->clearEditText();
+    });
+    connect(m_names, &QComboBox::currentTextChanged, this, [this] {
+        m_note->clear();
+        m_recorder.readAhead(learner());
+    });
+    connect(m_openRecord, &QPushButton::clicked, this, &RecordPanel::openRecord);
+    connect(m_weakFacts, &QPushButton::clicked, this, [this] {
+        m_waitingForWeakFacts = true;
+        m_weakFactsAskedFor = learner();
+        m_recorder.readProgress(m_weakFactsAskedFor);
+    });
+    connect(&recorder, &Recorder::progressRead, this,
+            [this](const QString& whose, const Progress& progress, const QString& /*problem*/) {
+                if (m_waitingForWeakFacts && whose == m_weakFactsAskedFor) {
+                    m_waitingForWeakFacts = false;
+                    startWeakFacts(progress);
+                }
+            });
+    connect(&recorder, &Recorder::learnersRead, this, &RecordPanel::showNames);
+    // A read-only folder is said on the start page, before a child answers in vain.
+    recorder.checkWritable();
+    recorder.readLearners();
+}
+
+QString RecordPanel::learner() const
+{
+    const QString text = m_names->currentText().trimmed();
+    return text == kNoName ? QString() : text;
+}
+
+void RecordPanel::showNames(const QStringList& names)
+{
+    // A name typed or chosen before the list came stays: the list comes under it. On
+    // a shared computer no name is chosen for the child: the list is one click away.
+    const QString current = m_names->currentText();
+    m_names->clear();
+    for (const QString& name : names)
+        m_names->addItem(name.isEmpty() ? kNoName : name);
+    if (!names.contains(QString()))
+        m_names->addItem(kNoName);
+    m_names->setEditText(current == kNoName ? QString() : current);
+}
+
+void RecordPanel::openRecord()
+{
+    auto* view = new RecordView(m_recorder, learner(), &m_quiz);
+    view->show();
+}
+
+void RecordPanel::startWeakFacts(const Progress& progress)
+{
+    std::vector<Fact> weakest = weakestFacts(progress);
+    if (weakest.empty()) {
+        m_note->setText(
+            QStringLiteral("%1 は まだ テストを していません").arg(learner().isEmpty() ? kNoName : learner()));
+        return;
+    }
+    m_quiz.startQuiz(QuizSet::ofFacts(std::move(weakest), std::u16string(kWeakFactsName)));
+}
+
+bool RecordPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_quiz.page() == QuizWindow::Page::Start) {
+            // The list's popup is open: Enter picks the name, as it should.
+            if (watched == m_names && m_names->view()->isVisible())
+                return false;
+            m_quiz.startButton()->click();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace tamireso
