@@ -19,8 +19,11 @@
 #include <QFontDatabase>
 #include <QEvent>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,6 +41,18 @@ void preferJapaneseFont()
         return;
     font.setFamilies({*family});
     QApplication::setFont(font);
+}
+
+QTranslator* installQtTranslations(const QLocale& locale, QObject* owner)
+{
+    auto* translator = new QTranslator(owner);
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
 }
 
 QIcon applicationIcon()
@@ -206,6 +221,9 @@ int runTamireso(int& argc, char** argv)
     QApplication app(argc, argv);
     startGuard.reset();
     nameTheApplication();
+    // The program's own texts are Japanese; the save dialog and its buttons are Qt's,
+    // and speak the system's language only with Qt's translations loaded.
+    installQtTranslations(QLocale(), &app);
     preferJapaneseFont();
     std::unique_ptr<Application> application;
     return showAndRun([&commandLine, &application]() -> QWidget& {
@@ -246,6 +264,14 @@ void Application::openQuizWindow(const QuizSet& set)
     if (const QScreen* where = m_drillWindow.screen())
         size = size.boundedTo(where->availableGeometry().size());
     m_quizWindow->resize(size);
+    // The drill may show the very answer the test asks for: its display stays black
+    // while the test is open, and comes back as it was.
+    const bool wasBlank = m_drillWindow.isBlank();
+    m_drillWindow.setBlank(true);
+    connect(m_quizWindow, &QuizWindow::closed, &m_drillWindow, [this, wasBlank] { m_drillWindow.setBlank(wasBlank); });
+    // The test window holds the keyboard while it is open; Ctrl+R there is the same
+    // toggle.
+    connect(m_quizWindow, &QuizWindow::voiceKeyPressed, m_drillWindow.voiceToggle(), &QToolButton::click);
     // Owned by the test window, which goes before the recorder.
     new RecordPanel(*m_quizWindow, m_recorder);
     m_quizWindow->show();

@@ -14,12 +14,15 @@
 #include "ui/drill_window/tform1.h"
 #include "ui/quiz_window/quiz_window.h"
 
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QSettings>
 #include <QWidget>
 
 #include <memory>
+
+class QTranslator;
 
 namespace tamireso {
 
@@ -50,6 +53,11 @@ private:
     TForm1 m_drillWindow;
     QPointer<QuizWindow> m_quizWindow; // a child of the drill window
 };
+
+// Qt's own texts (the save dialog, its buttons) in `locale`'s language, from the
+// translations Qt installs; the translator belongs to `owner`. nullptr: Qt has none
+// for that language, and its texts stay English.
+QTranslator* installQtTranslations(const QLocale& locale, QObject* owner);
 
 // The sync to the class server that the command line or the settings name, fed by the
 // recorder; nullptr where none is set.

@@ -39,7 +39,9 @@ QString helpText()
                           "  --record FILE    keep the answers of the tests in FILE instead of\n"
                           "                   $XDG_DATA_HOME/Tamireso/record.sqlite\n"
                           "                   (by default ~/.local/share/Tamireso/record.sqlite)\n"
-                          "  --export-record CSV  write every learner's answers to CSV and exit\n"
+                          "  --export-record CSV  write every learner's answers to CSV and exit;\n"
+                          "                   an existing CSV is replaced, - is standard output;\n"
+                          "                   UTF-8 with a byte-order mark, as spreadsheets expect\n"
                           "  --class-server URI   also send the answers to this PostgreSQL server, a\n"
                           "                   libpq URI (postgresql://tamireso@school/kuku?sslmode=require);\n"
                           "                   its password goes in ~/.pgpass or PGPASSFILE, never here\n"
@@ -69,13 +71,21 @@ QString helpText()
                           "  Enter                    one step, as \"ひとつずつ\"\n"
                           "  F5, Shift+F5             a timed drill, as \"タイマーで\"\n"
                           "  Ctrl+Q                   quit, as \"おわる\"\n"
-                          "  Ctrl+R                   the voice on and off, as \"こえでよむ\"\n"
+                          "  Ctrl+R                   the voice on and off, as \"こえでよむ\",\n"
+                          "                           also in full screen and in the test window\n"
+                          "  Ctrl+T                   the test window, as \"テスト\", also in full screen\n"
                           "  Ctrl+Plus (or Ctrl+=), Ctrl+Minus\n"
                           "                           zoom in and out; Ctrl+0 back to 100 %\n"
                           "  F11 (or Alt+Enter)       full screen; Esc leaves it\n"
                           "  B, .                     the display black, and back; a timed drill holds\n"
                           "  in full screen, Space, Page Down and Right also take one step,\n"
-                          "  and Page Up and Left one step back in the step drill\n")
+                          "  and Page Up and Left one step back in the step drill; there a running\n"
+                          "  timed drill goes on through every step key, Enter included\n"
+                          "In the test window:\n"
+                          "  F11                      full screen; there Page Down and Right press\n"
+                          "                           \"つぎへ\", and B and . make it black and back\n"
+                          "  Esc                      leave full screen, close the name list, or end\n"
+                          "                           the test (asked first once answers were given)\n")
         .arg(zoomStepList())
         .arg(kMostCopies);
 }

@@ -129,12 +129,23 @@ std::u16string scoreText(const QuizResults& results)
     return number(results.asked) + u"もんちゅう　" + number(results.right) + u"もん　せいかい";
 }
 
+std::u16string_view minuteCounter(std::int64_t minutes)
+{
+    switch (minutes % 10) {
+    case 2:
+    case 5:
+    case 7:
+    case 9: return u"ふん";
+    default: return u"ぷん";
+    }
+}
+
 std::u16string durationText(std::int64_t ms)
 {
     const std::int64_t seconds = (std::max<std::int64_t>(ms, 0) + 500) / 1000;
     if (seconds < 60)
         return number(seconds) + u"びょう";
-    std::u16string text = number(seconds / 60) + u"ぷん";
+    std::u16string text = number(seconds / 60) + std::u16string(minuteCounter(seconds / 60));
     if (seconds % 60 != 0)
         text += u'　' + number(seconds % 60) + u"びょう";
     return text;

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tamireso {
@@ -97,8 +98,11 @@ std::u16string startText(std::u16string_view setName, int questionCount); // "�
 std::u16string progressText(int number, int count);                       // "３／９"
 std::u16string scoreText(const QuizResults& results); // "９もんちゅう　８もん　せいかい"
 std::u16string totalTimeText(std::int64_t ms);        // "ぜんぶで　１ぷん　４２びょう"
-std::u16string medianTimeText(std::int64_t ms);       // "１もん　だいたい　２．３びょう"
-std::u16string durationText(std::int64_t ms);         // "１ぷん　４２びょう"
-std::u16string tenthsOfSecondsText(std::int64_t ms);  // "２．３びょう"
+// The counter for minutes as it is read after the number: ふん after a last digit of
+// 2, 5, 7 or 9 (にふん, ごふん), ぷん after the others (いっぷん, じゅっぷん).
+std::u16string_view minuteCounter(std::int64_t minutes);
+std::u16string medianTimeText(std::int64_t ms);      // "１もん　だいたい　２．３びょう"
+std::u16string durationText(std::int64_t ms);        // "１ぷん　４２びょう"
+std::u16string tenthsOfSecondsText(std::int64_t ms); // "２．３びょう"
 
 } // namespace tamireso

@@ -1,8 +1,13 @@
 #include "record/csv_export.h"
 
+#include "record/record_file.h"
 #include "record/record_store.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <cstdio>
 
 namespace tamireso {
 
@@ -29,7 +34,10 @@ std::optional<RecordProblem> writeCsv(RecordStore& store, QIODevice& out, const 
                                       const std::optional<QString>& learner)
 {
     const auto cannotWrite = [&] { return RecordProblem{RecordProblem::Kind::Other, csvPath, out.errorString()}; };
-    const QByteArray header = "learner,answered_at,multiplicand,multiplier,answer,correct,milliseconds\r\n";
+    // The byte-order mark first: the spreadsheet programs common in Japan read a CSV
+    // as UTF-8 only behind one, and otherwise show every name as mojibake.
+    const QByteArray header = "\xEF\xBB\xBF"
+                              "learner,answered_at,multiplicand,multiplier,answer,correct,milliseconds\r\n";
     if (out.write(header) != header.size())
         return cannotWrite();
     bool written = true;
@@ -53,26 +61,54 @@ std::optional<RecordProblem> writeCsv(RecordStore& store, QIODevice& out, const 
     return problem;
 }
 
+// The longest name of one file most file systems take, in bytes.
+constexpr qsizetype kLongestFileName = 255;
+
+// Why the CSV file cannot be made, in the words the window and the command line use;
+// what the system says stays as the detail.
+RecordProblem csvFileProblem(const QString& csvPath, const QString& systemSays)
+{
+    const QFileInfo file(csvPath);
+    if (file.isDir())
+        return {RecordProblem::Kind::IsAFolder, csvPath, {}};
+    if (file.fileName().toLocal8Bit().size() > kLongestFileName)
+        return {RecordProblem::Kind::NameTooLong, csvPath, {}};
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        return {RecordProblem::Kind::NoFolder, folder.absoluteFilePath(), {}};
+    if (!mayWrite(folder.absoluteFilePath()) || (file.exists() && !mayWrite(csvPath)))
+        return {RecordProblem::Kind::ReadOnly, file.exists() ? csvPath : folder.absoluteFilePath(), {}};
+    return {RecordProblem::Kind::Other, csvPath, systemSays};
+}
+
 } // namespace
 
 std::optional<RecordProblem> exportCsv(RecordStore& store, const QString& csvPath,
                                        const std::optional<QString>& learner)
 {
     QSaveFile csv(csvPath);
-    if (!csv.open(QIODevice::WriteOnly))
-        return RecordProblem{RecordProblem::Kind::Other, csvPath, csv.errorString()};
+    if (QFileInfo(csvPath).isDir() || !csv.open(QIODevice::WriteOnly))
+        return csvFileProblem(csvPath, csv.errorString());
     if (auto problem = writeCsv(store, csv, csvPath, learner)) {
         csv.cancelWriting();
         return problem;
     }
     if (!csv.commit())
-        return RecordProblem{RecordProblem::Kind::Other, csvPath, csv.errorString()};
+        return csvFileProblem(csvPath, csv.errorString());
     return std::nullopt;
 }
 
 std::optional<RecordProblem> exportRecord(const QString& recordPath, const QString& csvPath)
 {
     RecordStore store(recordPath);
+    if (csvPath == QLatin1String("-")) {
+        QFile standardOutput;
+        if (!standardOutput.open(stdout, QIODevice::WriteOnly))
+            return RecordProblem{RecordProblem::Kind::Other, csvPath, standardOutput.errorString()};
+        return writeCsv(store, standardOutput, QStringLiteral("standard output"), std::nullopt);
+    }
+    // Replaces a file of that name whole, as command lines do: the old one stays until
+    // the new one is complete.
     return exportCsv(store, csvPath, std::nullopt);
 }
 

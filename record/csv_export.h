@@ -14,12 +14,14 @@ namespace tamireso {
 class RecordStore;
 
 // Every answer of `learner` (nullopt: of every learner) into `csvPath`, whole or not at
-// all: UTF-8, RFC 4180 quoting, CRLF line ends, with the header
+// all, replacing a file of that name: UTF-8 behind a byte-order mark, RFC 4180 quoting,
+// CRLF line ends, with the header
 // learner,answered_at,multiplicand,multiplier,answer,correct,milliseconds.
 std::optional<RecordProblem> exportCsv(RecordStore& store, const QString& csvPath,
                                        const std::optional<QString>& learner);
 
-// The same of the record at `recordPath`, every learner's answers, for the command line.
+// The same of the record at `recordPath`, every learner's answers, for the command
+// line; "-" is standard output.
 std::optional<RecordProblem> exportRecord(const QString& recordPath, const QString& csvPath);
 
 } // namespace tamireso

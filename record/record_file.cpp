@@ -17,6 +17,11 @@
 #include <atomic>
 #include <vector>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace tamireso {
 
 namespace {
@@ -57,24 +62,54 @@ QString nextConnectionName()
     return QStringLiteral("tamireso-record-%1").arg(++counter);
 }
 
-// Why the folder that is to hold `path` cannot be made, or nothing where it exists.
-std::optional<RecordProblem> prepareFolder(const QString& path)
+// Every SQLite database begins with these 16 bytes.
+constexpr char kSqliteHeader[] = "SQLite format 3";
+
+// A file that is there but is not for SQLite: someone else's (a class list, a CSV
+// named by mistake). An empty file, or one that begins as SQLite's do (a record cut
+// short included), may be a record.
+bool isSomeoneElsesFile(const QString& path)
+{
+    QFile file(path);
+    if (file.size() == 0 || !file.open(QIODevice::ReadOnly))
+        return false; // SQLite says what is wrong with one it cannot read
+    const QByteArray start = file.read(sizeof kSqliteHeader);
+    return start != QByteArray(kSqliteHeader, sizeof kSqliteHeader).left(start.size());
+}
+
+// What `path` itself is, where it is there: a folder, or a file of someone else's.
+std::optional<RecordProblem> checkPlace(const QString& path)
 {
     const QFileInfo file(path);
     if (file.isDir())
-        return RecordProblem{RecordProblem::Kind::ThroughAFile, path, QStringLiteral("a folder")};
-    const QString folder = file.absolutePath();
-    if (QFileInfo(folder).isDir())
-        return std::nullopt;
-    // The nearest part of the path that exists says why the rest cannot be made.
+        return RecordProblem{RecordProblem::Kind::IsAFolder, path, {}};
+    if (file.exists() && isSomeoneElsesFile(path))
+        return RecordProblem{RecordProblem::Kind::NotSQLite, path, {}};
+    return std::nullopt;
+}
+
+// The nearest part of `folder`'s path that exists.
+QString nearestExisting(const QString& folder)
+{
     QString existing = folder;
     while (!QFileInfo::exists(existing) && QFileInfo(existing).absolutePath() != existing)
         existing = QFileInfo(existing).absolutePath();
+    return existing;
+}
+
+// Why the folder that is to hold `path` cannot be made, or nothing where it exists.
+std::optional<RecordProblem> prepareFolder(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(folder).isDir())
+        return std::nullopt;
+    // The nearest part of the path that exists says why the rest cannot be made.
+    const QString existing = nearestExisting(folder);
     if (!QFileInfo(existing).isDir())
         return RecordProblem{RecordProblem::Kind::ThroughAFile, existing, {}};
     if (QDir().mkpath(folder))
         return std::nullopt;
-    if (!QFileInfo(existing).isWritable())
+    if (!mayWrite(existing))
         return RecordProblem{RecordProblem::Kind::ReadOnly, existing, {}};
     return RecordProblem{RecordProblem::Kind::FolderNotCreatable, folder, {}};
 }
@@ -125,6 +160,15 @@ const std::array<std::vector<const char*>, kRecordSchemaVersion> kSchemaSteps = 
 
 } // namespace
 
+bool mayWrite(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+#else
+    return QFileInfo(path).isWritable();
+#endif
+}
+
 QString defaultRecordPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/record.sqlite");
@@ -172,6 +216,8 @@ std::optional<RecordProblem> RecordFile::open(Access access)
     if (m_db.isValid() && m_db.isOpen() && (access == Access::Read || m_writable))
         return std::nullopt;
     close();
+    if (auto problem = checkPlace(m_path))
+        return problem;
     if (access == Access::Read && !QFileInfo::exists(m_path))
         return RecordProblem{RecordProblem::Kind::NoRecord, m_path, {}};
     if (access == Access::Write) {
@@ -189,7 +235,7 @@ std::optional<RecordProblem> RecordFile::open(Access access)
     if (!m_db.open()) {
         const QFileInfo folder(QFileInfo(m_path).absolutePath());
         RecordProblem problem = problemOf(m_db.lastError());
-        if (access == Access::Write && !QFileInfo::exists(m_path) && !folder.isWritable())
+        if (access == Access::Write && !QFileInfo::exists(m_path) && !mayWrite(folder.absoluteFilePath()))
             problem = {RecordProblem::Kind::ReadOnly, folder.absoluteFilePath(), {}};
         close();
         return problem;
@@ -293,6 +339,22 @@ std::optional<RecordProblem> RecordFile::createSchema()
     return std::nullopt;
 }
 
+std::optional<RecordProblem> RecordFile::checkWritable() const
+{
+    if (auto problem = checkPlace(m_path))
+        return problem;
+    const QFileInfo file(m_path);
+    // SQLite's log and index are made beside the record: its folder must take files.
+    const QFileInfo folder(nearestExisting(file.absolutePath()));
+    if (!folder.isDir())
+        return RecordProblem{RecordProblem::Kind::ThroughAFile, folder.absoluteFilePath(), {}};
+    if (file.exists() && !mayWrite(m_path))
+        return RecordProblem{RecordProblem::Kind::ReadOnly, m_path, {}};
+    if (!mayWrite(folder.absoluteFilePath()))
+        return RecordProblem{RecordProblem::Kind::ReadOnly, folder.absoluteFilePath(), {}};
+    return std::nullopt;
+}
+
 std::optional<RecordProblem> RecordFile::moveAside()
 {
     close();
@@ -309,7 +371,7 @@ std::optional<RecordProblem> RecordFile::moveAside()
     }
     if (!QFile::rename(m_path, target)) {
         const QFileInfo folder(file.absolutePath());
-        if (!folder.isWritable())
+        if (!mayWrite(folder.absoluteFilePath()))
             return RecordProblem{RecordProblem::Kind::ReadOnly, folder.absoluteFilePath(), {}};
         return RecordProblem{RecordProblem::Kind::Other, m_path, QStringLiteral("damaged, and cannot be moved aside")};
     }

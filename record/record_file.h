@@ -32,8 +32,9 @@
 // left as it was. An older file is migrated when it is first opened for writing;
 // reading never migrates, and reads an older file as it stands (schemaVersion()).
 //
-// A file whose user_version is higher comes from a newer program: it is refused and
-// never altered. A file that is not a database, or is damaged, is moved aside whole
+// A file whose user_version is higher comes from a newer program, and one without
+// SQLite's header (not empty) is someone else's: both are refused and never altered.
+// A database file that fails to open or to check is damaged: it is moved aside whole
 // (its -wal and -shm with it), with the time in its name, and a new one is started.
 //
 // Nothing is created until the file is opened for writing, which the first answer
@@ -60,6 +61,11 @@ inline constexpr int kRecordSchemaVersion = 3;
 // folder (on Linux $XDG_DATA_HOME/Tamireso, by default ~/.local/share/Tamireso).
 QString defaultRecordPath();
 
+// Whether this program may write `path`: with its effective rights, as the write itself
+// will be made (QFileInfo asks with the real ones, which for a process that started as
+// root and gave up its rights say yes where the write fails).
+bool mayWrite(const QString& path);
+
 class RecordFile {
 public:
     enum class Access { Read, Write };
@@ -76,6 +82,9 @@ public:
     // writing creates the folder, the file and its schema as needed.
     std::optional<RecordProblem> open(Access access);
     void close();
+    // Whether open(Access::Write) could write, as far as can be told without creating
+    // or opening anything: the test window says so before the first answer.
+    std::optional<RecordProblem> checkWritable() const;
     // Moves a damaged file aside, with its log; movedAside() then names where it went.
     std::optional<RecordProblem> moveAside();
     const QString& movedAside() const { return m_movedAside; }

@@ -9,6 +9,11 @@ QString RecordProblem::forWindow() const
     switch (kind) {
     case Kind::FolderNotCreatable: return QStringLiteral("フォルダー %1 をつくれません").arg(path);
     case Kind::ThroughAFile: return QStringLiteral("%1 はフォルダーではありません").arg(path);
+    case Kind::IsAFolder: return QStringLiteral("%1 はフォルダーです。ファイルのなまえをえらんでください").arg(path);
+    case Kind::NameTooLong: return QStringLiteral("ファイルのなまえが ながすぎます（%1）").arg(path);
+    case Kind::NoFolder: return QStringLiteral("フォルダー %1 が ありません").arg(path);
+    case Kind::NotSQLite:
+        return QStringLiteral("%1 は Tamireso のきろくではありません（そのままにしてあります）").arg(path);
     case Kind::ReadOnly: return QStringLiteral("%1 にかきこめません").arg(path);
     case Kind::DiskFull: return QStringLiteral("ディスクがいっぱいです（%1）").arg(path);
     case Kind::NewerProgram: return QStringLiteral("%1 はあたらしい Tamireso のきろくです").arg(path);
@@ -17,7 +22,9 @@ QString RecordProblem::forWindow() const
     case Kind::NoRecord: return QStringLiteral("%1 はまだありません").arg(path);
     case Kind::Other: break;
     }
-    return QStringLiteral("%1（%2）").arg(detail, path);
+    // What the system or SQLite said is English: the window says what failed in its
+    // own words, and the command line keeps the detail.
+    return QStringLiteral("%1 を つかえませんでした").arg(path);
 }
 
 QString RecordProblem::forCommandLine() const
@@ -25,6 +32,11 @@ QString RecordProblem::forCommandLine() const
     switch (kind) {
     case Kind::FolderNotCreatable: return QStringLiteral("cannot create the folder %1").arg(path);
     case Kind::ThroughAFile: return QStringLiteral("%1 is not a folder").arg(path);
+    case Kind::IsAFolder: return QStringLiteral("%1 is a folder; a file is needed").arg(path);
+    case Kind::NameTooLong: return QStringLiteral("%1: the file's name is too long").arg(path);
+    case Kind::NoFolder: return QStringLiteral("there is no folder %1").arg(path);
+    case Kind::NotSQLite:
+        return QStringLiteral("%1 is not a Tamireso record (not an SQLite file); it was left as it is").arg(path);
     case Kind::ReadOnly: return QStringLiteral("%1 is read-only").arg(path);
     case Kind::DiskFull: return QStringLiteral("the disk is full (%1)").arg(path);
     case Kind::NewerProgram:

@@ -11,10 +11,14 @@ struct RecordProblem {
     enum class Kind {
         FolderNotCreatable, // a folder on the way cannot be made
         ThroughAFile,       // a part of the path is a file, not a folder
+        IsAFolder,          // the record's or the CSV's own path is a folder
+        NoFolder,           // the CSV's folder is not there
+        NameTooLong,        // the CSV's name is longer than a file system takes
         ReadOnly,           // the folder or the file may not be written
         DiskFull,
         NewerProgram, // user_version above kRecordSchemaVersion; `detail` holds the file's
         NotARecord,   // a database of some other program
+        NotSQLite,    // a file that is not a database at all: someone else's, left alone
         Damaged,      // only when reading: a writer moves a damaged file aside
         NoRecord,     // only when reading: there is no file yet
         Other,        // anything else SQLite or the system says, in `detail`
@@ -23,7 +27,7 @@ struct RecordProblem {
     QString path; // the file or folder concerned
     QString detail;
 
-    // One line for the test window, after "きろくできません".
+    // One line for the window, in its Japanese, after "きろくできません".
     QString forWindow() const;
     // One line for the command line.
     QString forCommandLine() const;

@@ -55,6 +55,9 @@ public:
     // its schema at the first. A damaged file is moved aside first; movedAside() then
     // names where it went.
     std::optional<RecordProblem> append(const AnswerRow& row);
+    // Whether append() could write, as far as can be told without creating or opening
+    // anything.
+    std::optional<RecordProblem> checkWritable() const { return m_file.checkWritable(); }
     // Where a damaged file was moved by the last append, or empty.
     QString movedAside() const { return m_file.movedAside(); }
 

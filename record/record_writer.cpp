@@ -65,19 +65,30 @@ void RecordWriter::append(const AnswerRow& row)
         }
         if (problem) {
             // Kept for the next answer: a full disk may have room again by then.
-            tell([line = QStringLiteral("きろくできません：") + problem->forWindow()](Recorder& recorder) {
-                if (recorder.m_toldCannotRecord)
-                    return;
-                recorder.m_toldCannotRecord = true;
-                if (recorder.m_problemLine.isEmpty())
-                    recorder.m_problemLine = line;
-                emit recorder.cannotRecord(line);
-            });
+            tellCannotRecord(*problem);
             return;
         }
         m_pending.pop_front();
         tell([count = ++m_saved](Recorder& recorder) { emit recorder.answersSaved(count); });
     }
+}
+
+void RecordWriter::checkWritable()
+{
+    if (const std::optional<RecordProblem> problem = store().checkWritable())
+        tellCannotRecord(*problem);
+}
+
+void RecordWriter::tellCannotRecord(const RecordProblem& problem)
+{
+    tell([line = QStringLiteral("きろくできません：") + problem.forWindow()](Recorder& recorder) {
+        if (recorder.m_toldCannotRecord)
+            return;
+        recorder.m_toldCannotRecord = true;
+        if (recorder.m_problemLine.isEmpty())
+            recorder.m_problemLine = line;
+        emit recorder.cannotRecord(line);
+    });
 }
 
 void RecordWriter::readLearners()

@@ -43,6 +43,7 @@ public:
     ~RecordWriter() override;
 
     void append(const AnswerRow& row);
+    void checkWritable();
     void readLearners();
     void readAhead(const QString& learner);
     void readProgress(const QString& learner);
@@ -52,6 +53,7 @@ private:
     RecordStore& store();
     // Runs `report` on the recorder's thread; dropped if the recorder has gone.
     template <typename Report> void tell(Report report);
+    void tellCannotRecord(const RecordProblem& problem);
 
     Recorder& m_recorder;
     QString m_path;

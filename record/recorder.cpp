@@ -48,6 +48,12 @@ void Recorder::answerGiven(const GivenAnswer& answer)
         m_writer, [writer = m_writer, row] { writer->append(row); }, Qt::QueuedConnection);
 }
 
+void Recorder::checkWritable()
+{
+    QMetaObject::invokeMethod(
+        m_writer, [writer = m_writer] { writer->checkWritable(); }, Qt::QueuedConnection);
+}
+
 void Recorder::readLearners()
 {
     QMetaObject::invokeMethod(

@@ -44,6 +44,10 @@ public:
     void startQuiz(const QString& learner, AnswerOrder order = AnswerOrder::Unknown);
     void answerGiven(const GivenAnswer& answer) override;
 
+    // Whether the answers could be written, told before the first one as cannotRecord()
+    // would tell it after; nothing is created.
+    void checkWritable();
+
     // Questions for the thread; each answer comes back as the signal of the same name.
     void readLearners();
     void readProgress(const QString& learner);

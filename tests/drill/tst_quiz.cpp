@@ -330,6 +330,10 @@ private slots:
                                                  << "１もん　だいたい　１０２．０びょう";
         QTest::newRow("ten minutes") << 600'000 << "ぜんぶで　１０ぷん"
                                      << "１もん　だいたい　６００．０びょう";
+        QTest::newRow("five minutes are read ごふん") << 300'000 << "ぜんぶで　５ふん"
+                                                      << "１もん　だいたい　３００．０びょう";
+        QTest::newRow("two minutes and a second") << 121'000 << "ぜんぶで　２ふん　１びょう"
+                                                  << "１もん　だいたい　１２１．０びょう";
     }
 
     void timeTexts()
@@ -339,6 +343,41 @@ private slots:
         QFETCH(QString, perAnswer);
         QCOMPARE(toQString(totalTimeText(ms)), total);
         QCOMPARE(toQString(medianTimeText(ms)), perAnswer);
+    }
+
+    // The whole reading of each count, as a child says it: the counter is its tail.
+    void minuteCounterFollowsTheReading_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QString>("reading");
+        const QList<std::pair<int, QString>> readings{{1, "いっぷん"},
+                                                      {2, "にふん"},
+                                                      {3, "さんぷん"},
+                                                      {4, "よんぷん"},
+                                                      {5, "ごふん"},
+                                                      {6, "ろっぷん"},
+                                                      {7, "ななふん"},
+                                                      {8, "はっぷん"},
+                                                      {9, "きゅうふん"},
+                                                      {10, "じゅっぷん"},
+                                                      {11, "じゅういっぷん"},
+                                                      {12, "じゅうにふん"},
+                                                      {15, "じゅうごふん"},
+                                                      {17, "じゅうななふん"},
+                                                      {19, "じゅうきゅうふん"},
+                                                      {20, "にじゅっぷん"},
+                                                      {33, "さんじゅうさんぷん"},
+                                                      {60, "ろくじゅっぷん"},
+                                                      {100, "ひゃっぷん"}};
+        for (const auto& [minutes, reading] : readings)
+            QTest::newRow(qPrintable(reading)) << minutes << reading;
+    }
+
+    void minuteCounterFollowsTheReading()
+    {
+        QFETCH(int, minutes);
+        QFETCH(QString, reading);
+        QCOMPARE(toQString(minuteCounter(minutes)), reading.right(2));
     }
 
     void scoreText()

@@ -242,7 +242,7 @@ private slots:
     void damagedFileIsMovedAsideWhole_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::newRow("not a database") << "text";
+        QTest::newRow("SQLite's header, then no database") << "header";
         QTest::newRow("truncated to half") << "truncate";
         QTest::newRow("a page overwritten") << "overwrite";
     }
@@ -251,10 +251,10 @@ private slots:
         QFETCH(QString, damage);
         QTemporaryDir dir;
         const QString path = dir.path() + "/record.sqlite";
-        if (damage == "text") {
+        if (damage == "header") {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("learner,answered_at\nはなこ,2026-01-01\n");
+            file.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\xA5'));
         } else {
             writeLargeRecord(path, 20000);
             QFile file(path);
@@ -293,19 +293,24 @@ private slots:
     {
         QTest::addColumn<QString>("place"); // below the temporary folder
         QTest::addColumn<QString>("named"); // what the message names
+        QTest::addColumn<QString>("says");
 
+        const QString readOnly = "にかきこめません";
+        const QString notAFolder = "はフォルダーではありません";
         QTest::newRow("a read-only folder") << "readonly/record.sqlite"
-                                            << "readonly";
+                                            << "readonly" << readOnly;
         QTest::newRow("a new folder in a read-only folder") << "readonly/sub/record.sqlite"
-                                                            << "readonly";
+                                                            << "readonly" << readOnly;
         QTest::newRow("a path through a file") << "file/record.sqlite"
-                                               << "file";
+                                               << "file" << notAFolder;
         QTest::newRow("a path through a file, deeper") << "file/a/b/record.sqlite"
-                                                       << "file";
+                                                       << "file" << notAFolder;
         QTest::newRow("a read-only record") << "readonly-record/record.sqlite"
-                                            << "readonly-record/record.sqlite";
-        QTest::newRow("the record is a folder") << "folder-record"
-                                                << "folder-record";
+                                            << "readonly-record/record.sqlite" << readOnly;
+        QTest::newRow("the record is a folder: a file is needed")
+            << "folder-record"
+            << "folder-record"
+            << "はフォルダーです。ファイルのなまえをえらんでください";
     }
     void placeThatCannotBeWritten()
     {
@@ -329,7 +334,14 @@ private slots:
         const auto writable = qScopeGuard([&dir] { ::chmod(qPrintable(dir.path() + "/readonly"), 0755); });
 
         const WithoutRootsOverride asTheUser;
-        Recorder recorder(dir.path() + "/" + place);
+        // Said before the first answer, without a trace on the disk.
+        const QString record = dir.path() + "/" + place;
+        QCOMPARE(RecordStore(record).checkWritable().value_or(RecordProblem{}).forWindow(),
+                 RecordStore(record)
+                     .append({"", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), 1, 1, 1, true, 1})
+                     .value_or(RecordProblem{})
+                     .forWindow());
+        Recorder recorder(record);
         QSignalSpy cannot(&recorder, &Recorder::cannotRecord);
         QSignalSpy saved(&recorder, &Recorder::answersSaved);
         for (int i = 1; i <= 3; ++i)
@@ -341,8 +353,30 @@ private slots:
         const QString line = cannot.first().first().toString();
         QVERIFY2(line.startsWith("きろくできません："), qPrintable(line));
         QVERIFY2(line.contains(dir.path() + "/" + named), qPrintable(line));
+        QFETCH(QString, says);
+        QVERIFY2(line.contains(says), qPrintable(line));
         QVERIFY(!line.contains('\n'));
         QVERIFY(!QFileInfo::exists(dir.path() + "/readonly/record.sqlite"));
+    }
+
+    // Where the record can be written, the check says nothing and leaves no trace.
+    void checkWritableCreatesNothing_data()
+    {
+        QTest::addColumn<QString>("place"); // below the temporary folder
+        QTest::newRow("a new record") << "record.sqlite";
+        QTest::newRow("a new record in new folders") << "a/b/record.sqlite";
+        QTest::newRow("an empty file") << "empty.sqlite";
+    }
+    void checkWritableCreatesNothing()
+    {
+        QFETCH(QString, place);
+        QTemporaryDir dir;
+        QFile empty(dir.path() + "/empty.sqlite");
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QVERIFY(!RecordStore(dir.path() + "/" + place).checkWritable());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     }
 
     // A record of version 1, written by the version-1 store (record-v1.sqlite: 36 answers
@@ -427,6 +461,13 @@ private slots:
         QTest::newRow("another program's database") << "CREATE TABLE notes (text TEXT)"
                                                     << "は Tamireso のきろくではありません"
                                                     << "is not a Tamireso record";
+        // Someone else's file named by mistake (--record class.csv): not SQLite at all.
+        QTest::newRow("a teacher's CSV") << "bytes:learner,answered_at\nはなこ,2026-01-01\n"
+                                         << "は Tamireso のきろくではありません（そのままにしてあります）"
+                                         << "is not a Tamireso record (not an SQLite file); it was left as it is";
+        QTest::newRow("a few bytes of text") << "bytes:hi"
+                                             << "は Tamireso のきろくではありません（そのままにしてあります）"
+                                             << "is not a Tamireso record (not an SQLite file)";
     }
     void newerOrForeignFileIsNeverAltered()
     {
@@ -435,8 +476,14 @@ private slots:
         QFETCH(QString, commandLineSays);
         QTemporaryDir dir;
         const QString path = dir.path() + "/record.sqlite";
-        for (const QString& statement : setup.split("; "))
-            queryRecord(path, statement);
+        if (setup.startsWith("bytes:")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(setup.mid(6).toUtf8());
+        } else {
+            for (const QString& statement : setup.split("; "))
+                queryRecord(path, statement);
+        }
         const QByteArray before = fileDigest(path);
         const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
 
@@ -447,6 +494,7 @@ private slots:
             recorder.answerGiven(given(2, 4, 8, 800));
             QTRY_COMPARE(cannot.count(), 1);
             QVERIFY2(cannot.first().first().toString().contains(says), qPrintable(cannot.first().first().toString()));
+            QVERIFY(!cannot.first().first().toString().contains('\n'));
         }
         const auto exported = exportRecord(path, dir.path() + "/out.csv");
         QVERIFY(exported);
@@ -454,6 +502,73 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir.path() + "/out.csv"));
         QCOMPARE(fileDigest(path), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), filesBefore);
+    }
+
+    // A folder where a file belongs is named as a folder, whether it is the record's
+    // place or the CSV's.
+    void aFolderWhereAFileBelongs_data()
+    {
+        QTest::addColumn<QString>("record"); // below the temporary folder
+        QTest::addColumn<QString>("csv");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("the record is a folder") << "folder"
+                                                << "out.csv"
+                                                << "folder";
+        QTest::newRow("the CSV is a folder") << "record.sqlite"
+                                             << "folder"
+                                             << "folder";
+    }
+    void aFolderWhereAFileBelongs()
+    {
+        QFETCH(QString, record);
+        QFETCH(QString, csv);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("folder"));
+        RecordStore(dir.path() + "/record.sqlite")
+            .append({"", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), 1, 1, 1, true, 1});
+        const auto problem = exportRecord(dir.path() + "/" + record, dir.path() + "/" + csv);
+        QVERIFY(problem);
+        QCOMPARE(problem->forCommandLine(), dir.path() + "/" + named + " is a folder; a file is needed");
+        QCOMPARE(problem->forWindow(),
+                 dir.path() + "/" + named + " はフォルダーです。ファイルのなまえをえらんでください");
+    }
+
+    // What the window says when "かきだす" fails is in its Japanese: nothing of the
+    // system's English but the names of the files.
+    void csvProblemsAreSaidInJapanese_data()
+    {
+        QTest::addColumn<QString>("csv"); // below the temporary folder
+        QTest::addColumn<QString>("says");
+        QTest::newRow("a name too long for the file system") << QString(157, u'あ') + ".csv"
+                                                             << "ファイルのなまえが ながすぎます";
+        QTest::newRow("no such folder") << "nowhere/out.csv"
+                                        << "が ありません";
+        QTest::newRow("a folder") << "folder"
+                                  << "はフォルダーです";
+        QTest::newRow("a read-only folder") << "readonly/out.csv"
+                                            << "にかきこめません";
+    }
+    void csvProblemsAreSaidInJapanese()
+    {
+        QFETCH(QString, csv);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("folder"));
+        QVERIFY(QDir(dir.path()).mkpath("readonly"));
+        QVERIFY(::chmod(qPrintable(dir.path() + "/readonly"), 0555) == 0);
+        const auto writable = qScopeGuard([&dir] { ::chmod(qPrintable(dir.path() + "/readonly"), 0755); });
+        QVERIFY(!RecordStore(dir.path() + "/record.sqlite")
+                     .append({"", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), 1, 1, 1, true, 1}));
+        const WithoutRootsOverride asTheUser;
+        Recorder recorder(dir.path() + "/record.sqlite");
+        QSignalSpy exported(&recorder, &Recorder::csvExported);
+        recorder.exportCsv(dir.path() + "/" + csv, std::nullopt);
+        QTRY_COMPARE(exported.count(), 1);
+        QString line = exported.first().at(1).toString();
+        QVERIFY2(line.contains(says), qPrintable(line));
+        line.remove(dir.path()).remove(csv).remove("nowhere").remove("readonly");
+        QVERIFY2(!line.contains(QRegularExpression("[A-Za-z]")), qPrintable(line));
     }
 
     void csvRoundTrip()
@@ -475,8 +590,9 @@ private slots:
         QFile csv(dir.path() + "/all.csv");
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QByteArray data = csv.readAll();
-        QVERIFY(data.startsWith("learner,answered_at,multiplicand,multiplier,answer,correct,milliseconds\r\n"));
-        const QList<QStringList> rows = parseCsv(data);
+        QVERIFY(data.startsWith("\xEF\xBB\xBFlearner,answered_at,multiplicand,multiplier,answer,correct,"
+                                "milliseconds\r\n"));
+        const QList<QStringList> rows = parseCsv(data.mid(3));
         QCOMPARE(rows.size(), names.size() + 1);
         const QList<QVariantList> stored = queryRecord(path, "SELECT answered_at FROM answer ORDER BY id");
         for (int i = 0; i < names.size(); ++i) {
@@ -508,7 +624,9 @@ private slots:
         QVERIFY(!exported[1][1].toString().isEmpty());
         QFile csv(dir.path() + "/a.csv");
         QVERIFY(csv.open(QIODevice::ReadOnly));
-        const QList<QStringList> rows = parseCsv(csv.readAll());
+        const QByteArray data = csv.readAll();
+        QVERIFY(data.startsWith("\xEF\xBB\xBFlearner,"));
+        const QList<QStringList> rows = parseCsv(data.mid(3));
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[1][0], QStringLiteral("あ"));
         QCOMPARE(rows[2][0], QStringLiteral("あ"));

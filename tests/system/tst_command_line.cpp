@@ -472,20 +472,27 @@ private slots:
     void exportRecordWithoutAWindow_data()
     {
         QTest::addColumn<QString>("record"); // "default", "given" or "missing"
-        QTest::addColumn<QString>("csv");    // below the temporary folder
+        QTest::addColumn<QString>("csv");    // below the temporary folder; "-" standard output
+        QTest::addColumn<bool>("existing");  // a file of that name is there before
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("error"); // %1 the temporary folder
 
         QTest::newRow("the default record") << "default"
-                                            << "out.csv" << 0 << "";
+                                            << "out.csv" << false << 0 << "";
         QTest::newRow("--record") << "given"
-                                  << "out.csv" << 0 << "";
+                                  << "out.csv" << false << 0 << "";
+        QTest::newRow("an existing CSV is replaced") << "given"
+                                                     << "out.csv" << true << 0 << "";
+        QTest::newRow("- writes to standard output") << "given"
+                                                     << "-" << false << 0 << "";
         QTest::newRow("no record yet")
             << "missing"
-            << "out.csv" << 1 << "tamireso: --export-record: there is no record at %1/data/Tamireso/record.sqlite\n";
+            << "out.csv" << false << 1
+            << "tamireso: --export-record: there is no record at %1/data/Tamireso/record.sqlite\n";
         QTest::newRow("a CSV that cannot be written")
             << "given"
-            << "no/such/folder/out.csv" << 1 << "tamireso: --export-record: %1/no/such/folder/out.csv: ";
+            << "no/such/folder/out.csv" << false << 1
+            << "tamireso: --export-record: there is no folder %1/no/such/folder\n";
     }
     void exportRecordWithoutAWindow()
     {
@@ -500,7 +507,14 @@ private slots:
             const QDateTime at = QDateTime::fromString("2026-12-17T01:02:03.456Z", Qt::ISODateWithMs);
             QVERIFY(!store.append({"はなこ, \"B\"", at, at, {7, 8}, 54, false, 2345}));
         }
-        QStringList arguments{"--export-record", home.path() + "/" + csv};
+        QFETCH(bool, existing);
+        const QString csvPath = home.path() + "/" + csv;
+        if (existing) {
+            QFile before(csvPath);
+            QVERIFY(before.open(QIODevice::WriteOnly));
+            before.write("an older export, longer than the new one\n" + QByteArray(200, 'x'));
+        }
+        QStringList arguments{"--export-record", csv == "-" ? csv : csvPath};
         if (record == "given")
             arguments << "--record" << givenRecord;
 
@@ -511,22 +525,25 @@ private slots:
         environment.insert("XDG_DATA_HOME", home.path() + "/data");
         environment.insert("XDG_CONFIG_HOME", home.path() + "/config");
         program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(home.path());
         program.start(TAMIRESO_EXECUTABLE, arguments);
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QTEST(program.exitCode(), "exitCode");
-        QCOMPARE(program.readAllStandardOutput(), QByteArray());
+        // A spreadsheet reads UTF-8 only behind a byte-order mark.
+        const QByteArray expectedCsv("\xEF\xBB\xBF"
+                                     "learner,answered_at,multiplicand,multiplier,answer,correct,milliseconds\r\n"
+                                     "\"はなこ, \"\"B\"\"\",2026-12-17T01:02:03.456Z,7,8,54,0,2345\r\n");
+        QCOMPARE(program.readAllStandardOutput(), csv == "-" ? expectedCsv : QByteArray());
         const QString printed = QString::fromUtf8(program.readAllStandardError());
         QFETCH(QString, error);
         const QString expected = QString(error).replace("%1", home.path());
         QCOMPARE(printed.left(expected.size()), expected);
         QCOMPARE(printed.count('\n'), error.isEmpty() ? 0 : 1);
-        QFile written(home.path() + "/" + csv);
-        if (program.exitCode() == 0) {
+        QFile written(csvPath);
+        if (program.exitCode() == 0 && csv != "-") {
             QVERIFY(written.open(QIODevice::ReadOnly));
-            QCOMPARE(written.readAll(), QByteArray("learner,answered_at,multiplicand,multiplier,answer,correct,"
-                                                   "milliseconds\r\n"
-                                                   "\"はなこ, \"\"B\"\"\",2026-12-17T01:02:03.456Z,7,8,54,0,2345\r\n"));
+            QCOMPARE(written.readAll(), expectedCsv);
         } else {
             QVERIFY(!written.exists());
         }

@@ -81,8 +81,15 @@ private slots:
 
         QVERIFY(keys({"8"}));
         QTRY_COMPARE(window.answerField()->text(), "８");
+        // Two answers given: Esc asks first (the question itself is the window test's).
+        int asked = 0;
+        window.setLeaveConfirmation([&asked] {
+            ++asked;
+            return true;
+        });
         QVERIFY(keys({"Escape"}));
         QTRY_VERIFY(!program.application.quizWindow());
+        QCOMPARE(asked, 1);
         QCOMPARE(checked.size(), 2);
         QCOMPARE(form.label(DisplayLabel::Message)->text(), "はじめますか？");
     }

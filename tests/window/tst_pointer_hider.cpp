@@ -1,6 +1,6 @@
 // The pointer over the full-screen drill: hidden after a while without movement,
 // shown again at the mouse's first move, and left alone when not asked for.
-#include "ui/drill_window/pointer_hider.h"
+#include "ui/common/pointer_hider.h"
 #include "support/window_test_main.h"
 
 #include <QWidget>

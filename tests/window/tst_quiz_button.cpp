@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(quiz->parentWidget(), &form);
         QVERIFY(quiz->isWindow());
         QVERIFY(QTest::qWaitForWindowExposed(quiz));
-        QCOMPARE(quiz->setLabel()->text(), "２、５のだん・くだり九九　１８もん");
+        QCOMPARE(quiz->setLabel()->accessibleName(), "２、５のだん・くだり九九　１８もん");
         QTest::keyClick(quiz->startButton(), Qt::Key_Return);
         QCOMPARE(quiz->questionLabel()->text(), "２×９");
         // The cue through the drill's own voice, once the question is drawn.
@@ -175,6 +175,7 @@ private slots:
             QTest::keyClick(quiz->nextButton(), Qt::Key_Return);
         }
         QCOMPARE(voice->last->said.mid(0, 2), (QStringList{"にく", "にく　じゅうはち"}));
+        quiz->setLeaveConfirmation([] { return true; });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!program.application.quizWindow());
 
@@ -186,6 +187,60 @@ private slots:
         QCOMPARE(form.label(DisplayLabel::Question)->text(), "２×８");
     }
 
+    // The test asks what the drill may be showing: while it is open the drill's display
+    // is black, and it comes back as it was.
+    void drillDisplayIsBlackWhileTheTestIsOpen_data()
+    {
+        QTest::addColumn<bool>("blackBefore");
+        QTest::newRow("an answer on the drill's display") << false;
+        QTest::newRow("the display already black") << true;
+    }
+
+    void drillDisplayIsBlackWhileTheTestIsOpen()
+    {
+        QFETCH(bool, blackBefore);
+        ProgramRig program;
+        TForm1& form = program.form;
+        showActive(form);
+        form.button(CommandButton::Step)->click();
+        form.button(CommandButton::Step)->click();
+        const QStringList shown = labelTexts(form);
+        QCOMPARE(shown, (QStringList{"１×１", "＝", "１", "いんいちが　いち"}));
+        if (blackBefore)
+            QTest::keyClick(&form, Qt::Key_B);
+
+        form.quizButton()->click();
+        QVERIFY(program.application.quizWindow());
+        QVERIFY(form.isBlank());
+        for (const DisplayLabel which :
+             {DisplayLabel::Question, DisplayLabel::Equals, DisplayLabel::Answer, DisplayLabel::Message})
+            QVERIFY(!form.label(which)->isVisible());
+        program.application.quizWindow()->close();
+        QTRY_VERIFY(!program.application.quizWindow());
+
+        QCOMPARE(form.isBlank(), blackBefore);
+        QCOMPARE(form.label(DisplayLabel::Answer)->isVisible(), !blackBefore);
+        QCOMPARE(labelTexts(form), shown);
+    }
+
+    // The test window has the keyboard while it is open: Ctrl+R there turns the drill's
+    // voice on and off, as in the drill's window.
+    void ctrlRInTheTestTurnsTheVoice()
+    {
+        ProgramRig program;
+        TForm1& form = program.form;
+        showActive(form);
+        form.voiceToggle()->setSource(std::make_unique<SayingSource>());
+        form.quizButton()->click();
+        QuizWindow* quiz = program.application.quizWindow();
+        QVERIFY(quiz);
+        showActive(*quiz);
+        QTest::keyClick(quiz, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(form.voiceToggle()->isChecked());
+        QTest::keyClick(quiz, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(!form.voiceToggle()->isChecked());
+    }
+
     void noTableChosen()
     {
         ProgramRig program;
@@ -193,7 +248,7 @@ private slots:
         form.checkBox(TableBox::AllTables)->click();
         form.quizButton()->click();
         QVERIFY(program.application.quizWindow());
-        QCOMPARE(program.application.quizWindow()->setLabel()->text(), "だんをえらんでね");
+        QCOMPARE(program.application.quizWindow()->setLabel()->accessibleName(), "だんをえらんでね");
         QVERIFY(program.application.quizWindow()->startButton()->isHidden());
         program.application.quizWindow()->close();
         QTRY_VERIFY(!program.application.quizWindow());

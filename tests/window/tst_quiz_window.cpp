@@ -3,6 +3,7 @@
 #include "support/quiz_fakes.h"
 #include "ui/common/qt_text.h"
 #include "quiz/quiz.h"
+#include "ui/common/pointer_hider.h"
 #include "ui/quiz_window/answer_field.h"
 #include "ui/quiz_window/mark.h"
 #include "ui/quiz_window/pad.h"
@@ -13,8 +14,11 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextLayout>
+#include <QTimer>
 
 using namespace tamireso;
 using namespace tamireso::testing;
@@ -117,7 +121,7 @@ private slots:
         QVERIFY(rig.show());
         QCOMPARE(rig.window.windowTitle(), "テスト");
         QCOMPARE(rig.window.page(), QuizWindow::Page::Start);
-        QCOMPARE(rig.window.setLabel()->text(), "２のだん・のぼり九九　９もん");
+        QCOMPARE(rig.window.setLabel()->accessibleName(), "２のだん・のぼり九九　９もん");
         QVERIFY(rig.window.startButton()->isVisible());
         QCOMPARE(QApplication::focusWidget(), rig.window.startButton());
         QVERIFY(rig.window.startPageExtras()->layout());
@@ -128,11 +132,46 @@ private slots:
         QCOMPARE(rig.window.answerField()->accessibleName(), "こたえ");
     }
 
+    // At whatever width the start page is drawn, the count ("１０もん") stays on one line.
+    void countOnTheStartPageStaysWhole_data()
+    {
+        QTest::addColumn<QList<int>>("tables");
+        QTest::newRow("one table: ９もん") << QList<int>{2};
+        QTest::newRow("two tables: １８もん") << QList<int>{2, 5};
+        QTest::newRow("five tables: ４５もん") << QList<int>{1, 3, 5, 7, 9};
+    }
+
+    void countOnTheStartPageStaysWhole()
+    {
+        QFETCH(QList<int>, tables);
+        TableChoices choices;
+        for (int table : tables)
+            choices.singleTable[table] = true;
+        QuizRig rig(QuizSet::fromChoices(choices));
+        const QString shown = rig.window.setLabel()->text();
+        const QString count = rig.window.setLabel()->accessibleName().section(u'　', -1);
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::WordWrap);
+        for (int width = 40; width <= 600; width += 2) {
+            QTextLayout layout(shown, rig.window.setLabel()->font());
+            layout.setTextOption(wrapping);
+            layout.beginLayout();
+            QString lastLine;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                lastLine = shown.mid(line.textStart(), line.textLength());
+            }
+            layout.endLayout();
+            QVERIFY2(lastLine.remove(QChar(0x2060)).endsWith(count),
+                     qPrintable(QStringLiteral("%1 px: %2").arg(width).arg(lastLine)));
+        }
+    }
+
     void noTableNoStart()
     {
         QuizRig rig(QuizSet::fromChoices(tables({})));
         QVERIFY(rig.show());
-        QCOMPARE(rig.window.setLabel()->text(), "だんをえらんでね");
+        QCOMPARE(rig.window.setLabel()->accessibleName(), "だんをえらんでね");
         QVERIFY(!rig.window.startButton()->isVisible());
         QTest::keyClick(&rig.window, Qt::Key_Return);
         QCOMPARE(rig.window.page(), QuizWindow::Page::Start);
@@ -330,7 +369,7 @@ private slots:
     {
         QuizRig rig(QuizSet::ofFacts({{7, 8}, {2, 3}, {6, 9}, {0, 4}}, u"にがてなもんだい"));
         QVERIFY(rig.show());
-        QCOMPARE(rig.window.setLabel()->text(), "にがてなもんだい　４もん");
+        QCOMPARE(rig.window.setLabel()->accessibleName(), "にがてなもんだい　４もん");
         QVERIFY(rig.start());
         const QStringList given{"54", "6", "45", "0"};
         const QList<int> times{3000, 1000, 2500, 1500};
@@ -356,7 +395,8 @@ private slots:
         QVERIFY(rig.window.missesButton()->isVisible());
         QCOMPARE(QApplication::focusWidget(), rig.window.missesButton());
 
-        // Just the misses, at once, in the order they came.
+        // Just the misses, once the results have been seen, in the order they came.
+        rig.clock.now += QuizWindow::kResultsKeyGuardMs;
         QTest::keyClick(rig.window.missesButton(), Qt::Key_Return);
         QCOMPARE(rig.window.page(), QuizWindow::Page::Question);
         QCOMPARE(rig.window.questionLabel()->text(), "７×８");
@@ -372,6 +412,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), rig.window.againButton());
 
         // The same set again: the misses' set, from its first question.
+        rig.clock.now += QuizWindow::kResultsKeyGuardMs;
         QTest::keyClick(rig.window.againButton(), Qt::Key_Return);
         QCOMPARE(rig.window.questionLabel()->text(), "７×８");
         QCOMPARE(rig.window.progressLabel()->text(), "１／２");
@@ -384,7 +425,7 @@ private slots:
         choices.random = true;
         QuizRig rig(QuizSet::fromChoices(choices));
         QVERIFY(rig.show());
-        QCOMPARE(rig.window.setLabel()->text(), "９のだん・バラ九九　９もん");
+        QCOMPARE(rig.window.setLabel()->accessibleName(), "９のだん・バラ九九　９もん");
         QVERIFY(rig.start());
         const auto firstDeal = rig.window.quiz()->facts();
         for (int i = 0; i < 9; ++i) {
@@ -440,6 +481,7 @@ private slots:
         }
         QCOMPARE(rig.window.page(), QuizWindow::Page::Results);
         // After the results, a new quiz clears them before its first question.
+        rig.clock.now += QuizWindow::kResultsKeyGuardMs;
         QTest::keyClick(rig.window.missesButton(), Qt::Key_Return);
         QCOMPARE(rig.window.questionLabel()->text(), "７×１");
         for (const QWidget* widget : rig.window.findChildren<QWidget*>()) {
@@ -448,17 +490,19 @@ private slots:
         }
     }
 
-    // Esc or the close button ends it on any page, at once, with nothing asked.
+    // Esc or the close button ends it on any page; once answers were given and more
+    // are to come, only after one question.
     void endsAtAnyPoint_data()
     {
         QTest::addColumn<int>("answers"); // before the end
         QTest::addColumn<bool>("started");
         QTest::addColumn<bool>("byEsc");
-        QTest::newRow("start page, Esc") << 0 << false << true;
-        QTest::newRow("a question open, Esc") << 0 << true << true;
-        QTest::newRow("an answer shown, Esc") << 1 << true << true;
-        QTest::newRow("results, Esc") << 9 << true << true;
-        QTest::newRow("a question open, close button") << 2 << true << false;
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("start page, Esc") << 0 << false << true << false;
+        QTest::newRow("a question open, Esc") << 0 << true << true << false;
+        QTest::newRow("an answer shown, Esc: asked") << 1 << true << true << true;
+        QTest::newRow("results, Esc") << 9 << true << true << false;
+        QTest::newRow("a question open, close button: asked") << 2 << true << false << true;
     }
 
     void endsAtAnyPoint()
@@ -466,7 +510,13 @@ private slots:
         QFETCH(int, answers);
         QFETCH(bool, started);
         QFETCH(bool, byEsc);
+        QFETCH(bool, asked);
         QuizRig rig(QuizSet::fromChoices(tables({4})));
+        int asks = 0;
+        rig.window.setLeaveConfirmation([&asks] {
+            ++asks;
+            return true;
+        });
         QVERIFY(rig.show());
         if (started)
             QVERIFY(rig.start());
@@ -480,10 +530,141 @@ private slots:
         else
             QVERIFY(rig.window.close());
         QVERIFY(!rig.window.isVisible());
+        QCOMPARE(asks, asked ? 1 : 0);
         QCOMPARE(int(rig.log.answers.size()), answers);
         QVERIFY(!rig.window.rightAnswerTimer().isActive());
         for (QWidget* window : QApplication::topLevelWidgets())
             QVERIFY2(!window->isVisible(), qPrintable(window->windowTitle()));
+    }
+
+    // The question before a test ends: いいえ is chosen, so Enter or Esc goes on with
+    // the test where it stood.
+    void leavingAsksOnceWithNoChosen_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("Enter: いいえ, the test goes on") << int(Qt::Key_Return) << false;
+        QTest::newRow("Esc: いいえ, the test goes on") << int(Qt::Key_Escape) << false;
+        QTest::newRow("はい chosen with Shift+Tab, then Enter: the end") << int(Qt::Key_Backtab) << true;
+    }
+
+    void leavingAsksOnceWithNoChosen()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, ends);
+        QuizRig rig(QuizSet::fromChoices(tables({4})));
+        QVERIFY(rig.show());
+        QVERIFY(rig.start());
+        rig.answer("4");
+        QStringList seen;
+        // The question waits in a loop of its own: it is answered from there.
+        QTimer answerer;
+        answerer.setInterval(10);
+        QObject::connect(&answerer, &QTimer::timeout, &rig.window, [&] {
+            auto* box = rig.window.findChild<QMessageBox*>();
+            if (!box || !box->isVisible() || !QApplication::focusWidget())
+                return;
+            answerer.stop();
+            seen << box->text();
+            for (QAbstractButton* button : box->buttons())
+                seen << button->text();
+            seen << qobject_cast<QAbstractButton*>(QApplication::focusWidget())->text();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            if (key == Qt::Key_Backtab)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        answerer.start();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(seen, (QStringList{"テストを　やめますか？", "はい", "いいえ", "いいえ"}));
+        QCOMPARE(rig.window.isVisible(), !ends);
+        if (!ends) {
+            QCOMPARE(rig.window.page(), QuizWindow::Page::Question);
+            QCOMPARE(rig.window.questionLabel()->text(), "４×１");
+        }
+    }
+
+    // In full screen Esc first leaves it, as in the drill; a second Esc ends the test.
+    void escLeavesFullScreenFirst()
+    {
+        QuizRig rig(QuizSet::fromChoices(tables({4})));
+        QVERIFY(rig.show());
+        QVERIFY(rig.start());
+        QTest::keyClick(rig.window.answerField(), Qt::Key_F11);
+        QVERIFY(rig.window.isFullScreenQuiz());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!rig.window.isFullScreenQuiz());
+        QVERIFY(rig.window.isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!rig.window.isVisible());
+    }
+
+    // A clicker in the test's full screen: Page Down and → press "つぎへ", B and "."
+    // blank the window and bring it back, and the pointer hides while the mouse rests.
+    void projectorKeysInFullScreen_data()
+    {
+        QTest::addColumn<int>("next");
+        QTest::addColumn<int>("blank");
+        QTest::newRow("Page Down, B") << int(Qt::Key_PageDown) << int(Qt::Key_B);
+        QTest::newRow("→, the full stop") << int(Qt::Key_Right) << int(Qt::Key_Period);
+    }
+
+    void projectorKeysInFullScreen()
+    {
+        QFETCH(int, next);
+        QFETCH(int, blank);
+        QuizRig rig(QuizSet::fromChoices(tables({4})));
+        QVERIFY(rig.show());
+        QVERIFY(!rig.window.pointerHider().isActive());
+        QVERIFY(rig.start());
+        QTest::keyClick(rig.window.answerField(), Qt::Key_F11);
+        QVERIFY(rig.window.pointerHider().isActive());
+        rig.answer("5"); // wrong: "つぎへ" waits
+        QVERIFY(rig.window.nextButton()->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(next));
+        QCOMPARE(rig.window.questionLabel()->text(), "４×２");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(blank));
+        QVERIFY(rig.window.isBlank());
+        QVERIFY(!rig.window.questionLabel()->isVisible());
+        QTest::keyClick(&rig.window, Qt::Key(blank));
+        QVERIFY(!rig.window.isBlank());
+        QVERIFY(rig.window.questionLabel()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), rig.window.answerField());
+        // Out of full screen, the keys are the controls' own again.
+        QTest::keyClick(rig.window.answerField(), Qt::Key_F11);
+        QVERIFY(!rig.window.pointerHider().isActive());
+        QTest::keyClick(rig.window.answerField(), Qt::Key(blank));
+        QVERIFY(!rig.window.isBlank());
+    }
+
+    // For a moment after the results appear, a key still pressed for the last answer
+    // does nothing; then Enter does what the focused button says.
+    void resultsAreSeenBeforeAKeyActs_data()
+    {
+        QTest::addColumn<int>("afterMs");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("acts");
+        QTest::newRow("Enter 90 ms after: nothing") << 90 << int(Qt::Key_Return) << false;
+        QTest::newRow("Space 90 ms after: nothing") << 90 << int(Qt::Key_Space) << false;
+        QTest::newRow("Enter just under a second after: nothing") << 999 << int(Qt::Key_Return) << false;
+        QTest::newRow("Enter a second after: the focused button") << 1000 << int(Qt::Key_Return) << true;
+    }
+
+    void resultsAreSeenBeforeAKeyActs()
+    {
+        QFETCH(int, afterMs);
+        QFETCH(int, key);
+        QFETCH(bool, acts);
+        QuizRig rig(QuizSet::fromChoices(tables({4})));
+        QVERIFY(rig.show());
+        rig.window.startQuiz(QuizSet::ofFacts({{4, 9}}, u"４×９"));
+        QTRY_COMPARE(rig.window.page(), QuizWindow::Page::Question);
+        rig.answer("35"); // wrong: the last answer, "つぎへ" focused
+        QTest::keyClick(rig.window.nextButton(), Qt::Key_Return);
+        QCOMPARE(rig.window.page(), QuizWindow::Page::Results);
+        QCOMPARE(QApplication::focusWidget(), rig.window.missesButton());
+        rig.clock.now += afterMs;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(rig.window.page(), acts ? QuizWindow::Page::Question : QuizWindow::Page::Results);
     }
 
     void typeGrowsWithTheWindowAndF11FillsTheScreen()

@@ -66,6 +66,11 @@ private slots:
         QCOMPARE(view->cell(7, 8)->standing(), FactStanding::Known);
         QCOMPARE(view->cell(7, 8)->accessibleDescription(),
                  "おぼえた　こたえた　３かい、せいかい　３かい、じかん（まんなか）　１．０びょう");
+        // The pointer on a cell shows what a screen reader hears (a click shows the
+        // same tooltip, which Qt's offscreen platform does not draw).
+        QCOMPARE(view->cell(7, 8)->toolTip(),
+                 "７×８　おぼえた　こたえた　３かい、せいかい　３かい、じかん（まんなか）　１．０びょう");
+        QVERIFY(view->everyoneBox()->toolTip().contains("かきだす"));
         QCOMPARE(view->cell(7, 1)->standing(), FactStanding::Shaky);
         QCOMPARE(view->cell(6, 6)->standing(), FactStanding::Missed);
         QCOMPARE(view->cell(1, 1)->standing(), FactStanding::NotAsked); // たろう's
@@ -95,6 +100,52 @@ private slots:
         QTest::keyClick(view->exportButton(), Qt::Key_Escape);
         QTRY_VERIFY(alive.isNull());
         (void)owned.release(); // deleted by its closing
+    }
+
+    // A name of any length leaves the view the size of its grid: shortened where it is
+    // shown, whole in the tooltip and for a screen reader.
+    void longNamesAreShortenedWhereShown_data()
+    {
+        QTest::addColumn<QString>("learner");
+        QTest::addColumn<bool>("shortened");
+        QTest::newRow("a usual name, whole") << "やまだ　はなこ" << false;
+        QTest::newRow("157 kana") << QString(157, u'あ') << true;
+    }
+    void longNamesAreShortenedWhereShown()
+    {
+        QFETCH(QString, learner);
+        QFETCH(bool, shortened);
+        QTemporaryDir dir;
+        Recorder recorder(dir.path() + "/record.sqlite");
+        RecordView view(recorder, learner, nullptr);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY2(view.width() < 800, qPrintable(QString::number(view.width())));
+        QCOMPARE(view.nameLine()->toolTip(), "なまえ：" + learner);
+        QCOMPARE(view.nameLine()->accessibleName(), "なまえ：" + learner);
+        QCOMPARE(view.nameLine()->text() == "なまえ：" + learner, !shortened);
+        QCOMPARE(view.nameLine()->text().endsWith("…"), shortened);
+    }
+
+    void suggestedFileNameFitsAFileSystem_data()
+    {
+        QTest::addColumn<QString>("learner");
+        QTest::addColumn<QString>("suggested");
+        QTest::newRow("a short name, whole") << "はなこ"
+                                             << "tamireso-はなこ.csv";
+        QTest::newRow("no name") << ""
+                                 << "tamireso-なし.csv";
+        QTest::newRow("a slash cannot be in a name") << "a/b"
+                                                     << "tamireso-a_b.csv";
+        QTest::newRow("157 kana, shortened") << QString(157, u'あ') << "tamireso-" + QString(40, u'あ') + "….csv";
+        QTest::newRow("a pair of surrogates is not cut") << QString(39, u'あ') + "😀😀"
+                                                         << "tamireso-" + QString(39, u'あ') + "….csv";
+    }
+    void suggestedFileNameFitsAFileSystem()
+    {
+        QFETCH(QString, learner);
+        QTEST(suggestedCsvName(learner), "suggested");
+        QVERIFY(suggestedCsvName(learner).toUtf8().size() <= 255);
     }
 
     void aLearnerWithoutANameIsShownAsNashi()

@@ -19,7 +19,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace tamireso;
 
@@ -106,10 +109,23 @@ private slots:
         QCOMPARE(names->itemText(0), "たろう");
         QCOMPARE(names->itemText(1), "なし");
         QCOMPARE(names->itemText(2), "はなこ");
-        QCOMPARE(names->currentText(), "たろう");
-        QCOMPARE(names->accessibleName(), "なまえ");
-        names->setCurrentIndex(1);
+        // On a shared computer the last child is not taken for the next: no name is
+        // chosen, and "なし" is a hint that typing replaces.
+        QCOMPARE(names->currentText(), "");
+        QCOMPARE(names->lineEdit()->placeholderText(), "なし");
         QCOMPARE(rig.panel->learner(), QString());
+        QCOMPARE(names->accessibleName(), "なまえ");
+        names->lineEdit()->setFocus();
+        QTest::keyClicks(names->lineEdit(), "Jiro");
+        QCOMPARE(rig.panel->learner(), "Jiro");
+        names->setCurrentIndex(0);
+        QCOMPARE(rig.panel->learner(), "たろう");
+        names->setCurrentIndex(1); // "なし" from the list
+        emit names->textActivated(names->currentText());
+        QCOMPARE(names->currentText(), "");
+        QCOMPARE(rig.panel->learner(), QString());
+        // Ten kana fit in the field.
+        QVERIFY(names->lineEdit()->width() >= names->fontMetrics().horizontalAdvance(QString(10, u'あ')));
     }
 
     void noRecordYet()
@@ -118,8 +134,8 @@ private slots:
         const QString path = dir.path() + "/none/record.sqlite";
         RecordRig rig(path);
         QVERIFY(rig.show());
-        QTRY_COMPARE(rig.panel->nameBox()->currentText(), "なし");
-        QCOMPARE(rig.panel->nameBox()->count(), 1);
+        QTRY_COMPARE(rig.panel->nameBox()->count(), 1);
+        QCOMPARE(rig.panel->nameBox()->currentText(), "");
         QVERIFY(!QFileInfo::exists(dir.path() + "/none"));
     }
 
@@ -209,7 +225,7 @@ private slots:
         for (const char* name : {"file", "damaged.sqlite"}) {
             QFile file(dir.path() + "/" + name);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("not a database, and long enough to be read as one");
+            file.write(QByteArray("SQLite format 3\0", 16) + "and then no database at all");
         }
         RecordRig rig(dir.path() + "/" + place);
         QVERIFY(rig.show());
@@ -222,6 +238,50 @@ private slots:
         QVERIFY(rig.answer(6));
         QCOMPARE(rig.window.page(), QuizWindow::Page::Question); // the test goes on
         QCOMPARE(rig.window.statusLine()->text(), line);
+    }
+
+    // A place the answers cannot go is said as the test window opens, on the start
+    // page, before a child answers in vain; nothing is created to find out.
+    void cannotRecordIsSaidBeforeTheFirstAnswer_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("a read-only folder") << "readonly/record.sqlite"
+                                            << "readonly にかきこめません";
+        QTest::newRow("a path through a file") << "file/record.sqlite"
+                                               << "file はフォルダーではありません";
+        QTest::newRow("someone else's file") << "file"
+                                             << "file は Tamireso のきろくではありません";
+        QTest::newRow("a folder") << "readonly"
+                                  << "readonly はフォルダーです";
+    }
+    void cannotRecordIsSaidBeforeTheFirstAnswer()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("readonly"));
+        QFile file(dir.path() + "/file");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("learner,answered_at\n");
+        file.close();
+        QVERIFY(::chmod(qPrintable(dir.path() + "/readonly"), 0555) == 0);
+        const auto writable = qScopeGuard([&dir] { ::chmod(qPrintable(dir.path() + "/readonly"), 0755); });
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        const WithoutRootsOverride asTheUser;
+        RecordRig rig(dir.path() + "/" + place);
+        QVERIFY(rig.show());
+        QTRY_VERIFY(!rig.window.statusLine()->text().isEmpty());
+        const QString line = rig.window.statusLine()->text();
+        QVERIFY2(line.startsWith("きろくできません：" + dir.path() + "/" + says), qPrintable(line));
+        QCOMPARE(rig.window.page(), QuizWindow::Page::Start);
+        QVERIFY(rig.window.statusLine()->isVisible());
+        QCOMPARE(rig.window.statusLine()->accessibleName(), line);
+        // The status line's own size, as the type of the window is scaled.
+        QCOMPARE(rig.window.statusLine()->font().pixelSize(), qRound(18 * rig.window.typeScale()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        QCOMPARE(QDir(dir.path() + "/readonly").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
 private:

@@ -4,8 +4,13 @@
 #include "app/application.h"
 #include "support/window_test_main.h"
 
+#include <QDialogButtonBox>
 #include <QIcon>
 #include <QProcess>
+#include <QPushButton>
+#include <QTranslator>
+
+#include <memory>
 #include <QProcessEnvironment>
 
 using namespace tamireso;
@@ -62,6 +67,25 @@ private slots:
         QVERIFY2(lines.first().contains(says), qPrintable(errors));
         QVERIFY2(!errors.contains("Reinstalling"), qPrintable(errors));
         QVERIFY2(!errors.contains("\"\""), qPrintable(errors)); // no empty name
+    }
+
+    // The save dialog and its buttons are Qt's: they speak the system's language.
+    void qtsOwnTextsSpeakTheSystemsLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("a Japanese system") << "ja_JP"
+                                           << "キャンセル";
+        QTest::newRow("an English system: Qt's own words") << "en_US"
+                                                           << "Cancel";
+    }
+
+    void qtsOwnTextsSpeakTheSystemsLanguage()
+    {
+        QFETCH(QString, locale);
+        const std::unique_ptr<QTranslator> translator(installQtTranslations(QLocale(locale), nullptr));
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        QTEST(buttons.button(QDialogButtonBox::Cancel)->text().remove('&'), "cancel");
     }
 
     // Outside a desktop theme that knows the program, the icon is the one built in,

@@ -1,7 +1,7 @@
 // A clicker's "blank screen" (B or "."): the drill's display goes plain black and a
 // running timed drill holds; B, "." or a step key brings it back as it was. In full
 // screen the pointer hides while the mouse is still.
-#include "ui/drill_window/pointer_hider.h"
+#include "ui/common/pointer_hider.h"
 #include "ui/drill_window/tform1.h"
 #include "support/window_helpers.h"
 #include "support/window_test_main.h"

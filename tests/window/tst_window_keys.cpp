@@ -3,6 +3,7 @@
 #include "support/window_helpers.h"
 #include "support/window_test_main.h"
 
+#include <QSignalSpy>
 #include <QTimer>
 
 using namespace tamireso;
@@ -271,6 +272,84 @@ private slots:
         QTest::keyClick(&form, Qt::Key_PageUp);
         QCOMPARE(labelTexts(form), timed);
         QVERIFY(form.timer().isTicking());
+    }
+
+    // A clicker's "next" in full screen must not throw a running timed drill back to
+    // its first question; in the window Enter steps as "ひとつずつ", which starts over.
+    void stepKeysDuringATimedDrill_data()
+    {
+        QTest::addColumn<bool>("fullScreen");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("startsOver");
+        const int none = Qt::NoModifier;
+        QTest::newRow("full screen, Space: the drill runs on") << true << int(Qt::Key_Space) << none << false;
+        QTest::newRow("full screen, Page Down: the drill runs on") << true << int(Qt::Key_PageDown) << none << false;
+        QTest::newRow("full screen, →: the drill runs on") << true << int(Qt::Key_Right) << none << false;
+        QTest::newRow("full screen, Return: the drill runs on") << true << int(Qt::Key_Return) << none << false;
+        QTest::newRow("full screen, keypad Enter: the drill runs on")
+            << true << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
+        QTest::newRow("window, Return: a step drill from the start") << false << int(Qt::Key_Return) << none << true;
+    }
+
+    void stepKeysDuringATimedDrill()
+    {
+        QFETCH(bool, fullScreen);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, startsOver);
+        TForm1 form;
+        showActive(form);
+        form.checkBox(TableBox::Table3)->click(); // table 3 alone
+        if (fullScreen)
+            QTest::keyClick(&form, Qt::Key_F11);
+        QTest::keyClick(&form, Qt::Key_F5);
+        for (int tick = 0; tick < 2; ++tick)
+            emit form.timer().tick();
+        const DrillSeen running = seen(form);
+        QCOMPARE(running.labels.first(), "３×２");
+        QTest::keyClick(&form, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (startsOver)
+            QCOMPARE(seen(form), (DrillSeen{{"３×１", "＝", "", ""}, false}));
+        else
+            QCOMPARE(seen(form), running);
+        // B still holds the drill and a step key lifts the black, without a step.
+        const DrillSeen beforeBlack = seen(form);
+        QTest::keyClick(&form, Qt::Key_B);
+        QVERIFY(form.isBlank());
+        QTest::keyClick(&form, Qt::Key_Return);
+        QCOMPARE(seen(form).labels, beforeBlack.labels);
+        QVERIFY(!form.isBlank());
+        QCOMPARE(form.showsFullScreenDisplay(), fullScreen);
+    }
+
+    // Ctrl+T and Ctrl+R are hidden buttons' keys in full screen, and a hidden button's
+    // key does not fire: they are the window's there.
+    void buttonKeysWorkInFullScreen_data()
+    {
+        QTest::addColumn<bool>("startedInFullScreen");
+        QTest::newRow("F11 pressed") << false;
+        QTest::newRow("started with --full-screen") << true;
+    }
+
+    void buttonKeysWorkInFullScreen()
+    {
+        QFETCH(bool, startedInFullScreen);
+        TForm1 form;
+        if (startedInFullScreen)
+            form.applyStartOptions(parseCommandLine({"tamireso", "--full-screen"}).options);
+        showActive(form);
+        if (!startedInFullScreen)
+            QTest::keyClick(&form, Qt::Key_F11);
+        QVERIFY(form.showsFullScreenDisplay());
+        QSignalSpy requested(&form, &TForm1::quizRequested);
+        QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
+        QTRY_COMPARE(requested.count(), 1);
+        // Not while a timed drill runs, as with the button.
+        QTest::keyClick(&form, Qt::Key_F5);
+        QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
+        QTest::qWait(100);
+        QCOMPARE(requested.count(), 1);
     }
 
     // --help names every key the window answers to.

@@ -3,7 +3,7 @@
 #include "ui/drill_window/caption_fit.h"
 #include "ui/common/error_report.h"
 #include "ui/drill_window/keyboard_focus.h"
-#include "ui/drill_window/pointer_hider.h"
+#include "ui/common/pointer_hider.h"
 #include "ui/common/qt_text.h"
 #include "ui/drill_window/zoom.h"
 
@@ -102,8 +102,8 @@ void TForm1::connectHandlers()
     handle(&m_timer, &QtDrillTimer::tick, [this] { Timer1Timer(); });
     handle(quizButton(), &QToolButton::clicked, [this] { QuizButtonClick(); });
     // The keys reach the same handlers as the clicks.
-    handle(m_shortcuts.step, &QAction::triggered, [this] { unlessBlank(&TForm1::Button3Click); });
-    handle(m_shortcuts.fullScreenStep, &QAction::triggered, [this] { unlessBlank(&TForm1::Button3Click); });
+    handle(m_shortcuts.step, &QAction::triggered, [this] { stepKey(); });
+    handle(m_shortcuts.fullScreenStep, &QAction::triggered, [this] { stepKey(); });
     handle(m_shortcuts.fullScreenStepBack, &QAction::triggered, [this] { unlessBlank(&TForm1::stepBack); });
     handle(m_shortcuts.timedDrill, &QAction::triggered, [this] { unlessBlank(&TForm1::Button1Click); });
     handle(m_shortcuts.quit, &QAction::triggered, [this] { Button2Click(); });
@@ -127,6 +127,9 @@ void TForm1::connectHandlers()
     // In the window, Ctrl+R is the toggle's own key; in full screen the hidden toggle
     // is pressed for it.
     handle(m_shortcuts.fullScreenVoice, &QAction::triggered, [this] { voiceToggle()->click(); });
+    // The same for "テスト", which stays disabled, and so unpressed, while a timed drill
+    // runs.
+    handle(m_shortcuts.fullScreenQuiz, &QAction::triggered, [this] { quizButton()->click(); });
     for (int number = 1; number <= 13; ++number) {
         const auto box = static_cast<TableBox>(number);
         if (choosesTables(box))
@@ -174,6 +177,17 @@ void TForm1::QuizButtonClick()
 void TForm1::showWhetherQuizCanStart() const
 {
     quizButton()->setTimedDrillRunning(m_sequencer.runsTimedDrill());
+}
+
+// In full screen the step keys are a presentation clicker's "next", pressed without a
+// look at the screen: a step during a timed drill would start it again at the first
+// question, so there they wait for the drill to end. In the window, Enter steps as
+// "ひとつずつ" does.
+void TForm1::stepKey()
+{
+    if (showsFullScreenDisplay() && m_sequencer.runsTimedDrill() && !isBlank())
+        return;
+    unlessBlank(&TForm1::Button3Click);
 }
 
 void TForm1::CheckBoxTableChange(TableBox box)

@@ -5,7 +5,7 @@
 #include "drill/sequencer.h"
 #include "drill/table_choices.h"
 #include "quiz/quiz_set.h"
-#include "ui/drill_window/blank_display.h"
+#include "ui/common/blank_display.h"
 #include "ui/drill_window/drill_label.h"
 #include "ui/drill_window/drill_timer.h"
 #include "ui/drill_window/form_layout.h"
@@ -124,6 +124,8 @@ private:
     // While the display is black, a key or button that would step only brings it back.
     void unlessBlank(void (TForm1::*handler)());
 
+    // Enter, and in full screen Space, Page Down and →.
+    void stepKey();
     // "テスト" is disabled exactly while a timed drill runs.
     void showWhetherQuizCanStart() const;
     void connectHandlers();

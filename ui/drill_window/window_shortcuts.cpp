@@ -54,6 +54,7 @@ WindowShortcuts addWindowShortcuts(QWidget* window)
     // The toggle is hidden in full screen, and a hidden button's shortcut does not
     // fire; in the window this one is off, so that Ctrl+R is never claimed twice.
     shortcuts.fullScreenVoice = addAction(window, {Key(Qt::CTRL | Qt::Key_R)}, false);
+    shortcuts.fullScreenQuiz = addAction(window, {Key(Qt::CTRL | Qt::Key_T)}, false);
     return shortcuts;
 }
 

@@ -19,12 +19,13 @@ struct WindowShortcuts {
     QAction* fullScreen = nullptr;
     QAction* blank = nullptr; // B and ".": the display black, and back
     // Only in full screen, where no control takes the keys: Esc, a clicker's keys for
-    // the next step and the one before, and the voice's Ctrl+R, which in the window
-    // is the voice toggle's own key.
+    // the next step and the one before, and the voice's Ctrl+R and the test's Ctrl+T,
+    // which in the window are the keys of their own buttons.
     QAction* leaveFullScreen = nullptr;
     QAction* fullScreenStep = nullptr;
     QAction* fullScreenStepBack = nullptr;
     QAction* fullScreenVoice = nullptr;
+    QAction* fullScreenQuiz = nullptr;
 };
 
 WindowShortcuts addWindowShortcuts(QWidget* window);

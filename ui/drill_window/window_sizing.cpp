@@ -2,7 +2,7 @@
 
 #include "ui/drill_window/caption_fit.h"
 #include "ui/drill_window/quiz_button.h"
-#include "ui/drill_window/pointer_hider.h"
+#include "ui/common/pointer_hider.h"
 #include "ui/drill_window/tform1_ui.h"
 #include "ui/drill_window/voice_toggle.h"
 #include "ui/drill_window/window_shortcuts.h"
@@ -132,7 +132,7 @@ void WindowSizing::setFullScreenDisplay(bool on)
         return;
     m_fullScreenDisplay = on;
     for (QAction* key : {m_shortcuts.leaveFullScreen, m_shortcuts.fullScreenStep, m_shortcuts.fullScreenStepBack,
-                         m_shortcuts.fullScreenVoice})
+                         m_shortcuts.fullScreenVoice, m_shortcuts.fullScreenQuiz})
         key->setEnabled(on);
     m_pointerHider->setActive(on);
     for (QAction* zoom : {m_shortcuts.zoomIn, m_shortcuts.zoomOut, m_shortcuts.zoomReset})

@@ -1,16 +1,20 @@
 #include "ui/quiz_window/quiz_window.h"
 
+#include "ui/common/blank_display.h"
+#include "ui/common/pointer_hider.h"
 #include "ui/common/qt_text.h"
 #include "ui/quiz_window/answer_field.h"
 #include "ui/quiz_window/mark.h"
 #include "ui/quiz_window/pad.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -44,6 +48,23 @@ QPushButton* pageButton(const QString& caption)
     return button;
 }
 
+// Full-width digits and kana may each start a line, so "１０もん" could break as "１" and
+// "０もん": word joiners between its characters keep the count that ends the set's
+// name on one line. A screen reader reads the name without them.
+QString withCountUnbroken(const QString& text)
+{
+    const qsizetype countStarts = text.lastIndexOf(u'　') + 1;
+    if (countStarts == 0)
+        return text;
+    QString joined = text.left(countStarts);
+    for (qsizetype i = countStarts; i < text.size(); ++i) {
+        if (i > countStarts)
+            joined += QChar(0x2060);
+        joined += text.at(i);
+    }
+    return joined;
+}
+
 QString html(const std::u16string& text)
 {
     return toQString(text).toHtmlEscaped();
@@ -75,11 +96,12 @@ QuizWindow::QuizWindow(const QuizSet& set, const RecitationTable& table, QWidget
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     layout->addWidget(m_status);
+    m_blank = new BlankDisplay({m_pages, m_status}, this);
 
-    auto* leave = new QAction(this);
-    leave->setShortcut(QKeySequence(Qt::Key_Escape));
-    addAction(leave);
-    connect(leave, &QAction::triggered, this, &QWidget::close);
+    auto* leaveKey = new QAction(this);
+    leaveKey->setShortcut(QKeySequence(Qt::Key_Escape));
+    addAction(leaveKey);
+    connect(leaveKey, &QAction::triggered, this, &QuizWindow::leave);
     m_fullScreenAction = new QAction(this);
     QList<QKeySequence> fullScreenKeys = QKeySequence::keyBindings(QKeySequence::FullScreen);
     if (!fullScreenKeys.contains(QKeySequence(Qt::Key_F11)))
@@ -87,6 +109,30 @@ QuizWindow::QuizWindow(const QuizSet& set, const RecitationTable& table, QWidget
     m_fullScreenAction->setShortcuts(fullScreenKeys);
     addAction(m_fullScreenAction);
     connect(m_fullScreenAction, &QAction::triggered, this, [this] { setFullScreen(!m_fullScreen); });
+    auto* voiceKey = new QAction(this);
+    voiceKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    addAction(voiceKey);
+    connect(voiceKey, &QAction::triggered, this, &QuizWindow::voiceKeyPressed);
+
+    // A presentation clicker's keys, as in the drill's full screen; in the window they
+    // stay the focused control's.
+    const auto fullScreenKey = [this](const QList<QKeySequence>& keys, auto handler) {
+        auto* action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setEnabled(false);
+        addAction(action);
+        connect(action, &QAction::triggered, this, handler);
+        m_fullScreenKeys.append(action);
+    };
+    fullScreenKey({QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Right)}, [this] {
+        if (isBlank())
+            setBlank(false);
+        else if (m_next->isVisible())
+            m_next->click();
+    });
+    fullScreenKey({QKeySequence(Qt::Key_B), QKeySequence(Qt::Key_Period)}, [this] { setBlank(!isBlank()); });
+    m_pointerHider = new PointerHider(*this);
+    m_confirmLeave = [this] { return askWhetherToLeave(this); };
 
     m_rightAnswerTimer.setSingleShot(true);
     m_rightAnswerTimer.setInterval(kRightAnswerMs);
@@ -102,6 +148,7 @@ QuizWindow::QuizWindow(const QuizSet& set, const RecitationTable& table, QWidget
     connect(m_again, &QPushButton::clicked, this, [this] { begin(m_set); });
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     m_question->installEventFilter(this);
+    m_field->installEventFilter(this);
     // A held Enter answers once and must not also skip what the answer shows.
     for (QPushButton* button : {m_start, m_next, m_retryMisses, m_again, m_close})
         button->installEventFilter(this);
@@ -242,7 +289,7 @@ void QuizWindow::showStartPage()
         text = toQString(kNoTableChosen);
     else
         text = toQString(startText(name, static_cast<int>(m_dealt.size())));
-    m_setName->setText(text);
+    m_setName->setText(withCountUnbroken(text));
     m_setName->setAccessibleName(text);
     m_start->setVisible(!m_dealt.empty());
     showPage(Page::Start);
@@ -386,6 +433,7 @@ void QuizWindow::showResults()
         label->setText(text);
         label->setAccessibleName(text);
     };
+    m_keysGuardedUntilMs = m_clock->nowMs() + kResultsKeyGuardMs;
     setLine(m_score, toQString(scoreText(results)));
     setLine(m_totalTime, toQString(totalTimeText(results.totalMs)));
     setLine(m_medianTime, toQString(medianTimeText(results.medianMs)));
@@ -436,7 +484,75 @@ bool QuizWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->isAutoRepeat())
         return true;
+    // The answer field would take B and "." as text, which it drops; in full screen
+    // they are the clicker's black screen.
+    if (watched == m_field && m_fullScreen &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_B || key == Qt::Key_Period) {
+            if (event->type() == QEvent::KeyPress)
+                setBlank(!isBlank());
+            return true;
+        }
+    }
+    // A key still held from the last answer, or pressed twice, lands on the results'
+    // buttons: it waits until the results have been seen.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && keysGuarded())
+        return true;
     return QWidget::eventFilter(watched, event);
+}
+
+bool QuizWindow::keysGuarded() const
+{
+    return page() == Page::Results && m_clock->nowMs() < m_keysGuardedUntilMs;
+}
+
+bool QuizWindow::askWhetherToLeave(QWidget* over)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("テスト"), QStringLiteral("テストを　やめますか？"),
+                    QMessageBox::NoButton, over);
+    QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
+    // A child who pressed Esc by mistake goes on with Enter.
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    no->setFocus();
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void QuizWindow::leave()
+{
+    // The なまえ list open: Esc closes the list alone.
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return;
+    }
+    if (isBlank()) {
+        setBlank(false);
+        return;
+    }
+    if (m_fullScreen) {
+        setFullScreen(false);
+        return;
+    }
+    close();
+}
+
+bool QuizWindow::isBlank() const
+{
+    return m_blank->isBlank();
+}
+
+void QuizWindow::setBlank(bool on)
+{
+    m_blank->cover(true);
+    m_blank->setBlank(on);
+    // Hidden under the black, the field loses the focus; it comes back with the page.
+    if (!on && page() == Page::Question && m_field->isVisible())
+        m_field->setFocus(Qt::OtherFocusReason);
+    else if (!on && m_next->isVisible())
+        m_next->setFocus(Qt::OtherFocusReason);
 }
 
 void QuizWindow::setFullScreen(bool on)
@@ -444,6 +560,11 @@ void QuizWindow::setFullScreen(bool on)
     if (on == m_fullScreen)
         return;
     m_fullScreen = on;
+    for (QAction* key : m_fullScreenKeys)
+        key->setEnabled(on);
+    m_pointerHider->setActive(on);
+    if (!on)
+        setBlank(false);
     // The question, the answer and the mark fill the screen; the pad stays behind.
     m_pad->setVisible(!on);
     if (on) {
@@ -461,6 +582,7 @@ void QuizWindow::setFullScreen(bool on)
 void QuizWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    m_blank->cover(true);
     applyTypeScale();
 }
 
@@ -490,6 +612,12 @@ void QuizWindow::applyTypeScale()
 
 void QuizWindow::closeEvent(QCloseEvent* event)
 {
+    // Answers given and more to come: a stray Esc or click must not end the test.
+    const bool testUnderWay = page() == Page::Question && m_quiz && !m_quiz->answers().empty();
+    if (testUnderWay && m_confirmLeave && !m_confirmLeave()) {
+        event->ignore();
+        return;
+    }
     m_rightAnswerTimer.stop();
     m_awaitingPaint = false;
     if (m_speaker) {
@@ -497,6 +625,7 @@ void QuizWindow::closeEvent(QCloseEvent* event)
             speaker->stop();
     }
     event->accept();
+    emit closed();
 }
 
 } // namespace tamireso

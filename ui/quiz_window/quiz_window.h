@@ -21,6 +21,8 @@ class QStackedWidget;
 
 namespace tamireso {
 
+class BlankDisplay;
+class PointerHider;
 class QuizAnswerField;
 class QuizMark;
 class QuizPad;
@@ -43,6 +45,9 @@ public:
     static constexpr QSize kDesignSize{520, 620};
     // A right answer stays this long before the next question comes by itself.
     static constexpr int kRightAnswerMs = 800;
+    // For this long after the results appear, keys do nothing: an Enter still pressed
+    // for the last answer must not skip the score the child has not yet seen.
+    static constexpr std::int64_t kResultsKeyGuardMs = 1000;
 
     // table must outlive the window (the drill window's).
     QuizWindow(const QuizSet& set, const RecitationTable& table, QWidget* drillWindow);
@@ -70,8 +75,18 @@ public:
     void setStatusText(const QString& text);
     QLabel* statusLine() const { return m_status; }
 
+    // Asked once before a test with answers ends early; true: end it. By default a
+    // question "テストを　やめますか？" with はい and いいえ, いいえ chosen.
+    void setLeaveConfirmation(std::function<bool()> confirm) { m_confirmLeave = std::move(confirm); }
+    static bool askWhetherToLeave(QWidget* over);
+
+    // The drill's projector keys, in full screen: Page Down and → press "つぎへ", B and
+    // "." blank the window; the pointer hides while the mouse is still.
     void setFullScreen(bool on);
     bool isFullScreenQuiz() const { return m_fullScreen; }
+    void setBlank(bool on);
+    bool isBlank() const;
+    const PointerHider& pointerHider() const { return *m_pointerHider; }
 
     Page page() const;
     const Quiz* quiz() const { return m_quiz.get(); }
@@ -103,6 +118,10 @@ signals:
     void questionShown();
     void answerChecked(const tamireso::GivenAnswer& answer);
     void pageChanged(tamireso::QuizWindow::Page page);
+    // The window has closed (and goes).
+    void closed();
+    // Ctrl+R: the drill's voice on or off, as in the drill's window.
+    void voiceKeyPressed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -122,6 +141,9 @@ private:
     void showResults();
     void showPage(Page page);
     void say(const std::u16string& text);
+    // Esc: out of full screen first, then the end of the test.
+    void leave();
+    bool keysGuarded() const;
     void applyTypeScale();
     // The type size of a widget at the design's size, grown with the window.
     template <typename Widget> Widget* sized(Widget* widget, int designPixelSize);
@@ -167,6 +189,11 @@ private:
     double m_scale = 1.0;
     bool m_fullScreen = false;
     QRect m_geometryBeforeFullScreen;
+    double m_keysGuardedUntilMs = 0;
+    std::function<bool()> m_confirmLeave;
+    PointerHider* m_pointerHider = nullptr;
+    BlankDisplay* m_blank = nullptr;
+    QList<QAction*> m_fullScreenKeys;
 };
 
 } // namespace tamireso

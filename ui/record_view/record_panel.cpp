@@ -13,12 +13,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace tamireso {
 
 namespace {
 
 const QString kNoName = QStringLiteral("なし");
+// The kana a name field shows whole.
+constexpr int kNameRoom = 10;
 constexpr std::u16string_view kWeakFactsName = u"にがてなもんだい";
 
 } // namespace
@@ -32,8 +36,22 @@ RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder) : QObject(&quiz),
     m_names->setEditable(true);
     m_names->setInsertPolicy(QComboBox::NoInsert);
     m_names->setAccessibleName(QStringLiteral("なまえ"));
-    m_names->setMinimumContentsLength(8);
+    // "なし" is a hint, not text: typing replaces it rather than adding to it.
+    m_names->lineEdit()->setPlaceholderText(kNoName);
+    // Room for a name of ten kana ("やまだ　はなこさん" and more); a longer one scrolls in
+    // the field rather than widening the page.
+    m_names->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    QStyleOptionComboBox option;
+    option.initFrom(m_names);
+    option.editable = true;
+    const QFontMetrics metrics = m_names->fontMetrics();
+    m_names->setMinimumWidth(
+        m_names->style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &option,
+                               QSize(metrics.horizontalAdvance(QString(kNameRoom, u'あ')), metrics.height()), m_names)
+            .width());
     m_names->addItem(kNoName);
+    m_names->clearEditText();
     label->setBuddy(m_names);
     row->addStretch();
     row->addWidget(label);
@@ -77,6 +95,11 @@ RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder) : QObject(&quiz),
     connect(&recorder, &Recorder::cannotRecord, this, showProblem);
     connect(&recorder, &Recorder::damagedMovedAside, this, showProblem);
 
+    // "なし" chosen from the list is no name: the field shows the hint again.
+    connect(m_names, &QComboBox::textActivated, this, [this](const QString& text) {
+        if (text == kNoName)
+            m_names->clearEditText();
+    });
     connect(m_names, &QComboBox::currentTextChanged, this, [this] {
         m_note->clear();
         m_recorder.readAhead(learner());
@@ -95,6 +118,8 @@ RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder) : QObject(&quiz),
                 }
             });
     connect(&recorder, &Recorder::learnersRead, this, &RecordPanel::showNames);
+    // A read-only folder is said on the start page, before a child answers in vain.
+    recorder.checkWritable();
     recorder.readLearners();
 }
 
@@ -106,18 +131,15 @@ QString RecordPanel::learner() const
 
 void RecordPanel::showNames(const QStringList& names)
 {
-    // A name typed or chosen before the list came stays: the list comes under it.
-    const bool typed = m_names->currentText() != kNoName;
+    // A name typed or chosen before the list came stays: the list comes under it. On
+    // a shared computer no name is chosen for the child: the list is one click away.
     const QString current = m_names->currentText();
     m_names->clear();
     for (const QString& name : names)
         m_names->addItem(name.isEmpty() ? kNoName : name);
     if (!names.contains(QString()))
         m_names->addItem(kNoName);
-    if (typed)
-        m_names->setEditText(current);
-    else
-        m_names->setCurrentIndex(0); // the last learner
+    m_names->setEditText(current == kNoName ? QString() : current);
 }
 
 void RecordPanel::openRecord()

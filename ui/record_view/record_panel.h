@@ -14,7 +14,8 @@ class Recorder;
 struct Progress;
 
 // The record's part of the test window. On the start page: "なまえ", an editable list
-// of the names used before with the last one chosen (an empty name shows as "なし"),
+// of the names used before with none chosen ("なし" a hint in the empty field, and the
+// item for the answers given without a name),
 // "きろく" to open the chosen learner's picture, and "にがてなもんだい" to start a
 // test of their weakest facts. At the foot of every page: one line when the record
 // cannot be written or a damaged one was moved aside. Each answer goes to the

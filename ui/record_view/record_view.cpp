@@ -12,7 +12,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace tamireso {
@@ -80,7 +82,16 @@ void FactCell::setFigures(const FactFigures& figures)
                                      .arg(standingWord(figures.standing), number(figures.asked), number(figures.right),
                                           seconds(figures.medianMilliseconds)));
     }
+    // A cell looks like something to press: the pointer resting on it, or a click,
+    // shows what a screen reader hears.
+    setToolTip(QStringLiteral("%1　%2").arg(m_text, accessibleDescription()));
     update();
+}
+
+void FactCell::mousePressEvent(QMouseEvent* event)
+{
+    QToolTip::showText(mapToGlobal(rect().center()), toolTip(), this);
+    event->accept();
 }
 
 void FactCell::paintEvent(QPaintEvent* /*event*/)
@@ -103,8 +114,15 @@ RecordView::RecordView(Recorder& recorder, const QString& learner, QWidget* pare
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* layout = new QVBoxLayout(this);
-    auto* name = new QLabel(QStringLiteral("なまえ：%1").arg(learnerCaption(learner)), this);
-    layout->addWidget(name);
+    // A name may be as long as anyone typed it: shown to the grid's width, whole in the
+    // tooltip and for a screen reader.
+    const QString wholeName = QStringLiteral("なまえ：%1").arg(learnerCaption(learner));
+    m_name = new QLabel(this);
+    m_name->setTextFormat(Qt::PlainText);
+    m_name->setText(m_name->fontMetrics().elidedText(wholeName, Qt::ElideRight, kLongestNameWidth));
+    m_name->setToolTip(wholeName);
+    m_name->setAccessibleName(wholeName);
+    layout->addWidget(m_name);
 
     auto* grid = new QGridLayout;
     grid->setSpacing(3);
@@ -140,11 +158,17 @@ RecordView::RecordView(Recorder& recorder, const QString& learner, QWidget* pare
 
     auto* buttons = new QHBoxLayout;
     m_everyone = new QCheckBox(QStringLiteral("みんなのぶん"), this);
+    // It changes what "かきだす" writes, not the picture: it sits after the button and
+    // says so.
+    const QString everyoneSays =
+        QStringLiteral("かきだす ファイルに みんなの こたえを いれます（ひょうは かわりません）");
+    m_everyone->setToolTip(everyoneSays);
+    m_everyone->setAccessibleDescription(everyoneSays);
     m_export = new QPushButton(QStringLiteral("かきだす"), this);
     m_export->setToolTip(QStringLiteral("きろくを CSV ファイルに かきだします"));
     auto* close = new QPushButton(QStringLiteral("とじる"), this);
-    buttons->addWidget(m_everyone);
     buttons->addWidget(m_export);
+    buttons->addWidget(m_everyone);
     buttons->addStretch();
     buttons->addWidget(close);
     layout->addLayout(buttons);
@@ -198,12 +222,24 @@ void RecordView::showProgress(const Progress& progress)
     emit loaded();
 }
 
+QString suggestedCsvName(const QString& learner)
+{
+    // A file system takes 255 bytes for a name, a kana takes three of them in UTF-8,
+    // and a name need only tell the files apart: its first 40 characters do.
+    constexpr qsizetype kLongestNamePart = 40;
+    QString part = learnerCaption(learner).replace(u'/', u'_');
+    if (part.size() > kLongestNamePart) {
+        const bool splitsAPair = part.at(kLongestNamePart - 1).isHighSurrogate();
+        part = part.left(kLongestNamePart - (splitsAPair ? 1 : 0)) + QStringLiteral("…");
+    }
+    return QStringLiteral("tamireso-%1.csv").arg(part);
+}
+
 void RecordView::exportCsv()
 {
     const bool everyone = m_everyone->isChecked();
-    const QString suggested = QDir::home().filePath(
-        everyone ? QStringLiteral("tamireso-record.csv")
-                 : QStringLiteral("tamireso-%1.csv").arg(learnerCaption(m_learner).replace(u'/', u'_')));
+    const QString suggested =
+        QDir::home().filePath(everyone ? QStringLiteral("tamireso-record.csv") : suggestedCsvName(m_learner));
     const QString path = m_chooseFile(suggested);
     if (path.isEmpty())
         return;

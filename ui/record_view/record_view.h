@@ -28,6 +28,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QString m_text;
@@ -44,6 +45,9 @@ class RecordView : public QWidget {
     Q_OBJECT
 
 public:
+    // The width a learner's name is shown to, about that of the grid.
+    static constexpr int kLongestNameWidth = 520;
+
     // The learner's name as chosen ("" for none); `parent` is the window it opens over.
     RecordView(Recorder& recorder, const QString& learner, QWidget* parent);
 
@@ -55,6 +59,7 @@ public:
     QPushButton* exportButton() const { return m_export; }
     QCheckBox* everyoneBox() const { return m_everyone; }
     QLabel* statusLine() const { return m_status; }
+    QLabel* nameLine() const { return m_name; }
     bool isLoaded() const { return m_loaded; }
 
 signals:
@@ -69,6 +74,7 @@ private:
     QString m_learner;
     std::array<std::array<FactCell*, 10>, 10> m_cells{};
     std::array<QLabel*, 10> m_passed{};
+    QLabel* m_name = nullptr;
     QPushButton* m_export = nullptr;
     QCheckBox* m_everyone = nullptr;
     QLabel* m_status = nullptr;
@@ -78,5 +84,8 @@ private:
 
 // "なし" for the learner without a name.
 QString learnerCaption(const QString& learner);
+// The file "かきだす" suggests for one learner's answers: short enough for any file
+// system, whatever the length of the name.
+QString suggestedCsvName(const QString& learner);
 
 } // namespace tamireso

@@ -1,4 +1,4 @@
-#include "ui/drill_window/blank_display.h"
+#include "ui/common/blank_display.h"
 
 #include <QAccessible>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/drill_window/pointer_hider.h"
+#include "ui/common/pointer_hider.h"
 
 #include <QEvent>
 #include <QWidget>
