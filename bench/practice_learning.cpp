@@ -275,8 +275,10 @@ public:
                     break;
                 const Learner::Trial trial = timedAsk(learner, fact, used);
                 const Fact asked = factAt(fact);
-                m_tally.add({asked.multiplicand, asked.multiplier, trial.correct,
-                             static_cast<std::int64_t>(trial.seconds * 1000), m_quiz});
+                m_tally.add({{asked.multiplicand, asked.multiplier},
+                             trial.correct,
+                             static_cast<std::int64_t>(trial.seconds * 1000),
+                             m_quiz});
             }
             ++m_quiz;
         }

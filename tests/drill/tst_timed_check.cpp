@@ -24,6 +24,7 @@ namespace {
 std::vector<Fact> twentyFiveFacts()
 {
     std::vector<Fact> facts;
+    facts.reserve(kCheckQuestionCount);
     for (int i = 0; i < kCheckQuestionCount; ++i)
         facts.push_back({2 + i % 8, 1 + i % 9});
     return facts;
@@ -150,7 +151,7 @@ private slots:
         QCOMPARE(check.fact(), (Fact{2, 1}));
         clock.now += paintAfterMs;
         check.questionShown();
-        const std::int64_t paintedAt = clock.now;
+        const double paintedAt = clock.now;
         QCOMPARE(check.remainingMs(), kCheckShowMs);
 
         if (entry >= 0)
@@ -170,7 +171,8 @@ private slots:
         QTEST(static_cast<int>(item.milliseconds), "milliseconds");
 
         QFETCH(int, nextComesAfterMs);
-        QCOMPARE(check.msUntilChange(), std::optional<std::int64_t>(paintedAt + nextComesAfterMs - clock.now));
+        QCOMPARE(check.msUntilChange(),
+                 std::optional<std::int64_t>(static_cast<std::int64_t>(paintedAt + nextComesAfterMs - clock.now)));
         clock.now = paintedAt + nextComesAfterMs - 1;
         check.update();
         QCOMPARE(check.phase(), CheckPhase::Resting);
@@ -203,7 +205,7 @@ private slots:
         FakeClock clock;
         const std::vector<Fact> facts = twentyFiveFacts();
         TimedCheck check(facts, clock);
-        const std::int64_t start = clock.now;
+        const double start = clock.now;
         std::vector<CheckItem> wrong;
         std::vector<CheckItem> unanswered;
         std::vector<Fact> passed;

@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
     QObject::connect(&answering, &QTimer::timeout, [&] {
         const int a = given % 10;
         const int b = given / 10 % 10;
-        recorder.answerGiven({a, b, a * b, true, given});
+        recorder.answerGiven({{a, b}, a * b, true, given});
         if (++given == count)
             answering.stop();
     });

@@ -326,7 +326,7 @@ private slots:
         {
             RecordStore store(dir.path() + "/readonly-record/record.sqlite");
             QVERIFY(!store.append(
-                {"", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), 1, 1, 1, true, 1}));
+                {"", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), {1, 1}, 1, true, 1}));
         }
         queryRecord(dir.path() + "/readonly-record/record.sqlite", "PRAGMA wal_checkpoint(TRUNCATE)");
         QVERIFY(::chmod(qPrintable(dir.path() + "/readonly-record/record.sqlite"), 0444) == 0);
@@ -338,7 +338,7 @@ private slots:
         const QString record = dir.path() + "/" + place;
         QCOMPARE(RecordStore(record).checkWritable().value_or(RecordProblem{}).forWindow(),
                  RecordStore(record)
-                     .append({"", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), 1, 1, 1, true, 1})
+                     .append({"", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), {1, 1}, 1, true, 1})
                      .value_or(RecordProblem{})
                      .forWindow());
         Recorder recorder(record);
@@ -436,7 +436,7 @@ private slots:
 
         RecordStore store(path);
         const auto problem = store.append(
-            {"たろう", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), 7, 8, 56, true, 900});
+            {"たろう", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), {7, 8}, 56, true, 900});
         QVERIFY(problem);
         QVERIFY2(problem->forCommandLine().contains("asked_order"), qPrintable(problem->forCommandLine()));
         QVERIFY(store.movedAside().isEmpty());
@@ -526,7 +526,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath("folder"));
         RecordStore(dir.path() + "/record.sqlite")
-            .append({"", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), 1, 1, 1, true, 1});
+            .append({"", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), {1, 1}, 1, true, 1});
         const auto problem = exportRecord(dir.path() + "/" + record, dir.path() + "/" + csv);
         QVERIFY(problem);
         QCOMPARE(problem->forCommandLine(), dir.path() + "/" + named + " is a folder; a file is needed");
@@ -558,8 +558,9 @@ private slots:
         QVERIFY(QDir(dir.path()).mkpath("readonly"));
         QVERIFY(::chmod(qPrintable(dir.path() + "/readonly"), 0555) == 0);
         const auto writable = qScopeGuard([&dir] { ::chmod(qPrintable(dir.path() + "/readonly"), 0755); });
-        QVERIFY(!RecordStore(dir.path() + "/record.sqlite")
-                     .append({"", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), 1, 1, 1, true, 1}));
+        QVERIFY(
+            !RecordStore(dir.path() + "/record.sqlite")
+                 .append({"", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), {1, 1}, 1, true, 1}));
         const WithoutRootsOverride asTheUser;
         Recorder recorder(dir.path() + "/record.sqlite");
         QSignalSpy exported(&recorder, &Recorder::csvExported);

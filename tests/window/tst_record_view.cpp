@@ -27,7 +27,7 @@ void write(const QString& path, const QString& learner, int a, int b, bool corre
     RecordStore store(path);
     const QDateTime started = QDateTime::fromString("2026-12-01T10:00:00.000Z", Qt::ISODateWithMs).addSecs(60LL * quiz);
     QVERIFY(!store.append(
-        {learner, QDateTime::currentDateTimeUtc(), started, a, b, correct ? a * b : a * b + 1, correct, ms}));
+        {learner, QDateTime::currentDateTimeUtc(), started, {a, b}, correct ? a * b : a * b + 1, correct, ms}));
 }
 
 int lineCount(const QString& path)
