@@ -1,6 +1,6 @@
 // What a screen reader hears during a drill: every change of a label's text reaches
 // the accessibility bridge as a name change carrying the new text. Runs under a live
-// AT-SPI bus (tests/with_atspi.sh); Qt sends these notices only to a live bridge.
+// AT-SPI bus (tests/system/with_atspi.sh); Qt sends these notices only to a live bridge.
 
 #include "ui/drill_window/tform1.h"
 #include "support/window_test_main.h"
@@ -44,7 +44,7 @@ private slots:
     void initTestCase()
     {
         if (QGuiApplication::platformName() != "xcb")
-            QSKIP("needs the xcb platform and a live AT-SPI bus: run it through tests/with_atspi.sh");
+            QSKIP("needs the xcb platform and a live AT-SPI bus: run it through tests/system/with_atspi.sh");
         QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(), "the accessibility bridge did not come up", 5000);
     }
 

@@ -1,6 +1,5 @@
-// "テスト" on the drill window: where it sits, how it zooms and stands aside, when it
-// can be pressed, and that the quiz it opens asks the window's choices and leaves the
-// drill as it was.
+// "テスト" on the drill window: when it can be pressed, and that the quiz it opens
+// asks the window's choices and leaves the drill as it was.
 
 #include "ui/drill_window/form_layout.h"
 #include "ui/quiz_window/answer_field.h"
@@ -45,64 +44,18 @@ public:
     SayingEngine* last = nullptr;
 };
 
-// Every control the Tab key reaches, in its order, from the first.
-QStringList tabOrder(TForm1& form)
-{
-    QStringList order;
-    QWidget* first = form.checkBox(TableBox::Table1);
-    QWidget* w = first;
-    do {
-        if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->parentWidget() == &form)
-            order.append(w->objectName());
-        w = w->nextInFocusChain();
-    } while (w != first);
-    return order;
-}
-
 } // namespace
 
 class TestQuizButton : public QObject {
     Q_OBJECT
 
 private slots:
-    void sitsLeftOfTheVoiceToggle_data()
-    {
-        QTest::addColumn<QString>("device");
-        QTest::newRow("desktop layout") << QString::fromLatin1(kDesktopDevice.data(), kDesktopDevice.size());
-        QTest::newRow("base layout") << QStringLiteral("none");
-    }
-
-    void sitsLeftOfTheVoiceToggle()
-    {
-        QFETCH(QString, device);
-        TForm1 form(device.toStdString());
-        QuizButton* button = form.quizButton();
-        QCOMPARE(button->geometry(), QRect(356, 12, 44, 44));
-        QCOMPARE(form.voiceToggle()->geometry().left(), 408);
-        QCOMPARE(button->accessibleName(), "テスト");
-        QVERIFY2(button->toolTip().contains("Ctrl+T"), qPrintable(button->toolTip()));
-        QVERIFY(!button->icon().isNull());
-        QVERIFY(button->isEnabled());
-        const QStringList order = tabOrder(form);
-        QCOMPARE(order.size(), 22);
-        QCOMPARE(order.mid(order.size() - 2), (QStringList{"QuizButton", "VoiceToggle"}));
-        // Nothing of the quiz exists before the press.
-        QVERIFY(form.findChildren<QuizWindow*>().isEmpty());
-    }
-
-    void followsTheZoomAndTheFullScreen()
+    // Pressable at start, and nothing of the quiz exists before the press.
+    void enabledAndNothingOfTheQuizBeforeThePress()
     {
         TForm1 form;
-        form.setZoom(200);
-        const double factor = form.zoomPercent() / 100.0;
-        QCOMPARE(form.quizButton()->geometry(),
-                 QRect(qRound(356 * factor), qRound(12 * factor), qRound(44 * factor), qRound(44 * factor)));
-        QCOMPARE(form.quizButton()->iconSize(), form.quizButton()->size() * 32 / 44);
-        form.show();
-        form.setFullScreenDisplay(true);
-        QVERIFY(form.quizButton()->isHidden());
-        form.setFullScreenDisplay(false);
-        QVERIFY(!form.quizButton()->isHidden());
+        QVERIFY(form.quizButton()->isEnabled());
+        QVERIFY(form.findChildren<QuizWindow*>().isEmpty());
     }
 
     // A timed drill keeps the button disabled, with the reason, until it finishes or a

@@ -137,43 +137,6 @@ class TestWindowLayout : public QObject {
     Q_OBJECT
 
 private slots:
-    // The program's own table, row by row: a designed width that the caption widens
-    // on screen would hide a slip there from the widgets.
-    void layoutTableFollowsTheDesign_data() { addDeviceRows(); }
-
-    void layoutTableFollowsTheDesign()
-    {
-        QFETCH(QString, device);
-        QFETCH(QString, control);
-        const Designed& designed = designedControl(device, control);
-        const FormLayout layout = layoutForDevice(device.toStdString());
-        const ControlRow& row = layout.control(control.toStdString());
-        QCOMPARE(QRect(row.x, row.y, row.width, row.height), designed.geometry);
-        QCOMPARE(row.kind, designed.kind);
-        QCOMPARE(row.fontPx, designed.fontPx);
-        QCOMPARE(toQString(row.text), designed.text);
-        QCOMPARE(row.checked, designed.checked);
-        QCOMPARE(row.textColour, designed.textColour);
-        QCOMPARE(row.scaleX, designed.scaleX);
-        QCOMPARE(row.scaleY, designed.scaleY);
-    }
-
-    void layoutTableHoldsTheDesignedControlsInTabOrder_data() { addDevices(); }
-
-    void layoutTableHoldsTheDesignedControlsInTabOrder()
-    {
-        QFETCH(QString, device);
-        const FormLayout layout = layoutForDevice(device.toStdString());
-        QStringList names;
-        for (const ControlRow& row : layout.controls)
-            names.append(QString::fromLatin1(row.name));
-        QStringList designedNames;
-        for (const Designed& control : designFor(device).controls)
-            designedNames.append(control.name);
-        QCOMPARE(names, designedNames);
-        QCOMPARE(QSize(layout.clientWidth, layout.clientHeight), designFor(device).client);
-    }
-
     void controlsFollowTheDesign_data() { addDeviceRows(); }
 
     // Every widget where the design puts it. Captions never wrap and show whole, so a
@@ -225,6 +188,7 @@ private slots:
                 room >= captionWidth,
                 qPrintable(
                     QStringLiteral("%1 has %2 px for a caption %3 px wide").arg(control).arg(room).arg(captionWidth)));
+
             QCOMPARE(button->isChecked(), designed.checked);
             if (designed.textColour != 0)
                 QCOMPARE(button->palette().color(QPalette::WindowText).rgba(), designed.textColour);

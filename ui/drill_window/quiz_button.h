@@ -1,26 +1,23 @@
 #pragma once
 
+#include "ui/drill_window/corner_button.h"
+
 #include <QRect>
-#include <QToolButton>
 
 namespace tamireso {
 
-// "テスト": opens the quiz. It sits left of "こえでよむ", in the free corner right of
-// the answer and above the message line, in both layouts, off the designed controls.
+// "テスト": opens the quiz. It sits left of "こえでよむ" in the window's free corner.
 inline constexpr QRect kQuizButtonGeometry{356, 12, 44, 44};
 
-// The button has the voice toggle's look, with a pencil drawn in the button's text
-// colour. While a timed drill runs it is disabled and its tooltip says why: the quiz
-// asks the same questions, and the drill's timer would go on behind it.
-class QuizButton : public QToolButton {
+// A pencil drawn in the button's text colour. While a timed drill runs it is disabled and its tooltip says why: the
+// quiz asks the same questions, and the drill's timer would go on behind it.
+class QuizButton : public CornerButton {
     Q_OBJECT
 
 public:
     explicit QuizButton(QWidget* parent);
 
     void setTimedDrillRunning(bool running);
-    // Places and sizes the button for the window's zoom factor (1: as designed).
-    void setZoom(double factor);
 
     static QString whyDisabled();
 

@@ -1,10 +1,8 @@
 #include "ui/drill_window/voice_toggle.h"
 
 #include "ui/common/error_report.h"
-#include "ui/drill_window/zoom.h"
 
 #include <QPainter>
-#include <QPixmap>
 #include <QToolTip>
 
 namespace tamireso {
@@ -14,59 +12,45 @@ namespace {
 const QString kName = QStringLiteral("こえでよむ");
 const QString kGettingReady = QStringLiteral("じゅんびしています…");
 
-// The speaker drawn here in the button's text colour, in the look of the voice's
-// state. The desktop theme's speaker would mean searching the theme's icon folders
-// at start-up, which took longer than the whole window's first paint.
+// The speaker in the button's text colour, in the look of the voice's state.
 QIcon speakerIcon(VoiceSwitch::State state, const QColor& ink)
 {
-    QPixmap pixmap(64, 64);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor body = ink;
-    if (state == VoiceSwitch::State::GettingReady)
-        body.setAlphaF(0.45f); // not yet sounding
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(body);
-    painter.drawPolygon(QPolygonF({{6, 24}, {18, 24}, {32, 10}, {32, 54}, {18, 40}, {6, 40}}));
-    painter.setPen(QPen(ink, 5, Qt::SolidLine, Qt::RoundCap));
-    painter.setBrush(Qt::NoBrush);
-    switch (state) {
-    case VoiceSwitch::State::On:
-        // Angles in sixteenths of a degree, 0 at three o'clock: the waves open rightwards.
-        painter.drawArc(QRectF(26, 20, 16, 24), -50 * 16, 100 * 16);
-        painter.drawArc(QRectF(22, 8, 34, 48), -50 * 16, 100 * 16);
-        break;
-    case VoiceSwitch::State::GettingReady:
+    return drawnIcon([state, &ink](QPainter& painter) {
+        QColor body = ink;
+        if (state == VoiceSwitch::State::GettingReady)
+            body.setAlphaF(0.45f); // not yet sounding
         painter.setPen(Qt::NoPen);
-        painter.setBrush(ink);
-        for (const double x : {40.0, 49.0, 58.0})
-            painter.drawEllipse(QPointF(x, 32), 3.5, 3.5);
-        break;
-    case VoiceSwitch::State::Off:
-        painter.drawLine(QPointF(42, 24), QPointF(58, 40));
-        painter.drawLine(QPointF(58, 24), QPointF(42, 40));
-        break;
-    }
-    return QIcon(pixmap);
-}
-
-QString withShortcut(const QString& text, const QKeySequence& shortcut)
-{
-    return QStringLiteral("%1（%2）").arg(text, shortcut.toString(QKeySequence::NativeText));
+        painter.setBrush(body);
+        painter.drawPolygon(QPolygonF({{6, 24}, {18, 24}, {32, 10}, {32, 54}, {18, 40}, {6, 40}}));
+        painter.setPen(QPen(ink, 5, Qt::SolidLine, Qt::RoundCap));
+        painter.setBrush(Qt::NoBrush);
+        switch (state) {
+        case VoiceSwitch::State::On:
+            // Angles in sixteenths of a degree, 0 at three o'clock: the waves open rightwards.
+            painter.drawArc(QRectF(26, 20, 16, 24), -50 * 16, 100 * 16);
+            painter.drawArc(QRectF(22, 8, 34, 48), -50 * 16, 100 * 16);
+            break;
+        case VoiceSwitch::State::GettingReady:
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ink);
+            for (const double x : {40.0, 49.0, 58.0})
+                painter.drawEllipse(QPointF(x, 32), 3.5, 3.5);
+            break;
+        case VoiceSwitch::State::Off:
+            painter.drawLine(QPointF(42, 24), QPointF(58, 40));
+            painter.drawLine(QPointF(58, 24), QPointF(42, 40));
+            break;
+        }
+    });
 }
 
 } // namespace
 
-VoiceToggle::VoiceToggle(VoiceSwitch& voice, QWidget* parent) : QToolButton(parent), m_voice(voice)
+VoiceToggle::VoiceToggle(VoiceSwitch& voice, QWidget* parent)
+    : CornerButton(kName, kVoiceToggleGeometry, QKeySequence(Qt::CTRL | Qt::Key_R), parent), m_voice(voice)
 {
     setObjectName(QStringLiteral("VoiceToggle"));
     setCheckable(true);
-    setAccessibleName(kName);
-    setText(kName);
-    setToolButtonStyle(Qt::ToolButtonIconOnly);
-    setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    setZoom(1.0);
     connect(this, &QToolButton::toggled, this, [this](bool on) {
         reportingErrors(window(), [this, on] { m_voice.turn(on); })();
         // Also after a failure: the toggle shows the voice as it is.
@@ -74,15 +58,6 @@ VoiceToggle::VoiceToggle(VoiceSwitch& voice, QWidget* parent) : QToolButton(pare
     });
     connect(&m_voice, &VoiceSwitch::changed, this, &VoiceToggle::showState);
     showState();
-}
-
-void VoiceToggle::setZoom(double factor)
-{
-    const QRect design = kVoiceToggleGeometry;
-    setGeometry(scaledLength(design.x(), factor), scaledLength(design.y(), factor),
-                scaledLength(design.width(), factor), scaledLength(design.height(), factor));
-    // The speaker fills the button but for a margin, as a tool button's icon does.
-    setIconSize(size() * 32 / 44);
 }
 
 void VoiceToggle::showState()
@@ -102,13 +77,13 @@ void VoiceToggle::showState()
         tip = problem;
         description = problem;
     } else if (!problem.isEmpty()) {
-        tip = withShortcut(QStringLiteral("%1：%2").arg(kName, problem), shortcut());
+        tip = withShortcut(QStringLiteral("%1：%2").arg(kName, problem));
         description = problem;
     } else if (state == VoiceSwitch::State::GettingReady) {
-        tip = withShortcut(QStringLiteral("%1：%2").arg(kName, kGettingReady), shortcut());
+        tip = withShortcut(QStringLiteral("%1：%2").arg(kName, kGettingReady));
         description = kGettingReady;
     } else {
-        tip = withShortcut(kName, shortcut());
+        tip = withShortcut(kName);
     }
     const bool tipChanged = tip != toolTip();
     setToolTip(tip);

@@ -1,22 +1,21 @@
 #pragma once
 
+#include "ui/drill_window/corner_button.h"
 #include "voice/voice_switch.h"
 
 #include <QRect>
-#include <QToolButton>
 
 namespace tamireso {
 
 // "こえでよむ": reads each new text of the message line aloud while checked. It sits
-// in the free corner right of the answer and above the message line, in both
-// layouts, off the designed controls.
+// right of "テスト" in the window's free corner.
 inline constexpr QRect kVoiceToggleGeometry{408, 12, 44, 44};
 
 // The toggle shows the voice in one of three looks, and changes as the voice does:
 // off (the speaker struck through), getting ready (the speaker dimmed, with dots)
 // and on (the speaker sounding). Where no voice can be had it is disabled and its
 // tooltip says why and what to install.
-class VoiceToggle : public QToolButton {
+class VoiceToggle : public CornerButton {
     Q_OBJECT
 
 public:
@@ -28,9 +27,6 @@ public:
     // The voice is on and ready.
     bool isReady() const { return m_voice.state() == VoiceSwitch::State::On; }
     VoiceSwitch::State state() const { return m_voice.state(); }
-
-    // Places and sizes the toggle for the window's zoom factor (1: as designed).
-    void setZoom(double factor);
 
 private:
     void showState();
