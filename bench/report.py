@@ -8,6 +8,7 @@ import contextlib
 import json
 import os
 import shutil
+import signal
 import sqlite3
 import statistics
 import subprocess
@@ -157,6 +158,74 @@ def answering_rows(args):
     return lines
 
 
+@contextlib.contextmanager
+def stalled_class_server(folder):
+    """A private PostgreSQL on a Unix socket in `folder`, every process of it stopped
+    with SIGSTOP once it runs: a server that takes connections and never answers, the
+    worst a class's network can do to the sync. Yields the class-server address."""
+    versions = sorted(os.listdir("/usr/lib/postgresql"), key=int)
+    bin_folder = f"/usr/lib/postgresql/{versions[-1]}/bin"
+    data = os.path.join(folder, "data")
+    # PostgreSQL will not run as root: there it runs as nobody, in a folder nobody owns.
+    as_server = ["runuser", "-u", "nobody", "--"] if os.geteuid() == 0 else []
+    if os.geteuid() == 0:
+        shutil.chown(folder, "nobody")
+    subprocess.run(as_server + [f"{bin_folder}/initdb", "-D", data, "-U", "postgres", "-A", "trust",
+                                "--no-sync"], check=True, capture_output=True)
+    subprocess.run(as_server + [f"{bin_folder}/pg_ctl", "-D", data, "-w", "-l", os.path.join(folder, "log"),
+                                "-o", f"-k {folder} -c listen_addresses=''", "start"],
+                   check=True, capture_output=True)
+    with open(os.path.join(data, "postmaster.pid")) as pid_file:
+        postmaster = int(pid_file.readline())
+    children = subprocess.run(["ps", "-o", "pid=", "--ppid", str(postmaster)], capture_output=True,
+                              text=True).stdout.split()
+    server = [postmaster] + [int(pid) for pid in children]
+    for pid in server:
+        os.kill(pid, signal.SIGSTOP)
+    try:
+        yield f"postgresql://postgres@/postgres?host={folder}&connect_timeout=10"
+    finally:
+        for pid in server:
+            with contextlib.suppress(ProcessLookupError):
+                os.kill(pid, signal.SIGCONT)
+        subprocess.run(as_server + [f"{bin_folder}/pg_ctl", "-D", data, "-m", "immediate", "stop"],
+                       capture_output=True)
+
+
+def class_answering_rows(args):
+    """Answers typed into the test window while the class sync sends to a stalled
+    server, against no server at all, in alternation; the record on in both."""
+    folder = tempfile.mkdtemp(prefix="class-bench-", dir="/tmp")
+    os.chmod(folder, 0o755)  # the server's user must reach its folder inside
+    server_folder = os.path.join(folder, "server")
+    os.makedirs(server_folder)
+    try:
+        with stalled_class_server(server_folder) as address:
+            record = ["--record", os.path.join(folder, "record.sqlite")]
+            stalled = record + ["--class-server", address, "--class", "bench"]
+            options = ["--open", QUIZ_BUTTON, "--start-key", "Return", "--key", "7", "--submit-key", "Return",
+                       "--count", str(args.keys)]
+            probe("typing", options, PROGRAM + stalled)  # warm-up
+            runs = {"stalled": [], "none": []}
+            for _ in range(args.answering_runs):
+                runs["stalled"].append(probe("typing", options, PROGRAM + stalled))
+                runs["none"].append(probe("typing", options, PROGRAM + record))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    lines = ["| figure | server stalled | no server | stalled − none |", "|---|---|---|---|"]
+    for key, name in (("key_to_screen_ms", "digit typed, key to screen"),
+                      ("submit_to_screen_ms", "Return, key to the answer marked"),
+                      ("next_to_screen_ms", "Return, key to the next question")):
+        stalled_times = [t for r in runs["stalled"] for t in r[key]]
+        none_times = [t for r in runs["none"] for t in r[key]]
+        if any(t < 0 for t in stalled_times + none_times):
+            raise SystemExit(f"a press never reached the screen ({key})")
+        p, b = statistics.median(stalled_times), statistics.median(none_times)
+        verdict = "✔" if p - b <= 1.0 else "✘"
+        lines.append(f"| {name} (median of {len(stalled_times)}) | {p:.2f} ms | {b:.2f} ms | {p - b:+.2f} ms {verdict} |")
+    return lines
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=21)
@@ -169,7 +238,13 @@ def main():
     parser.add_argument("--answering-runs", type=int, default=7)
     parser.add_argument("--record-only", action="store_true",
                         help="only answering with the record on against off")
+    parser.add_argument("--class-only", action="store_true",
+                        help="only answering with the class sync stalled on its server against no server")
     args = parser.parse_args()
+
+    if args.class_only:
+        print("\n".join(class_answering_rows(args)))
+        return
 
     if args.record_only:
         print("\n".join(answering_rows(args)))

@@ -214,6 +214,38 @@ private slots:
                                   (QList<QVariantList>{{3}}), 20000);
     }
 
+    // A school with a standby: the address names the primary, then the standby, for
+    // the one that takes writes. When the primary goes, the sync's next try reaches the
+    // other and goes on from the first answer the primary did not commit. (The two
+    // servers here do not replicate: what the standby would have had from the primary
+    // is left out of the check.)
+    void failoverGoesOnAtTheNextServerOfTheAddress()
+    {
+        PostgresServer primary;
+        QString error;
+        QVERIFY2(primary.start(error), qPrintable(error));
+        // One database on two machines: the same name on each server.
+        QVERIFY2(primary.execute("CREATE DATABASE school", error), qPrintable(error));
+        QVERIFY2(m_server.execute("CREATE DATABASE school", error), qPrintable(error));
+        const QString address = QStringLiteral("postgresql://postgres@127.0.0.1:%1,127.0.0.1:%2/%3"
+                                               "?target_session_attrs=read-write&connect_timeout=5");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("record.sqlite");
+        record(path, "はなこ", 3, QDateTime::currentDateTimeUtc().addSecs(-60));
+        ClassSync sync(path, settingsFor(address.arg(primary.port()).arg(m_server.port()).arg("school")));
+        QSignalSpy sent(&sync, &ClassSync::answersSent);
+        QTRY_VERIFY_WITH_TIMEOUT(sentThrough(sent, 3), 20000);
+        QCOMPARE(primary.query("SELECT count(*) FROM tamireso_answer", "school"), (QList<QVariantList>{{3}}));
+
+        primary.stop();
+        record(path, "はなこ", 2, QDateTime::currentDateTimeUtc());
+        sync.answersWaiting();
+        QTRY_VERIFY_WITH_TIMEOUT(sentThrough(sent, 5), 20000);
+        QTRY_COMPARE(sync.statusLine(), QString());
+        QCOMPARE(m_server.query("SELECT local_id FROM tamireso_answer ORDER BY local_id", "school"),
+                 (QList<QVariantList>{{4}, {5}}));
+    }
+
     void badSetUpGetsItsOwnLineWhileAnswersWait_data()
     {
         QTest::addColumn<QString>("where"); // socket, tcp, empty folder, closed port

@@ -62,6 +62,10 @@ public:
                               "install the package postgresql (scripts/install-deps --test)");
     }
 
+    // A test's server skips flushing to disk, which no test needs and which would slow
+    // every one; a benchmark of the server's own speed asks for it as a real server has it.
+    void setDurable(bool durable) { m_durable = durable; }
+
     // Makes the cluster and starts it; false with `error` set where it could not.
     bool start(QString& error, bool withTls = false)
     {
@@ -96,10 +100,11 @@ public:
         QString settings = QStringLiteral("listen_addresses = '127.0.0.1'\n"
                                           "port = %1\n"
                                           "unix_socket_directories = '%2'\n"
-                                          "fsync = off\n"
+                                          "fsync = %3\n"
                                           "max_connections = 100\n")
                                .arg(m_port)
-                               .arg(m_folder.path());
+                               .arg(m_folder.path())
+                               .arg(m_durable ? QStringLiteral("on") : QStringLiteral("off"));
         if (withTls) {
             if (!makeCertificate(error))
                 return false;
@@ -338,6 +343,7 @@ private:
     QString m_runAs;
     int m_port = 0;
     bool m_running = false;
+    bool m_durable = false;
 };
 
 } // namespace tamireso
