@@ -50,6 +50,15 @@ QuizSet QuizSet::ofFacts(std::vector<Fact> facts, std::u16string name)
     return set;
 }
 
+QuestionOrder QuizSet::order() const
+{
+    if (!m_choices)
+        return QuestionOrder::FixedList;
+    if (m_choices->random)
+        return QuestionOrder::Random;
+    return m_choices->ascending ? QuestionOrder::Ascending : QuestionOrder::Descending;
+}
+
 std::vector<Fact> QuizSet::deal(const RecitationTable& table, RandomSource& random) const
 {
     if (!m_choices)

@@ -19,6 +19,10 @@ inline constexpr std::u16string_view kNoTableChosen = u"だんをえらんでね
 // choices (built by the drill's own list builder, so that both always agree), or an
 // explicit list of facts in a fixed order (the misses of a quiz, the record's weakest
 // facts).
+// How a set's questions come: as the table's order buttons put them, or as a list
+// (the misses, the weakest facts) was given.
+enum class QuestionOrder { Ascending, Descending, Random, FixedList };
+
 class QuizSet {
 public:
     static QuizSet fromChoices(const TableChoices& choices);
@@ -32,6 +36,7 @@ public:
     // What the start page calls the set: "２のだん・のぼり九九", "まちがえたもんだい";
     // empty when no table is chosen.
     std::u16string name() const;
+    QuestionOrder order() const;
 
 private:
     std::optional<TableChoices> m_choices;

@@ -118,28 +118,34 @@ private slots:
         const QuizSet fixed = QuizSet::ofFacts(list, u"にがてなもんだい");
         QCOMPARE(fixed.deal(m_table, m_random), list);
         QCOMPARE(fixed.deal(m_table, m_random), list);
+        QCOMPARE(fixed.order(), QuestionOrder::FixedList);
     }
 
+    // The name on the start page, and the order the record keeps with each answer.
     void namesTheSet_data()
     {
         QTest::addColumn<TableChoices>("choices");
         QTest::addColumn<QString>("startLine"); // empty: no table, nothing to start
+        QTest::addColumn<QuestionOrder>("order");
 
-        QTest::newRow("table 2, ascending") << tables({2}) << "２のだん・のぼり九九　９もん";
+        using enum QuestionOrder;
+        QTest::newRow("table 2, ascending") << tables({2}) << "２のだん・のぼり九九　９もん" << Ascending;
         QTest::newRow("tables 2 and 5 checked as 5 then 2, descending")
-            << tables({5, 2}, OrderButton::Descending) << "２、５のだん・くだり九九　１８もん";
+            << tables({5, 2}, OrderButton::Descending) << "２、５のだん・くだり九九　１８もん" << Descending;
         QTest::newRow("table 9 with ×0, random")
-            << tables({9}, OrderButton::Random, true) << "９のだん・×０もあり・バラ九九　１０もん";
-        QTest::newRow("tables 1 to 9") << allTables(false, false) << "ぜんぶのだん・のぼり九九　８１もん";
+            << tables({9}, OrderButton::Random, true) << "９のだん・×０もあり・バラ九九　１０もん" << Random;
+        QTest::newRow("tables 1 to 9") << allTables(false, false) << "ぜんぶのだん・のぼり九九　８１もん" << Ascending;
         QTest::newRow("tables 0 to 9 with ×0")
-            << allTables(true, true) << "ぜんぶのだんで０×あり・×０もあり・のぼり九九　１００もん";
-        QTest::newRow("no table chosen") << tables({}) << "";
+            << allTables(true, true) << "ぜんぶのだんで０×あり・×０もあり・のぼり九九　１００もん" << Ascending;
+        QTest::newRow("no table chosen") << tables({}) << "" << Ascending;
     }
 
     void namesTheSet()
     {
         QFETCH(TableChoices, choices);
         QFETCH(QString, startLine);
+        QFETCH(QuestionOrder, order);
+        QCOMPARE(QuizSet::fromChoices(choices).order(), order);
 
         const QuizSet set = QuizSet::fromChoices(choices);
         const auto count = static_cast<int>(set.deal(m_table, m_random).size());
