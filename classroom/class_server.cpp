@@ -125,4 +125,94 @@ std::optional<ClassProblem> ClassServer::send(const QString& device, const QStri
     return std::nullopt;
 }
 
+namespace {
+
+// The numbers of a PostgreSQL array in its text form: "{1,2,3}".
+template <typename Number>
+bool parseArray(const QString& text, std::vector<Number>& values, Number (*read)(QStringView))
+{
+    if (text.size() < 2 || text.front() != u'{' || text.back() != u'}')
+        return false;
+    values.clear();
+    const QStringView inside = QStringView(text).sliced(1, text.size() - 2);
+    if (inside.isEmpty())
+        return true;
+    for (const QStringView item : inside.tokenize(u','))
+        values.push_back(read(item));
+    return true;
+}
+
+int readInt(QStringView item)
+{
+    return item.toInt();
+}
+
+bool readBool(QStringView item)
+{
+    return item == u"t";
+}
+
+} // namespace
+
+std::optional<ClassProblem> ClassServer::readClass(const QString& className,
+                                                   std::vector<ServerLearnerAnswers>& learners)
+{
+    learners.clear();
+    if (auto problem = connect())
+        return problem;
+    // Each child's tests numbered as the record numbers them: by when they started
+    // (two PCs may start one at the same moment, so the PC too).
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    const QString order = QStringLiteral("ORDER BY answered_at, device, local_id");
+    if (!query.prepare(QStringLiteral("SELECT learner, array_agg(multiplicand %1), array_agg(multiplier %1),"
+                                      " array_agg(correct %1), array_agg(milliseconds %1), array_agg(quiz %1),"
+                                      " max(answered_at)"
+                                      " FROM (SELECT *, dense_rank() OVER (PARTITION BY learner"
+                                      "                                   ORDER BY quiz_started_at, device) AS quiz"
+                                      "       FROM tamireso_answer WHERE class = ?) AS answers"
+                                      " GROUP BY learner ORDER BY learner")
+                           .arg(order))) {
+        const ClassProblem problem = classProblemOf(query.lastError());
+        disconnect();
+        return problem;
+    }
+    query.addBindValue(className.isNull() ? QStringLiteral("") : className);
+    if (!query.exec()) {
+        const ClassProblem problem = classProblemOf(query.lastError());
+        disconnect();
+        return problem;
+    }
+    std::vector<int> multiplicands;
+    std::vector<int> multipliers;
+    std::vector<bool> correct;
+    std::vector<int> milliseconds;
+    std::vector<int> quizzes;
+    while (query.next()) {
+        ServerLearnerAnswers learner;
+        learner.learner = query.value(0).toString();
+        const bool read = parseArray(query.value(1).toString(), multiplicands, readInt) &&
+                          parseArray(query.value(2).toString(), multipliers, readInt) &&
+                          parseArray(query.value(3).toString(), correct, readBool) &&
+                          parseArray(query.value(4).toString(), milliseconds, readInt) &&
+                          parseArray(query.value(5).toString(), quizzes, readInt);
+        const std::size_t count = multiplicands.size();
+        if (!read || multipliers.size() != count || correct.size() != count || milliseconds.size() != count ||
+            quizzes.size() != count)
+            return ClassProblem{ClassProblem::Kind::Other, QStringLiteral("unreadable answers of one learner")};
+        learner.answers.reserve(count);
+        for (std::size_t i = 0; i < count; ++i)
+            learner.answers.push_back(
+                {Fact{multiplicands[i], multipliers[i]}, correct[i], milliseconds[i], quizzes[i]});
+        learner.lastAnswered = query.value(6).toDateTime().toUTC();
+        learners.push_back(std::move(learner));
+    }
+    if (query.lastError().isValid()) {
+        const ClassProblem problem = classProblemOf(query.lastError());
+        disconnect();
+        return problem;
+    }
+    return std::nullopt;
+}
+
 } // namespace tamireso

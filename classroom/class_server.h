@@ -6,6 +6,9 @@
 #include "classroom/class_address.h"
 #include "classroom/server_schema.h"
 #include "record/class_ledger.h"
+#include "record/progress.h"
+
+#include <QDateTime>
 
 #include <QSqlDatabase>
 
@@ -13,6 +16,14 @@
 #include <vector>
 
 namespace tamireso {
+
+// One child of a class, as the server holds their answers.
+struct ServerLearnerAnswers {
+    QString learner;
+    // Oldest first; `quiz` numbers the child's tests in the order they started.
+    std::vector<RecordedAnswer> answers;
+    QDateTime lastAnswered; // UTC
+};
 
 class ClassServer {
 public:
@@ -28,6 +39,10 @@ public:
     // once the server has committed them.
     std::optional<ClassProblem> send(const QString& device, const QString& className,
                                      const std::vector<LedgerAnswer>& answers);
+    // Every answer of the class, child by child in the order of their names. The
+    // server hands over each child's answers as a few arrays, one row per child: a
+    // class of 40 with 10 000 answers each is 40 rows, not 400 000.
+    std::optional<ClassProblem> readClass(const QString& className, std::vector<ServerLearnerAnswers>& learners);
     // Drops the connection, so that the next connect() starts afresh.
     void disconnect();
 

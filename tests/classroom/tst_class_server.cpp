@@ -1,5 +1,6 @@
 #include "classroom/class_server.h"
 #include "classroom/class_sync.h"
+#include "record/record_writer.h"
 
 #include "support/postgres_server.h"
 #include "record/record_test_utils.h"
@@ -244,6 +245,86 @@ private slots:
         QTRY_COMPARE(sync.statusLine(), QString());
         QCOMPARE(m_server.query("SELECT local_id FROM tamireso_answer ORDER BY local_id", "school"),
                  (QList<QVariantList>{{4}, {5}}));
+    }
+
+    // The teacher's view: each child of the class with their answers in order and
+    // their tests told apart, so that a child's grid there is the grid of their own
+    // record view, colour for colour; another class's answers stay out.
+    void teachersViewSeesEachChildAsTheirOwnRecordDoes()
+    {
+        QTemporaryDir dir;
+        const QString database = newDatabase();
+        const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-2);
+        struct Answer {
+            int a;
+            int b;
+            bool correct;
+            int milliseconds;
+            int test; // minutes after start
+        };
+        // はなこ passes the 2s in one test, then slips on 2×7 in the next; たろう is slow.
+        std::vector<Answer> hanako;
+        for (int b = 1; b <= 9; ++b)
+            hanako.push_back({2, b, true, 1500, 0});
+        hanako.push_back({2, 7, false, 4000, 30});
+        hanako.push_back({3, 4, true, 2000, 30});
+        std::vector<Answer> taro{
+            {5, 5, true, 5000, 0}, {5, 5, true, 2500, 0}, {5, 5, true, 1200, 10}, {0, 9, false, 800, 10}};
+        const auto write = [&](const QString& path, const QString& learner, const std::vector<Answer>& answers) {
+            RecordStore store(path);
+            qint64 step = 0;
+            for (const Answer& answer : answers) {
+                AnswerRow row;
+                row.learner = learner;
+                row.quizStartedAt = start.addSecs(answer.test * 60);
+                row.answeredAt = row.quizStartedAt.addSecs(++step);
+                row.fact = Fact{answer.a, answer.b};
+                row.given = answer.correct ? row.fact.product() : row.fact.product() + 1;
+                row.correct = answer.correct;
+                row.milliseconds = answer.milliseconds;
+                QVERIFY(!store.append(row));
+            }
+        };
+        const QString classPc = dir.filePath("class.sqlite");
+        const QString otherPc = dir.filePath("other.sqlite");
+        write(classPc, "はなこ", hanako);
+        write(classPc, "たろう", taro);
+        write(otherPc, "はなこ", {{9, 9, false, 9000, 0}});
+        {
+            ClassSync ours(classPc, settingsFor(m_server.uri(database), "3ねん1くみ"));
+            ClassSync theirs(otherPc, settingsFor(m_server.uri(database), "3ねん2くみ"));
+            QSignalSpy oursSent(&ours, &ClassSync::answersSent);
+            QSignalSpy theirsSent(&theirs, &ClassSync::answersSent);
+            QTRY_VERIFY_WITH_TIMEOUT(sentThrough(oursSent, 15) && sentThrough(theirsSent, 1), 20000);
+        }
+
+        QString problem;
+        ClassServer server(parseClassServer(m_server.uri(database), problem));
+        std::vector<ServerLearnerAnswers> learners;
+        const auto failure = server.readClass("3ねん1くみ", learners);
+        QVERIFY2(!failure, failure ? qPrintable(failure->detail) : "");
+        QCOMPARE(learners.size(), std::size_t{2});
+        QCOMPARE(learners.at(0).learner, "たろう"); // た before は
+        QCOMPARE(learners.at(1).learner, "はなこ");
+        QCOMPARE(learners.at(1).answers.size(), hanako.size());
+        QCOMPARE(learners.at(1).lastAnswered, start.addSecs(30 * 60 + 11));
+        RecordStore local(classPc);
+        ProgressCache own;
+        for (const ServerLearnerAnswers& learner : learners) {
+            Progress expected;
+            QVERIFY(!own.progressOf(local, learner.learner, expected));
+            const Progress seen = summarise(learner.answers);
+            for (int a = 0; a <= 9; ++a) {
+                for (int b = 0; b <= 9; ++b) {
+                    QCOMPARE(seen.at(a, b).standing, expected.at(a, b).standing);
+                    QCOMPARE(seen.at(a, b).asked, expected.at(a, b).asked);
+                    QCOMPARE(seen.at(a, b).medianMilliseconds, expected.at(a, b).medianMilliseconds);
+                }
+            }
+            QCOMPARE(seen.tablePassed, expected.tablePassed);
+        }
+        // The slip came in a test of its own: two tests for はなこ, told apart.
+        QCOMPARE(learners.at(1).answers.front().quiz + 1, learners.at(1).answers.back().quiz);
     }
 
     void badSetUpGetsItsOwnLineWhileAnswersWait_data()

@@ -1,0 +1,74 @@
+#include "classroom/class_report.h"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+namespace tamireso {
+
+namespace {
+
+// How hard a fact is for the class: the children whose last answer to it was wrong,
+// then those who have it right but not yet quick and sure.
+struct ClassFactStanding {
+    Fact fact;
+    int missed = 0;
+    int shaky = 0;
+};
+
+std::vector<Fact> classWeakestFacts(const std::vector<ClassChild>& children, std::size_t most)
+{
+    std::vector<ClassFactStanding> facts;
+    for (int a = 0; a <= 9; ++a) {
+        for (int b = 0; b <= 9; ++b) {
+            ClassFactStanding standing{Fact{a, b}};
+            for (const ClassChild& child : children) {
+                const FactStanding own = child.progress.at(a, b).standing;
+                standing.missed += own == FactStanding::Missed ? 1 : 0;
+                standing.shaky += own == FactStanding::Shaky ? 1 : 0;
+            }
+            if (standing.missed + standing.shaky > 0)
+                facts.push_back(standing);
+        }
+    }
+    // Ties keep the grid's order (smaller tables first), so the list is the same at
+    // every reading.
+    std::ranges::stable_sort(facts, [](const ClassFactStanding& x, const ClassFactStanding& y) {
+        return std::tie(x.missed, x.shaky) > std::tie(y.missed, y.shaky);
+    });
+    std::vector<Fact> weakest;
+    for (const ClassFactStanding& standing : facts) {
+        if (weakest.size() == most)
+            break;
+        weakest.push_back(standing.fact);
+    }
+    return weakest;
+}
+
+} // namespace
+
+ClassReport classReport(const std::vector<ServerLearnerAnswers>& learners, const QDateTime& weekStart)
+{
+    ClassReport report;
+    report.children.reserve(learners.size());
+    for (const ServerLearnerAnswers& learner : learners) {
+        ClassChild child;
+        child.name = learner.learner;
+        child.progress = summarise(learner.answers);
+        child.answers = static_cast<int>(learner.answers.size());
+        child.lastAnswered = learner.lastAnswered;
+        if (!child.lastAnswered.isValid() || child.lastAnswered < weekStart)
+            report.quietThisWeek.append(child.name);
+        report.children.push_back(std::move(child));
+    }
+    report.weakestFacts = classWeakestFacts(report.children, 10);
+    return report;
+}
+
+QDateTime startOfWeek(const QDateTime& now)
+{
+    const QDate today = now.toLocalTime().date();
+    return QDateTime(today.addDays(1 - today.dayOfWeek()), QTime(0, 0));
+}
+
+} // namespace tamireso

@@ -1,0 +1,39 @@
+#pragma once
+
+// What the teacher's view shows of a class: each child's grid, worked out from the
+// server's answers exactly as the child's own record view works it out from the PC's,
+// the facts the class as a whole knows least, and who has not answered this week.
+
+#include "classroom/class_server.h"
+#include "record/progress.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tamireso {
+
+struct ClassChild {
+    QString name; // '' for answers given with no name chosen
+    Progress progress;
+    int answers = 0;
+    QDateTime lastAnswered; // UTC
+};
+
+struct ClassReport {
+    std::vector<ClassChild> children; // in the order of their names
+    // The facts most children of the class miss, then find hard: at most ten.
+    std::vector<Fact> weakestFacts;
+    // The children with no answer since the week began, in the order of their names.
+    QStringList quietThisWeek;
+};
+
+// `weekStart`: when this week began (Monday 00:00 where the teacher is).
+ClassReport classReport(const std::vector<ServerLearnerAnswers>& learners, const QDateTime& weekStart);
+
+// Monday 00:00 local time of the week `now` falls in.
+QDateTime startOfWeek(const QDateTime& now);
+
+} // namespace tamireso
