@@ -1,10 +1,13 @@
 #include "classroom/class_server.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
 
+#include <algorithm>
 #include <atomic>
+#include <numeric>
 
 namespace tamireso {
 
@@ -147,6 +150,11 @@ int readInt(QStringView item)
     return item.toInt();
 }
 
+qint64 readLong(QStringView item)
+{
+    return item.toLongLong();
+}
+
 bool readBool(QStringView item)
 {
     return item == u"t";
@@ -160,19 +168,18 @@ std::optional<ClassProblem> ClassServer::readClass(const QString& className,
     learners.clear();
     if (auto problem = connect())
         return problem;
-    // Each child's tests numbered as the record numbers them: by when they started
-    // (two PCs may start one at the same moment, so the PC too).
+    // The index on (class, learner, answered_at) hands the rows over in order, so the
+    // arrays come in order without a sort of their own (an ORDER BY inside each
+    // array_agg sorted every child's answers once per array, three times slower). The
+    // order is checked here all the same, as SQL promises nothing of it.
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    const QString order = QStringLiteral("ORDER BY answered_at, device, local_id");
-    if (!query.prepare(QStringLiteral("SELECT learner, array_agg(multiplicand %1), array_agg(multiplier %1),"
-                                      " array_agg(correct %1), array_agg(milliseconds %1), array_agg(quiz %1),"
-                                      " max(answered_at)"
-                                      " FROM (SELECT *, dense_rank() OVER (PARTITION BY learner"
-                                      "                                   ORDER BY quiz_started_at, device) AS quiz"
-                                      "       FROM tamireso_answer WHERE class = ?) AS answers"
-                                      " GROUP BY learner ORDER BY learner")
-                           .arg(order))) {
+    if (!query.prepare(QStringLiteral(
+            "SELECT learner, array_agg(multiplicand * 10 + multiplier), array_agg(correct), array_agg(milliseconds),"
+            "       array_agg((extract(epoch FROM quiz_started_at) * 1000)::bigint),"
+            "       array_agg((extract(epoch FROM answered_at) * 1000)::bigint)"
+            " FROM (SELECT * FROM tamireso_answer WHERE class = ? ORDER BY learner, answered_at) AS answers"
+            " GROUP BY learner ORDER BY learner"))) {
         const ClassProblem problem = classProblemOf(query.lastError());
         disconnect();
         return problem;
@@ -183,28 +190,43 @@ std::optional<ClassProblem> ClassServer::readClass(const QString& className,
         disconnect();
         return problem;
     }
-    std::vector<int> multiplicands;
-    std::vector<int> multipliers;
+    std::vector<int> facts;
     std::vector<bool> correct;
     std::vector<int> milliseconds;
-    std::vector<int> quizzes;
+    std::vector<qint64> quizStarts;
+    std::vector<qint64> answeredAt;
+    std::vector<std::size_t> order;
     while (query.next()) {
+        const bool read = parseArray(query.value(1).toString(), facts, readInt) &&
+                          parseArray(query.value(2).toString(), correct, readBool) &&
+                          parseArray(query.value(3).toString(), milliseconds, readInt) &&
+                          parseArray(query.value(4).toString(), quizStarts, readLong) &&
+                          parseArray(query.value(5).toString(), answeredAt, readLong);
+        const std::size_t count = facts.size();
+        if (!read || correct.size() != count || milliseconds.size() != count || quizStarts.size() != count ||
+            answeredAt.size() != count)
+            return ClassProblem{ClassProblem::Kind::Other, QStringLiteral("unreadable answers of one learner")};
+        order.resize(count);
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        if (!std::ranges::is_sorted(answeredAt))
+            std::ranges::stable_sort(order,
+                                     [&](std::size_t x, std::size_t y) { return answeredAt[x] < answeredAt[y]; });
         ServerLearnerAnswers learner;
         learner.learner = query.value(0).toString();
-        const bool read = parseArray(query.value(1).toString(), multiplicands, readInt) &&
-                          parseArray(query.value(2).toString(), multipliers, readInt) &&
-                          parseArray(query.value(3).toString(), correct, readBool) &&
-                          parseArray(query.value(4).toString(), milliseconds, readInt) &&
-                          parseArray(query.value(5).toString(), quizzes, readInt);
-        const std::size_t count = multiplicands.size();
-        if (!read || multipliers.size() != count || correct.size() != count || milliseconds.size() != count ||
-            quizzes.size() != count)
-            return ClassProblem{ClassProblem::Kind::Other, QStringLiteral("unreadable answers of one learner")};
         learner.answers.reserve(count);
-        for (std::size_t i = 0; i < count; ++i)
-            learner.answers.push_back(
-                {Fact{multiplicands[i], multipliers[i]}, correct[i], milliseconds[i], quizzes[i]});
-        learner.lastAnswered = query.value(6).toDateTime().toUTC();
+        // The tests numbered as the child's own record numbers them: by their start, in
+        // the order their first answers came.
+        QHash<qint64, int> quizNumbers;
+        for (const std::size_t i : order) {
+            int number = quizNumbers.value(quizStarts[i], -1);
+            if (number < 0) {
+                number = static_cast<int>(quizNumbers.size());
+                quizNumbers.insert(quizStarts[i], number);
+            }
+            learner.answers.push_back({Fact{facts[i] / 10, facts[i] % 10}, correct[i], milliseconds[i], number});
+        }
+        if (count > 0)
+            learner.lastAnswered = QDateTime::fromMSecsSinceEpoch(answeredAt[order.back()], Qt::UTC);
         learners.push_back(std::move(learner));
     }
     if (query.lastError().isValid()) {

@@ -1,0 +1,96 @@
+// The teacher's view of a large class: 40 children with 10 000 answers each (400 000
+// answers) on a private PostgreSQL on this machine. Times, 11 times over, reading the
+// class from the server and working out each child's grid, the class's weakest facts
+// and who has not answered this week, which is what the view waits for before it
+// paints.
+
+#include "classroom/class_report.h"
+#include "classroom/class_server.h"
+#include "support/postgres_server.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+using namespace tamireso;
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+double median(std::vector<double> values)
+{
+    std::ranges::sort(values);
+    return values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int children = 40;
+    const int answersEach = 10000;
+    const int runs = 11;
+    PostgresServer server;
+    server.setDurable(true);
+    QString error;
+    if (!server.start(error) || !server.execute(QStringLiteral("CREATE DATABASE kuku"), error)) {
+        std::fprintf(stderr, "class_view_bench: %s\n", qPrintable(error));
+        return 1;
+    }
+    QString problem;
+    ClassServer connection(parseClassServer(server.uri(QStringLiteral("kuku")), problem));
+    if (const auto failure = connection.connect()) {
+        std::fprintf(stderr, "class_view_bench: %s\n", qPrintable(failure->detail));
+        return 1;
+    }
+    // A class's year: each child one PC, a test of 20 questions every few hours.
+    const QString fill = QStringLiteral(
+        "INSERT INTO tamireso_answer (device, local_id, class, learner, answered_at, quiz_started_at,"
+        " multiplicand, multiplier, answer, correct, milliseconds)"
+        " SELECT md5('pc' || c)::uuid, n, '3ねん1くみ', 'こども' || c,"
+        "        now() - interval '1 year' + n * interval '50 minutes',"
+        "        now() - interval '1 year' + (n / 20) * 20 * interval '50 minutes',"
+        "        n % 10, (n / 10) % 10, (n % 10) * ((n / 10) % 10), (n * c) % 7 <> 0, 800 + (n * 37 + c) % 4000"
+        " FROM generate_series(1, %1) AS c, generate_series(1, %2) AS n");
+    if (!server.execute(fill.arg(children).arg(answersEach), error, QStringLiteral("kuku")) ||
+        !server.execute(QStringLiteral("ANALYZE tamireso_answer"), error, QStringLiteral("kuku"))) {
+        std::fprintf(stderr, "class_view_bench: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::vector<double> readMs;
+    std::vector<double> reportMs;
+    std::vector<double> totalMs;
+    for (int run = 0; run <= runs; ++run) {
+        const auto start = SteadyClock::now();
+        std::vector<ServerLearnerAnswers> learners;
+        if (const auto failure = connection.readClass(QStringLiteral("3ねん1くみ"), learners)) {
+            std::fprintf(stderr, "class_view_bench: %s\n", qPrintable(failure->detail));
+            return 1;
+        }
+        const auto read = SteadyClock::now();
+        const ClassReport report = classReport(learners, startOfWeek(QDateTime::currentDateTime()));
+        const auto done = SteadyClock::now();
+        if (report.children.size() != static_cast<std::size_t>(children) ||
+            report.children.front().answers != answersEach) {
+            std::fprintf(stderr, "class_view_bench: read %zu children\n", report.children.size());
+            return 1;
+        }
+        if (run == 0)
+            continue; // the first warms the server's caches
+        readMs.push_back(std::chrono::duration<double, std::milli>(read - start).count());
+        reportMs.push_back(std::chrono::duration<double, std::milli>(done - read).count());
+        totalMs.push_back(std::chrono::duration<double, std::milli>(done - start).count());
+    }
+    std::printf("a class of %d children with %d answers each, %d runs\n\n", children, answersEach, runs);
+    std::printf("| figure | median | max |\n|---|---|---|\n");
+    std::printf("| read from the server | %.1f ms | %.1f ms |\n", median(readMs), std::ranges::max(readMs));
+    std::printf("| each child's grid, the weakest facts, the quiet | %.1f ms | %.1f ms |\n", median(reportMs),
+                std::ranges::max(reportMs));
+    std::printf("| together | %.1f ms | %.1f ms |\n", median(totalMs), std::ranges::max(totalMs));
+    return 0;
+}
