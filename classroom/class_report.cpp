@@ -65,6 +65,22 @@ ClassReport classReport(const std::vector<ServerLearnerAnswers>& learners, const
     return report;
 }
 
+FactStanding tableStanding(const Progress& progress, int table)
+{
+    bool allKnown = true;
+    bool anyAsked = false;
+    for (int multiplier = 1; multiplier <= 9; ++multiplier) {
+        const FactStanding standing = progress.at(table, multiplier).standing;
+        if (standing == FactStanding::Missed)
+            return FactStanding::Missed;
+        allKnown = allKnown && standing == FactStanding::Known;
+        anyAsked = anyAsked || standing != FactStanding::NotAsked;
+    }
+    if (allKnown)
+        return FactStanding::Known;
+    return anyAsked ? FactStanding::Shaky : FactStanding::NotAsked;
+}
+
 QDateTime startOfWeek(const QDateTime& now)
 {
     const QDate today = now.toLocalTime().date();

@@ -30,6 +30,11 @@ struct ClassReport {
     QStringList quietThisWeek;
 };
 
+// How a child stands in one table, for the class's overview: Known when each of its
+// facts ×1 to ×9 is (the table's mark in the child's own record), Missed when the last
+// answer to any of them was wrong, NotAsked before any was asked, else Shaky.
+FactStanding tableStanding(const Progress& progress, int table);
+
 // `weekStart`: when this week began (Monday 00:00 where the teacher is).
 ClassReport classReport(const std::vector<ServerLearnerAnswers>& learners, const QDateTime& weekStart);
 

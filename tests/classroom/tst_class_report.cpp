@@ -66,6 +66,35 @@ private slots:
         QCOMPARE(classReport(learners, monday).quietThisWeek, (QStringList{"にちようび", "せんげつ"}));
     }
 
+    // A table's colour in the class's overview: the worst of its facts ×1 to ×9, but
+    // green only when all nine are.
+    void tableStandsByItsFacts_data()
+    {
+        QTest::addColumn<std::vector<RecordedAnswer>>("answers");
+        QTest::addColumn<FactStanding>("standing");
+        std::vector<RecordedAnswer> allKnown;
+        for (int b = 1; b <= 9; ++b) {
+            for (int time = 0; time < 3; ++time)
+                allKnown.push_back(quicklyRight(3, b));
+        }
+        QTest::newRow("nothing asked") << std::vector<RecordedAnswer>{} << FactStanding::NotAsked;
+        QTest::newRow("only another table") << std::vector<RecordedAnswer>{wrong(4, 4)} << FactStanding::NotAsked;
+        QTest::newRow("only 3×0, which no table needs")
+            << std::vector<RecordedAnswer>{wrong(3, 0)} << FactStanding::NotAsked;
+        QTest::newRow("all nine known") << allKnown << FactStanding::Known;
+        std::vector<RecordedAnswer> oneWrong = allKnown;
+        oneWrong.push_back(wrong(3, 7));
+        QTest::newRow("all known but the last 3×7 wrong") << oneWrong << FactStanding::Missed;
+        QTest::newRow("one fact right once") << std::vector<RecordedAnswer>{slowlyRight(3, 2)} << FactStanding::Shaky;
+    }
+
+    void tableStandsByItsFacts()
+    {
+        QFETCH(std::vector<RecordedAnswer>, answers);
+        QFETCH(FactStanding, standing);
+        QCOMPARE(tableStanding(summarise(answers), 3), standing);
+    }
+
     void weekBeginsOnMondayAtMidnight_data()
     {
         QTest::addColumn<QDateTime>("now");

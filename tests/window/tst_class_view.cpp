@@ -1,0 +1,147 @@
+// クラスのきろく, the teacher's view of a class, over a class read by a stand-in for the
+// server: what each row and cell shows and says, the class's lines beside it, a
+// server that cannot be reached, and a child's own grid opened by click or by Enter.
+
+#include "ui/class_view/class_view.h"
+#include "ui/record_view/record_view.h"
+#include "ui/record_view/standing_look.h"
+#include "support/window_test_main.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+
+using namespace tamireso;
+
+namespace {
+
+RecordedAnswer answer(int a, int b, bool correct, int milliseconds = 1000)
+{
+    return {Fact{a, b}, correct, milliseconds, 0};
+}
+
+// はなこ knows the 2s and missed 7×8; たろう answered once, long ago.
+std::vector<ServerLearnerAnswers> aClass()
+{
+    std::vector<RecordedAnswer> hanako;
+    for (int b = 1; b <= 9; ++b) {
+        for (int time = 0; time < 3; ++time)
+            hanako.push_back(answer(2, b, true));
+    }
+    hanako.push_back(answer(7, 8, false));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    return {{"たろう", {answer(7, 8, true, 5000)}, now.addDays(-30)}, {"はなこ", hanako, now}};
+}
+
+class StandIn {
+public:
+    std::vector<ServerLearnerAnswers> learners = aClass();
+    std::optional<ClassProblem> problem;
+    ClassView::Reader reader()
+    {
+        return [this](std::vector<ServerLearnerAnswers>& out) {
+            out = learners;
+            return problem;
+        };
+    }
+};
+
+} // namespace
+
+class TestClassView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsEachChildByTable()
+    {
+        StandIn server;
+        ClassView view(server.reader(), "3ねん1くみ");
+        view.setAttribute(Qt::WA_DeleteOnClose, false);
+        QSignalSpy loaded(&view, &ClassView::loaded);
+        QVERIFY(loaded.wait(5000));
+        QTableWidget* grid = view.grid();
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->item(1, 0)->text(), "はなこ");
+        // The 2s green, the 7s red for はなこ, yellow for たろう; each cell said whole.
+        QCOMPARE(grid->item(1, 3)->background().color(), standingColour(FactStanding::Known));
+        QCOMPARE(grid->item(1, 8)->background().color(), standingColour(FactStanding::Missed));
+        QCOMPARE(grid->item(0, 8)->background().color(), standingColour(FactStanding::Shaky));
+        QCOMPARE(grid->item(0, 3)->background().color(), standingColour(FactStanding::NotAsked));
+        QCOMPARE(grid->item(1, 8)->data(Qt::AccessibleTextRole).toString(), "はなこ　７のだん　まちがえた");
+        QCOMPARE(view.weakestLine()->text(), "クラスの　にがてな　もんだい：７×８");
+        QCOMPARE(view.quietLine()->text(), "こんしゅう　まだ　こたえていない　こ：たろう");
+        QCOMPARE(view.statusLine()->text(), QString());
+    }
+
+    // The server away: the line says why, and what was shown stays.
+    void serverAwayIsSaidAndThePictureStays()
+    {
+        StandIn server;
+        ClassView view(server.reader(), "3ねん1くみ");
+        view.setAttribute(Qt::WA_DeleteOnClose, false);
+        QSignalSpy loaded(&view, &ClassView::loaded);
+        QVERIFY(loaded.wait(5000));
+        server.problem = ClassProblem{ClassProblem::Kind::NoServer, {}};
+        view.reloadButton()->click();
+        QVERIFY(loaded.wait(5000));
+        QVERIFY2(view.statusLine()->text().startsWith("クラスのサーバーに　つながりません（"),
+                 qPrintable(view.statusLine()->text()));
+        QCOMPARE(view.grid()->rowCount(), 2);
+        QVERIFY(view.reloadButton()->isEnabled());
+    }
+
+    void emptyClassSaysSo()
+    {
+        StandIn server;
+        server.learners.clear();
+        ClassView view(server.reader(), "3ねん1くみ");
+        view.setAttribute(Qt::WA_DeleteOnClose, false);
+        QSignalSpy loaded(&view, &ClassView::loaded);
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(view.grid()->rowCount(), 0);
+        QCOMPARE(view.statusLine()->text(), "このクラスには　まだ　こたえが　ありません");
+    }
+
+    void childsOwnGridOpensByClickAndByEnter_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("click") << false;
+        QTest::newRow("Enter") << true;
+    }
+
+    void childsOwnGridOpensByClickAndByEnter()
+    {
+        QFETCH(bool, byKeyboard);
+        StandIn server;
+        ClassView view(server.reader(), "3ねん1くみ");
+        view.setAttribute(Qt::WA_DeleteOnClose, false);
+        QSignalSpy loaded(&view, &ClassView::loaded);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_COMPARE(loaded.size(), 1);
+        QTableWidget* grid = view.grid();
+        if (byKeyboard) {
+            grid->setFocus();
+            grid->setCurrentCell(1, 0);
+            QTest::keyClick(grid, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 2)).center());
+        }
+        const QList<QWidget*> opened = view.findChildren<QWidget*>("ClassChild");
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.front()->windowTitle(), "はなこの　きろく");
+        // FactCell has no meta-object of its own: told apart by its C++ type.
+        QList<FactCell*> cells;
+        for (QWidget* child : opened.front()->findChildren<QWidget*>()) {
+            if (auto* cell = dynamic_cast<FactCell*>(child))
+                cells.append(cell);
+        }
+        QCOMPARE(cells.size(), 100);
+        QCOMPARE(cells.at(7 * 10 + 8)->standing(), FactStanding::Missed);
+        QCOMPARE(cells.at(2 * 10 + 5)->standing(), FactStanding::Known);
+    }
+};
+
+TAMIRESO_WINDOW_TEST_MAIN(TestClassView)
+#include "tst_class_view.moc"

@@ -1,0 +1,231 @@
+#include "ui/class_view/class_view.h"
+
+#include "drill/recitation_table.h"
+#include "ui/common/qt_text.h"
+#include "ui/record_view/record_view.h"
+#include "ui/record_view/standing_look.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace tamireso {
+
+namespace {
+
+constexpr int kNameColumn = 0;
+
+QString number(int value)
+{
+    return toQString(fullWidthNumber(value));
+}
+
+QString factText(const Fact& fact)
+{
+    return number(fact.multiplicand) + u'×' + number(fact.multiplier);
+}
+
+// The column of table n: the name first, then ０ to ９ as the child's own grid runs.
+int columnOfTable(int table)
+{
+    return table + 1;
+}
+
+QTableWidgetItem* readOnlyItem(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+} // namespace
+
+ClassView::ClassView(const ClassServerAddress& server, const QString& className, QWidget* parent)
+    : ClassView(
+          [server, className](std::vector<ServerLearnerAnswers>& learners) {
+              ClassServer connection(server);
+              return connection.readClass(className, learners);
+          },
+          className, parent)
+{}
+
+ClassView::ClassView(Reader reader, const QString& className, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_reader(std::move(reader)), m_className(className)
+{
+    setObjectName(QStringLiteral("ClassView"));
+    setWindowTitle(QStringLiteral("クラスのきろく　%1").arg(className));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_grid = new QTableWidget(0, 11, this);
+    m_grid->setObjectName(QStringLiteral("ClassGrid"));
+    m_grid->setAccessibleName(QStringLiteral("クラスの　こどもと　だん"));
+    m_grid->setHorizontalHeaderItem(kNameColumn, new QTableWidgetItem(QStringLiteral("なまえ")));
+    for (int table = 0; table <= 9; ++table) {
+        auto* header = new QTableWidgetItem(number(table));
+        header->setToolTip(QStringLiteral("%1のだん").arg(number(table)));
+        header->setData(Qt::AccessibleTextRole, QStringLiteral("%1のだん").arg(number(table)));
+        m_grid->setHorizontalHeaderItem(columnOfTable(table), header);
+    }
+    m_grid->verticalHeader()->hide();
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setTextElideMode(Qt::ElideRight);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->horizontalHeader()->setDefaultSectionSize(40);
+    m_grid->setColumnWidth(kNameColumn, 160);
+    // A child's row, by a click or by Enter, opens the child's own grid (not by the
+    // view's "activated", which a double click would send after two clicks).
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { openChild(row); });
+    m_grid->installEventFilter(this);
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("ClassStatus"));
+    m_status->setWordWrap(true);
+    m_weakest = new QLabel(this);
+    m_weakest->setObjectName(QStringLiteral("ClassWeakest"));
+    m_weakest->setWordWrap(true);
+    m_weakest->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    m_quiet = new QLabel(this);
+    m_quiet->setObjectName(QStringLiteral("ClassQuiet"));
+    m_quiet->setWordWrap(true);
+    m_quiet->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    m_reload = new QPushButton(QStringLiteral("よみなおす"), this);
+    auto* close = new QPushButton(QStringLiteral("とじる"), this);
+    connect(m_reload, &QPushButton::clicked, this, &ClassView::reload);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(m_weakest);
+    side->addWidget(m_quiet);
+    side->addStretch();
+    auto* body = new QHBoxLayout;
+    body->addWidget(m_grid, 3);
+    body->addLayout(side, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_status, 1);
+    buttons->addWidget(m_reload);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body);
+    layout->addLayout(buttons);
+    resize(900, 560);
+
+    connect(&m_watcher, &QFutureWatcher<Reading>::finished, this, [this] { showReading(m_watcher.result()); });
+    reload();
+}
+
+// A reading still under way when the view closes ends on its own; its result goes
+// nowhere.
+ClassView::~ClassView() = default;
+
+void ClassView::reload()
+{
+    if (m_watcher.isRunning())
+        return;
+    m_reload->setEnabled(false);
+    m_status->setText(QStringLiteral("よみこんでいます…"));
+    setCursor(Qt::BusyCursor);
+    const QDateTime weekStart = startOfWeek(QDateTime::currentDateTime());
+    m_watcher.setFuture(QtConcurrent::run([reader = m_reader, weekStart] {
+        Reading reading;
+        std::vector<ServerLearnerAnswers> learners;
+        reading.problem = reader(learners);
+        if (!reading.problem)
+            reading.report = classReport(learners, weekStart);
+        return reading;
+    }));
+}
+
+void ClassView::showReading(const Reading& reading)
+{
+    unsetCursor();
+    m_reload->setEnabled(true);
+    if (reading.problem) {
+        // What was shown stays: a teacher keeps the last picture while the server is away.
+        m_status->setText(QStringLiteral("クラスのサーバーに　つながりません（%1）").arg(reading.problem->forWindow()));
+        emit loaded();
+        return;
+    }
+    m_report = reading.report;
+    m_status->setText(m_report.children.empty() ? QStringLiteral("このクラスには　まだ　こたえが　ありません")
+                                                : QString());
+    m_grid->setRowCount(static_cast<int>(m_report.children.size()));
+    for (int row = 0; row < m_grid->rowCount(); ++row) {
+        const ClassChild& child = m_report.children.at(static_cast<std::size_t>(row));
+        const QString name = learnerCaption(child.name);
+        QTableWidgetItem* nameItem = readOnlyItem(name);
+        nameItem->setToolTip(name);
+        m_grid->setItem(row, kNameColumn, nameItem);
+        for (int table = 0; table <= 9; ++table) {
+            const FactStanding standing = tableStanding(child.progress, table);
+            QTableWidgetItem* item = readOnlyItem(QString());
+            item->setBackground(standingColour(standing));
+            const QString said = QStringLiteral("%1　%2のだん　%3").arg(name, number(table), standingWord(standing));
+            item->setData(Qt::AccessibleTextRole, said);
+            item->setToolTip(said);
+            m_grid->setItem(row, columnOfTable(table), item);
+        }
+    }
+    QStringList weakest;
+    for (const Fact& fact : m_report.weakestFacts)
+        weakest.append(factText(fact));
+    m_weakest->setText(QStringLiteral("クラスの　にがてな　もんだい：%1")
+                           .arg(weakest.isEmpty() ? QStringLiteral("なし") : weakest.join(u'、')));
+    QStringList quiet;
+    for (const QString& name : m_report.quietThisWeek)
+        quiet.append(learnerCaption(name));
+    m_quiet->setText(quiet.isEmpty()
+                         ? QStringLiteral("こんしゅうは　みんな　こたえています")
+                         : QStringLiteral("こんしゅう　まだ　こたえていない　こ：%1").arg(quiet.join(u'、')));
+    emit loaded();
+}
+
+bool ClassView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_grid->currentRow() >= 0) {
+            openChild(m_grid->currentRow());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget* ClassView::openChild(int row)
+{
+    if (row < 0 || row >= static_cast<int>(m_report.children.size()))
+        return nullptr;
+    const ClassChild& child = m_report.children.at(static_cast<std::size_t>(row));
+    auto* window = new QWidget(this, Qt::Window);
+    window->setObjectName(QStringLiteral("ClassChild"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("%1の　きろく").arg(learnerCaption(child.name)));
+    auto* grid = new QGridLayout;
+    for (int a = 0; a <= 9; ++a) {
+        for (int b = 0; b <= 9; ++b) {
+            auto* cell = new FactCell(a, b, window);
+            cell->setFigures(child.progress.at(a, b));
+            grid->addWidget(cell, a, b);
+        }
+    }
+    auto* close = new QPushButton(QStringLiteral("とじる"), window);
+    connect(close, &QPushButton::clicked, window, &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, window, &QWidget::close);
+    auto* layout = new QVBoxLayout(window);
+    layout->addLayout(grid);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    window->show();
+    return window;
+}
+
+} // namespace tamireso

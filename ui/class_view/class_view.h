@@ -1,0 +1,73 @@
+#pragma once
+
+#include "classroom/class_report.h"
+
+#include <QFutureWatcher>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace tamireso {
+
+// "クラスのきろく": the teacher's view of a class on the class server. One row a child,
+// one column a table, each cell coloured as the child's own record colours that table;
+// a child's row opens the child's own grid. Beside it the facts the class finds
+// hardest and the children who have not answered this week. The class is read off the
+// window's thread; meanwhile the view says it is reading, and a server that cannot be
+// reached is said on its status line.
+class ClassView : public QWidget {
+    Q_OBJECT
+
+public:
+    // Reads every answer of the class; runs on a thread of its own, so it must make its
+    // own connection.
+    using Reader = std::function<std::optional<ClassProblem>(std::vector<ServerLearnerAnswers>& learners)>;
+
+    // Reads through a connection of the reading thread's own.
+    ClassView(const ClassServerAddress& server, const QString& className, QWidget* parent = nullptr);
+    ClassView(Reader reader, const QString& className, QWidget* parent = nullptr);
+    ~ClassView() override;
+
+    // Reads the class again (at opening, and from "よみなおす").
+    void reload();
+
+    const ClassReport& report() const { return m_report; }
+    QTableWidget* grid() const { return m_grid; }
+    QLabel* statusLine() const { return m_status; }
+    QLabel* weakestLine() const { return m_weakest; }
+    QLabel* quietLine() const { return m_quiet; }
+    QPushButton* reloadButton() const { return m_reload; }
+
+    // A child's own grid, as a window of its own over this one.
+    QWidget* openChild(int row);
+
+signals:
+    // The class was read and is shown, or its reading failed and says why.
+    void loaded();
+
+private:
+    struct Reading {
+        std::optional<ClassProblem> problem;
+        ClassReport report;
+    };
+    void showReading(const Reading& reading);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    Reader m_reader;
+    QString m_className;
+    ClassReport m_report;
+    QFutureWatcher<Reading> m_watcher;
+    QTableWidget* m_grid = nullptr;
+    QLabel* m_status = nullptr;
+    QLabel* m_weakest = nullptr;
+    QLabel* m_quiet = nullptr;
+    QPushButton* m_reload = nullptr;
+};
+
+} // namespace tamireso
