@@ -1,14 +1,19 @@
 // The teacher's view of a large class: 40 children with 10 000 answers each (400 000
 // answers) on a private PostgreSQL on this machine. Times, 11 times over, reading the
 // class from the server and working out each child's grid, the class's weakest facts
-// and who has not answered this week, which is what the view waits for before it
-// paints.
+// and who has not answered this week; and the view itself, from its creation to its
+// first paint with the class in it (on Qt's offscreen platform unless another is set).
 
 #include "classroom/class_report.h"
 #include "classroom/class_server.h"
+#include "ui/class_view/class_view.h"
 #include "support/postgres_server.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEvent>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -31,7 +36,9 @@ double median(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int children = 40;
     const int answersEach = 10000;
     const int runs = 11;
@@ -86,11 +93,52 @@ int main(int argc, char** argv)
         reportMs.push_back(std::chrono::duration<double, std::milli>(done - read).count());
         totalMs.push_back(std::chrono::duration<double, std::milli>(done - start).count());
     }
+    // The view: created, read off its thread, filled, and painted with the class.
+    class PaintWatch : public QObject {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && filled)
+                painted = true;
+            return QObject::eventFilter(watched, event);
+        }
+        bool filled = false;
+        bool painted = false;
+    };
+    const ClassServerAddress address = parseClassServer(server.uri(QStringLiteral("kuku")), problem);
+    std::vector<double> viewMs;
+    for (int run = 0; run <= runs; ++run) {
+        const auto start = SteadyClock::now();
+        auto* view = new ClassView(address, QStringLiteral("3ねん1くみ"));
+        PaintWatch watch;
+        view->grid()->viewport()->installEventFilter(&watch);
+        QObject::connect(view, &ClassView::loaded, [&] {
+            watch.filled = true;
+            view->grid()->viewport()->update();
+        });
+        view->show();
+        if (!QTest::qWaitFor([&] { return watch.painted; }, 60000)) {
+            std::fprintf(stderr, "class_view_bench: the view never painted the class\n");
+            return 1;
+        }
+        const auto painted = SteadyClock::now();
+        if (view->grid()->rowCount() != children) {
+            std::fprintf(stderr, "class_view_bench: the view shows %d children\n", view->grid()->rowCount());
+            return 1;
+        }
+        view->close(); // deletes itself
+        QCoreApplication::processEvents();
+        if (run > 0)
+            viewMs.push_back(std::chrono::duration<double, std::milli>(painted - start).count());
+    }
+
     std::printf("a class of %d children with %d answers each, %d runs\n\n", children, answersEach, runs);
     std::printf("| figure | median | max |\n|---|---|---|\n");
     std::printf("| read from the server | %.1f ms | %.1f ms |\n", median(readMs), std::ranges::max(readMs));
     std::printf("| each child's grid, the weakest facts, the quiet | %.1f ms | %.1f ms |\n", median(reportMs),
                 std::ranges::max(reportMs));
     std::printf("| together | %.1f ms | %.1f ms |\n", median(totalMs), std::ranges::max(totalMs));
+    std::printf("| the view, created to painted with the class | %.1f ms | %.1f ms |\n", median(viewMs),
+                std::ranges::max(viewMs));
     return 0;
 }
