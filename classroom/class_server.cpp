@@ -237,4 +237,37 @@ std::optional<ClassProblem> ClassServer::readClass(const QString& className,
     return std::nullopt;
 }
 
+std::optional<ClassProblem> ClassServer::readClassForCsv(const QString& className, std::vector<CsvAnswer>& answers)
+{
+    answers.clear();
+    if (auto problem = connect())
+        return problem;
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    const auto fail = [&] {
+        const ClassProblem problem = classProblemOf(query.lastError());
+        disconnect();
+        return problem;
+    };
+    if (!query.prepare(QStringLiteral("SELECT learner, answered_at, multiplicand, multiplier, answer, correct,"
+                                      " milliseconds, class, device FROM tamireso_answer WHERE class = ?"
+                                      " ORDER BY answered_at, device, local_id")))
+        return fail();
+    query.addBindValue(className.isNull() ? QStringLiteral("") : className);
+    if (!query.exec())
+        return fail();
+    while (query.next()) {
+        answers.push_back({query.value(0).toString(),
+                           utcText(query.value(1).toDateTime()),
+                           Fact{query.value(2).toInt(), query.value(3).toInt()},
+                           query.value(4).toInt(),
+                           query.value(5).toBool(),
+                           query.value(6).toLongLong(),
+                           {query.value(7).toString(), query.value(8).toString()}});
+    }
+    if (query.lastError().isValid())
+        return fail();
+    return std::nullopt;
+}
+
 } // namespace tamireso

@@ -6,6 +6,7 @@
 #include "classroom/class_address.h"
 #include "classroom/server_schema.h"
 #include "record/class_ledger.h"
+#include "record/csv_export.h"
 #include "record/progress.h"
 
 #include <QDateTime>
@@ -43,6 +44,9 @@ public:
     // server hands over each child's answers as a few arrays, one row per child: a
     // class of 40 with 10 000 answers each is 40 rows, not 400 000.
     std::optional<ClassProblem> readClass(const QString& className, std::vector<ServerLearnerAnswers>& learners);
+    // Every answer of the class as the record's CSV has it, oldest first, each with its
+    // class and the record it came from (its random id) after the record's columns.
+    std::optional<ClassProblem> readClassForCsv(const QString& className, std::vector<CsvAnswer>& answers);
     // Drops the connection, so that the next connect() starts afresh.
     void disconnect();
 

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <functional>
 
 namespace tamireso {
 
@@ -30,35 +31,65 @@ void appendCsvField(QByteArray& line, const QString& field)
     line += '"';
 }
 
-std::optional<RecordProblem> writeCsv(RecordStore& store, QIODevice& out, const QString& csvPath,
-                                      const std::optional<QString>& learner)
+void appendAnswerLine(QByteArray& line, const CsvAnswer& answer)
+{
+    appendCsvField(line, answer.learner);
+    line += ',';
+    line += answer.answeredAt.toUtf8();
+    for (const qint64 number : {qint64{answer.fact.multiplicand}, qint64{answer.fact.multiplier}, qint64{answer.given},
+                                qint64{answer.correct ? 1 : 0}, answer.milliseconds}) {
+        line += ',';
+        line += QByteArray::number(number);
+    }
+    for (const QString& field : answer.more) {
+        line += ',';
+        appendCsvField(line, field);
+    }
+    line += "\r\n";
+}
+
+// Writes the header, then each line `next` gives until it gives none.
+std::optional<RecordProblem> writeLines(
+    QIODevice& out, const QString& csvPath, const QStringList& moreColumns,
+    const std::function<std::optional<RecordProblem>(const std::function<bool(const CsvAnswer&)>& take)>& answers)
 {
     const auto cannotWrite = [&] { return RecordProblem{RecordProblem::Kind::Other, csvPath, out.errorString()}; };
     // The byte-order mark first: the spreadsheet programs common in Japan read a CSV
     // as UTF-8 only behind one, and otherwise show every name as mojibake.
-    const QByteArray header = "\xEF\xBB\xBF"
-                              "learner,answered_at,multiplicand,multiplier,answer,correct,milliseconds\r\n";
+    QByteArray header = "\xEF\xBB\xBF"
+                        "learner,answered_at,multiplicand,multiplier,answer,correct,milliseconds";
+    for (const QString& column : moreColumns)
+        header += ',' + column.toUtf8();
+    header += "\r\n";
     if (out.write(header) != header.size())
         return cannotWrite();
     bool written = true;
     QByteArray line;
-    auto problem = store.answers(learner, 0, [&](const StoredAnswer& answer) {
+    auto problem = answers([&](const CsvAnswer& answer) {
         line.clear();
-        appendCsvField(line, answer.learner);
-        line += ',';
-        line += answer.answeredAt.toUtf8();
-        for (const qint64 number : {qint64{answer.fact.multiplicand}, qint64{answer.fact.multiplier},
-                                    qint64{answer.given}, qint64{answer.correct ? 1 : 0}, answer.milliseconds}) {
-            line += ',';
-            line += QByteArray::number(number);
-        }
-        line += "\r\n";
+        appendAnswerLine(line, answer);
         written = out.write(line) == line.size();
         return written;
     });
     if (!problem && !written)
         return cannotWrite();
     return problem;
+}
+
+std::optional<RecordProblem> writeCsv(RecordStore& store, QIODevice& out, const QString& csvPath,
+                                      const std::optional<QString>& learner)
+{
+    return writeLines(out, csvPath, {}, [&](const std::function<bool(const CsvAnswer&)>& take) {
+        return store.answers(learner, 0, [&](const StoredAnswer& answer) {
+            return take({answer.learner,
+                         answer.answeredAt,
+                         answer.fact,
+                         answer.given,
+                         answer.correct,
+                         answer.milliseconds,
+                         {}});
+        });
+    });
 }
 
 // The longest name of one file most file systems take, in bytes.
@@ -83,19 +114,44 @@ RecordProblem csvFileProblem(const QString& csvPath, const QString& systemSays)
 
 } // namespace
 
-std::optional<RecordProblem> exportCsv(RecordStore& store, const QString& csvPath,
-                                       const std::optional<QString>& learner)
+namespace {
+
+// The file whole or not at all: the old one stays until the new one is complete.
+std::optional<RecordProblem> writeCsvFile(const QString& csvPath,
+                                          const std::function<std::optional<RecordProblem>(QIODevice& out)>& write)
 {
     QSaveFile csv(csvPath);
     if (QFileInfo(csvPath).isDir() || !csv.open(QIODevice::WriteOnly))
         return csvFileProblem(csvPath, csv.errorString());
-    if (auto problem = writeCsv(store, csv, csvPath, learner)) {
+    if (auto problem = write(csv)) {
         csv.cancelWriting();
         return problem;
     }
     if (!csv.commit())
         return csvFileProblem(csvPath, csv.errorString());
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<RecordProblem> exportCsv(RecordStore& store, const QString& csvPath,
+                                       const std::optional<QString>& learner)
+{
+    return writeCsvFile(csvPath, [&](QIODevice& out) { return writeCsv(store, out, csvPath, learner); });
+}
+
+std::optional<RecordProblem> exportAnswersCsv(const QString& csvPath, const QStringList& moreColumns,
+                                              const std::vector<CsvAnswer>& answers)
+{
+    return writeCsvFile(csvPath, [&](QIODevice& out) {
+        return writeLines(out, csvPath, moreColumns, [&](const std::function<bool(const CsvAnswer&)>& take) {
+            for (const CsvAnswer& answer : answers) {
+                if (!take(answer))
+                    break;
+            }
+            return std::optional<RecordProblem>();
+        });
+    });
 }
 
 std::optional<RecordProblem> exportRecord(const QString& recordPath, const QString& csvPath)

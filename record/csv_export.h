@@ -5,9 +5,13 @@
 
 #include "record/record_problem.h"
 
+#include "drill/fact.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace tamireso {
 
@@ -19,6 +23,22 @@ class RecordStore;
 // learner,answered_at,multiplicand,multiplier,answer,correct,milliseconds.
 std::optional<RecordProblem> exportCsv(RecordStore& store, const QString& csvPath,
                                        const std::optional<QString>& learner);
+
+// One answer as a line of the CSV, with `more` fields after the record's own.
+struct CsvAnswer {
+    QString learner;
+    QString answeredAt; // ISO 8601, UTC, as the record keeps it
+    Fact fact;
+    int given = 0;
+    bool correct = false;
+    qint64 milliseconds = 0;
+    QStringList more;
+};
+
+// `answers` into `csvPath` as exportCsv() writes a record, the header's columns
+// followed by `moreColumns`.
+std::optional<RecordProblem> exportAnswersCsv(const QString& csvPath, const QStringList& moreColumns,
+                                              const std::vector<CsvAnswer>& answers);
 
 // The same of the record at `recordPath`, every learner's answers, for the command
 // line; "-" is standard output.

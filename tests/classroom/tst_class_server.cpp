@@ -325,6 +325,23 @@ private slots:
         }
         // The slip came in a test of its own: two tests for はなこ, told apart.
         QCOMPARE(learners.at(1).answers.front().quiz + 1, learners.at(1).answers.back().quiz);
+
+        // "かきだす": the class's answers as the record's CSV has them, with the class and
+        // the record each came from.
+        std::vector<CsvAnswer> rows;
+        QVERIFY(!server.readClassForCsv("3ねん1くみ", rows));
+        QCOMPARE(rows.size(), hanako.size() + taro.size());
+        std::vector<StoredAnswer> stored;
+        QVERIFY(!local.answers(std::nullopt, 0, [&](const StoredAnswer& answer) {
+            stored.push_back(answer);
+            return true;
+        }));
+        QCOMPARE(rows.front().answeredAt, stored.front().answeredAt);
+        QCOMPARE(rows.front().more.value(0), "3ねん1くみ");
+        ClassLedger ledger(classPc);
+        QString device;
+        QVERIFY(!ledger.device(device));
+        QCOMPARE(rows.front().more.value(1), device);
     }
 
     void badSetUpGetsItsOwnLineWhileAnswersWait_data()

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 using namespace tamireso;
 
@@ -37,13 +38,18 @@ std::vector<ServerLearnerAnswers> aClass()
 class StandIn {
 public:
     std::vector<ServerLearnerAnswers> learners = aClass();
+    std::vector<CsvAnswer> rows;
     std::optional<ClassProblem> problem;
-    ClassView::Reader reader()
+    ClassView::Source reader()
     {
-        return [this](std::vector<ServerLearnerAnswers>& out) {
-            out = learners;
-            return problem;
-        };
+        return {[this](std::vector<ServerLearnerAnswers>& out) {
+                    out = learners;
+                    return problem;
+                },
+                [this](std::vector<CsvAnswer>& out) {
+                    out = rows;
+                    return problem;
+                }};
     }
 };
 
@@ -89,6 +95,42 @@ private slots:
                  qPrintable(view.statusLine()->text()));
         QCOMPARE(view.grid()->rowCount(), 2);
         QVERIFY(view.reloadButton()->isEnabled());
+    }
+
+    // The class's answers with the class and the PC of each, after the record's own
+    // columns; a server away is said, and no file is made.
+    void exportWritesTheClassWithTwoColumnsMore()
+    {
+        QTemporaryDir dir;
+        StandIn server;
+        server.rows = {{"は,なこ", "2026-12-17T09:00:00.000Z", Fact{7, 8}, 54, false, 2300, {"3ねん1くみ", "pc-1"}}};
+        ClassView view(server.reader(), "3ねん1くみ");
+        view.setAttribute(Qt::WA_DeleteOnClose, false);
+        QString offered;
+        const QString path = dir.filePath("class.csv");
+        view.setFileChooser([&](const QString& suggested) {
+            offered = suggested;
+            return path;
+        });
+        QSignalSpy exported(&view, &ClassView::exported);
+        view.exportButton()->click();
+        QVERIFY(exported.wait(5000));
+        QVERIFY2(offered.endsWith("tamireso-class-3ねん1くみ.csv"), qPrintable(offered));
+        QFile csv(path);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(csv.readAll(), QByteArray("\xEF\xBB\xBF"
+                                           "learner,answered_at,multiplicand,multiplier,answer,correct,milliseconds,"
+                                           "class,device\r\n"
+                                           "\"は,なこ\",2026-12-17T09:00:00.000Z,7,8,54,0,2300,3ねん1くみ,pc-1\r\n"));
+        QCOMPARE(view.statusLine()->text(), QDir::toNativeSeparators(path) + " に かきだしました");
+
+        const QString notMade = dir.filePath("away.csv");
+        view.setFileChooser([&](const QString&) { return notMade; });
+        server.problem = ClassProblem{ClassProblem::Kind::NoServer, {}};
+        view.exportButton()->click();
+        QVERIFY(exported.wait(5000));
+        QVERIFY(view.statusLine()->text().startsWith("クラスのサーバーに　つながりません（"));
+        QVERIFY(!QFile::exists(notMade));
     }
 
     void emptyClassSaysSo()

@@ -5,6 +5,8 @@
 #include "ui/record_view/record_view.h"
 #include "ui/record_view/standing_look.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -48,16 +50,23 @@ QTableWidgetItem* readOnlyItem(const QString& text)
 } // namespace
 
 ClassView::ClassView(const ClassServerAddress& server, const QString& className, QWidget* parent)
-    : ClassView(
-          [server, className](std::vector<ServerLearnerAnswers>& learners) {
-              ClassServer connection(server);
-              return connection.readClass(className, learners);
-          },
-          className, parent)
+    : ClassView(Source{[server, className](std::vector<ServerLearnerAnswers>& learners) {
+                           ClassServer connection(server);
+                           return connection.readClass(className, learners);
+                       },
+                       [server, className](std::vector<CsvAnswer>& answers) {
+                           ClassServer connection(server);
+                           return connection.readClassForCsv(className, answers);
+                       }},
+                className, parent)
 {}
 
-ClassView::ClassView(Reader reader, const QString& className, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_reader(std::move(reader)), m_className(className)
+ClassView::ClassView(Source source, const QString& className, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_source(std::move(source)), m_className(className),
+      m_chooseFile([this](const QString& suggested) {
+          return QFileDialog::getSaveFileName(this, QStringLiteral("かきだす"), suggested,
+                                              QStringLiteral("CSV (*.csv)"));
+      })
 {
     setObjectName(QStringLiteral("ClassView"));
     setWindowTitle(QStringLiteral("クラスのきろく　%1").arg(className));
@@ -98,6 +107,14 @@ ClassView::ClassView(Reader reader, const QString& className, QWidget* parent)
     m_quiet->setWordWrap(true);
     m_quiet->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     m_reload = new QPushButton(QStringLiteral("よみなおす"), this);
+    m_export = new QPushButton(QStringLiteral("かきだす"), this);
+    m_export->setToolTip(QStringLiteral("クラスの　こたえを　ぜんぶ　CSVに　かきだします"));
+    connect(m_export, &QPushButton::clicked, this, &ClassView::exportCsv);
+    connect(&m_exporting, &QFutureWatcher<QString>::finished, this, [this] {
+        m_export->setEnabled(true);
+        m_status->setText(m_exporting.result());
+        emit exported();
+    });
     auto* close = new QPushButton(QStringLiteral("とじる"), this);
     connect(m_reload, &QPushButton::clicked, this, &ClassView::reload);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -113,6 +130,7 @@ ClassView::ClassView(Reader reader, const QString& className, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_status, 1);
     buttons->addWidget(m_reload);
+    buttons->addWidget(m_export);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
@@ -135,10 +153,10 @@ void ClassView::reload()
     m_status->setText(QStringLiteral("よみこんでいます…"));
     setCursor(Qt::BusyCursor);
     const QDateTime weekStart = startOfWeek(QDateTime::currentDateTime());
-    m_watcher.setFuture(QtConcurrent::run([reader = m_reader, weekStart] {
+    m_watcher.setFuture(QtConcurrent::run([read = m_source.read, weekStart] {
         Reading reading;
         std::vector<ServerLearnerAnswers> learners;
-        reading.problem = reader(learners);
+        reading.problem = read(learners);
         if (!reading.problem)
             reading.report = classReport(learners, weekStart);
         return reading;
@@ -187,6 +205,29 @@ void ClassView::showReading(const Reading& reading)
                          ? QStringLiteral("こんしゅうは　みんな　こたえています")
                          : QStringLiteral("こんしゅう　まだ　こたえていない　こ：%1").arg(quiet.join(u'、')));
     emit loaded();
+}
+
+// The class's answers, with the class and the PC of each: the record's CSV with two
+// columns more. Read and written off the window's thread.
+void ClassView::exportCsv()
+{
+    if (m_exporting.isRunning())
+        return;
+    QString part = m_className;
+    part.replace(u'/', u'_');
+    const QString path = m_chooseFile(QDir::home().filePath(QStringLiteral("tamireso-class-%1.csv").arg(part)));
+    if (path.isEmpty())
+        return;
+    m_export->setEnabled(false);
+    m_status->setText(QStringLiteral("かきだしています…"));
+    m_exporting.setFuture(QtConcurrent::run([readForCsv = m_source.readForCsv, path] {
+        std::vector<CsvAnswer> answers;
+        if (const auto problem = readForCsv(answers))
+            return QStringLiteral("クラスのサーバーに　つながりません（%1）").arg(problem->forWindow());
+        if (const auto problem = exportAnswersCsv(path, {QStringLiteral("class"), QStringLiteral("device")}, answers))
+            return problem->forWindow();
+        return QStringLiteral("%1 に かきだしました").arg(QDir::toNativeSeparators(path));
+    }));
 }
 
 bool ClassView::eventFilter(QObject* watched, QEvent* event)

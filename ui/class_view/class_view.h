@@ -25,13 +25,18 @@ class ClassView : public QWidget {
     Q_OBJECT
 
 public:
-    // Reads every answer of the class; runs on a thread of its own, so it must make its
+    // Where the class comes from. Each runs on a thread of its own, so it must make its
     // own connection.
-    using Reader = std::function<std::optional<ClassProblem>(std::vector<ServerLearnerAnswers>& learners)>;
+    struct Source {
+        // Every answer of the class, child by child.
+        std::function<std::optional<ClassProblem>(std::vector<ServerLearnerAnswers>& learners)> read;
+        // Every answer of the class as the CSV has it.
+        std::function<std::optional<ClassProblem>(std::vector<CsvAnswer>& answers)> readForCsv;
+    };
 
     // Reads through a connection of the reading thread's own.
     ClassView(const ClassServerAddress& server, const QString& className, QWidget* parent = nullptr);
-    ClassView(Reader reader, const QString& className, QWidget* parent = nullptr);
+    ClassView(Source source, const QString& className, QWidget* parent = nullptr);
     ~ClassView() override;
 
     // Reads the class again (at opening, and from "よみなおす").
@@ -43,6 +48,10 @@ public:
     QLabel* weakestLine() const { return m_weakest; }
     QLabel* quietLine() const { return m_quiet; }
     QPushButton* reloadButton() const { return m_reload; }
+    QPushButton* exportButton() const { return m_export; }
+    // Asks where "かきだす" writes, offering a name; an empty answer writes nothing. A
+    // save dialog by default.
+    void setFileChooser(std::function<QString(const QString& suggested)> chooser) { m_chooseFile = std::move(chooser); }
 
     // A child's own grid, as a window of its own over this one.
     QWidget* openChild(int row);
@@ -50,6 +59,8 @@ public:
 signals:
     // The class was read and is shown, or its reading failed and says why.
     void loaded();
+    // "かきだす" has written the file, or says on the status line why not.
+    void exported();
 
 private:
     struct Reading {
@@ -59,15 +70,20 @@ private:
     void showReading(const Reading& reading);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    Reader m_reader;
+    void exportCsv();
+
+    Source m_source;
     QString m_className;
     ClassReport m_report;
     QFutureWatcher<Reading> m_watcher;
+    QFutureWatcher<QString> m_exporting; // the status line's words when done
+    std::function<QString(const QString&)> m_chooseFile;
     QTableWidget* m_grid = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_weakest = nullptr;
     QLabel* m_quiet = nullptr;
     QPushButton* m_reload = nullptr;
+    QPushButton* m_export = nullptr;
 };
 
 } // namespace tamireso
