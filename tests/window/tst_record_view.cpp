@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -213,11 +214,12 @@ private slots:
         write(path, "はなこ", 7, 8, true, 1000, 1);
         Recorder recorder(path);
         RecordView view(recorder, "はなこ", nullptr);
+        // Away from where the last case left it, over the grid.
+        QCursor::setPos(0, 0);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QTRY_VERIFY(view.isLoaded());
         auto* cell = const_cast<FactCell*>(view.cell(7, 8));
-        QTest::mouseMove(view.nameLine()); // where the last case left the pointer, off the grid
         QVERIFY(view.figuresLine()->text() != cell->figuresLine());
         if (how == "hover") {
             QTest::mouseMove(cell);
