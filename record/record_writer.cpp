@@ -5,6 +5,16 @@
 
 namespace tamireso {
 
+namespace {
+
+// A fact's place in LearnerTally::lastAnsweredAt.
+std::size_t factIndex(int multiplicand, int multiplier)
+{
+    return static_cast<std::size_t>(multiplicand) * 10 + static_cast<std::size_t>(multiplier);
+}
+
+} // namespace
+
 std::optional<RecordProblem> ProgressCache::progressOf(RecordStore& store, const QString& learner, Progress& progress)
 {
     progress = Progress{};
@@ -31,8 +41,7 @@ std::optional<RecordProblem> ProgressCache::progressOf(RecordStore& store, const
         }
         tally.tally.add({answer.fact, answer.correct, answer.milliseconds, lastNumber});
         if (isInTable(answer.fact))
-            tally.lastAnsweredAt.at(static_cast<std::size_t>(answer.fact.multiplicand * 10 + answer.fact.multiplier)) =
-                answer.answeredAt;
+            tally.lastAnsweredAt.at(factIndex(answer.fact.multiplicand, answer.fact.multiplier)) = answer.answeredAt;
         tally.lastId = answer.id;
         return true;
     });
@@ -41,7 +50,7 @@ std::optional<RecordProblem> ProgressCache::progressOf(RecordStore& store, const
     progress = tally.tally.progress();
     for (int a = 0; a < 10; ++a) {
         for (int b = 0; b < 10; ++b) {
-            const QString& text = tally.lastAnsweredAt.at(static_cast<std::size_t>(a * 10 + b));
+            const QString& text = tally.lastAnsweredAt.at(factIndex(a, b));
             const QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
             progress.facts.at(static_cast<std::size_t>(a)).at(static_cast<std::size_t>(b)).lastAnsweredAt =
                 at.isValid() ? at.toMSecsSinceEpoch() : 0;
