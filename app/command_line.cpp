@@ -85,7 +85,14 @@ QString helpText()
                           "  F11                      full screen; there Page Down and Right press\n"
                           "                           \"つぎへ\", and B and . make it black and back\n"
                           "  Esc                      leave full screen, close the name list, or end\n"
-                          "                           the test (asked first once answers were given)\n")
+                          "                           the test (asked first once answers were given)\n"
+                          "In the きろく view (\"きろく\" on the test's start page):\n"
+                          "  Tab, Shift+Tab           from fact to fact; the fact's figures (asked,\n"
+                          "                           right, median time, last day) show under the grid\n"
+                          "  \"なまえを　かえる\", \"けす\"  rename or remove the learner, asked first;\n"
+                          "                           answers already sent to a class server keep\n"
+                          "                           their name there, so such a learner keeps it here\n"
+                          "  Esc                      close it\n")
         .arg(zoomStepList())
         .arg(kMostCopies);
 }

@@ -8,9 +8,9 @@ namespace tamireso {
 
 namespace {
 
-bool rightAndQuick(const RecordedAnswer& answer)
+bool rightAndQuick(bool correct, std::int64_t milliseconds)
 {
-    return answer.correct && answer.milliseconds <= kQuickMilliseconds;
+    return correct && milliseconds <= kQuickMilliseconds;
 }
 
 std::int64_t median(std::vector<std::int64_t> values)
@@ -41,6 +41,9 @@ void ProgressTally::add(const RecordedAnswer& answer)
     if (fact.recent.size() == kRecentAnswers)
         fact.recent.erase(fact.recent.begin());
     fact.recent.push_back({answer.correct, answer.milliseconds});
+    const bool good = rightAndQuick(answer.correct, answer.milliseconds);
+    if (!good)
+        fact.lastSlipQuiz = std::max(fact.lastSlipQuiz, answer.quiz);
 
     if (answer.quiz < 0)
         return;
@@ -49,11 +52,35 @@ void ProgressTally::add(const RecordedAnswer& answer)
         m_quizzes.resize(quiz + 1);
     TableInQuiz& table = m_quizzes.at(quiz).at(a);
     table.askedMultipliers |= 1U << b;
-    table.allRightAndQuick = table.allRightAndQuick && rightAndQuick(answer);
+    table.allRightAndQuick = table.allRightAndQuick && good;
+}
+
+FactStanding standingOf(std::span<const RecentAnswer> recent, bool knownByTable)
+{
+    if (recent.empty())
+        return FactStanding::NotAsked;
+    if (!recent.back().correct)
+        return FactStanding::Missed;
+    const bool lastOnesRightAndQuick =
+        std::cmp_equal(recent.size(), kRecentAnswers) && std::ranges::all_of(recent, [](const RecentAnswer& answer) {
+            return rightAndQuick(answer.correct, answer.milliseconds);
+        });
+    return lastOnesRightAndQuick || knownByTable ? FactStanding::Known : FactStanding::Shaky;
 }
 
 Progress ProgressTally::progress() const
 {
+    // The latest test in which each table was passed, -1 for none.
+    constexpr unsigned kOneToNine = 0b11'1111'1110U;
+    std::array<int, 10> lastPassed{};
+    lastPassed.fill(-1);
+    for (std::size_t quiz = 0; quiz < m_quizzes.size(); ++quiz) {
+        for (std::size_t n = 0; n < 10; ++n) {
+            const TableInQuiz& table = m_quizzes.at(quiz).at(n);
+            if ((table.askedMultipliers & kOneToNine) == kOneToNine && table.allRightAndQuick)
+                lastPassed.at(n) = static_cast<int>(quiz);
+        }
+    }
     Progress progress;
     for (std::size_t a = 0; a < 10; ++a) {
         for (std::size_t b = 0; b < 10; ++b) {
@@ -62,26 +89,15 @@ Progress ProgressTally::progress() const
             figures.asked = static_cast<int>(fact.times.size());
             figures.right = fact.right;
             figures.medianMilliseconds = median(fact.times);
-            if (fact.recent.empty())
-                figures.standing = FactStanding::NotAsked;
-            else if (!fact.recent.back().correct)
-                figures.standing = FactStanding::Missed;
-            else if (fact.recent.size() == kRecentAnswers &&
-                     std::ranges::all_of(fact.recent, [](const RecentAnswer& answer) {
-                         return answer.correct && answer.milliseconds <= kQuickMilliseconds;
-                     }))
-                figures.standing = FactStanding::Known;
-            else
-                figures.standing = FactStanding::Shaky;
+            // A test that passed the table had no slip in it, so a slip in that test
+            // or later is later than the pass.
+            const bool knownByTable = b >= 1 && lastPassed.at(a) >= 0 && fact.lastSlipQuiz < lastPassed.at(a);
+            figures.standing = standingOf(fact.recent, knownByTable);
         }
-    }
-    constexpr unsigned kOneToNine = 0b11'1111'1110U;
-    for (const auto& quiz : m_quizzes) {
-        for (std::size_t n = 0; n < 10; ++n) {
-            const TableInQuiz& table = quiz.at(n);
-            if ((table.askedMultipliers & kOneToNine) == kOneToNine && table.allRightAndQuick)
-                progress.tablePassed.at(n) = true;
-        }
+        progress.tablePassed.at(a) = true;
+        for (std::size_t b = 1; b < 10; ++b)
+            progress.tablePassed.at(a) =
+                progress.tablePassed.at(a) && progress.facts.at(a).at(b).standing == FactStanding::Known;
     }
     return progress;
 }

@@ -28,12 +28,14 @@ struct RecordedAnswer {
     int quiz = 0;
 };
 
-// A fact's colour in the grid.
+// A fact's colour in the grid, and through it the table's mark: one rule for both, so
+// that a ◎ never sits beside a cell that says "not yet".
 enum class FactStanding {
     NotAsked, // grey
     Missed,   // red: the last answer was wrong
-    Shaky,    // yellow: the last answer was right, but not the last kRecentAnswers all right and quick
-    Known,    // green: the last kRecentAnswers answers all right, each within kQuickMilliseconds
+    Shaky,    // yellow: the last answer was right, but the fact is not Known
+    Known,    // green: every answer since the fact's table was last passed (see Progress), or else
+              // the last kRecentAnswers answers, all right and each within kQuickMilliseconds
 };
 
 struct FactFigures {
@@ -41,6 +43,10 @@ struct FactFigures {
     int right = 0;
     std::int64_t medianMilliseconds = 0; // of every answer to the fact; 0 when never asked
     FactStanding standing = FactStanding::NotAsked;
+    // When the latest answer was given, in milliseconds since 1970 (UTC); 0 when never
+    // asked or not known. The record's reader fills it in; the answers summarise()
+    // takes carry no time.
+    std::int64_t lastAnsweredAt = 0;
 };
 
 // The order a question was asked in, as the record keeps it. The values are stored:
@@ -57,9 +63,12 @@ enum class AnswerOrder {
 struct Progress {
     // [multiplicand][multiplier]
     std::array<std::array<FactFigures, 10>, 10> facts{};
-    // A table is passed when, in one test, each of its facts ×1 to ×9 was answered and
-    // every answer to a fact of the table (its ×0 too, where asked) was right within
-    // kQuickMilliseconds. Once passed, it stays passed.
+    // The table's mark: each of its facts ×1 to ×9 stands Known. A table passed in one
+    // test (each of ×1 to ×9 answered, and every answer to the table, its ×0 too where
+    // asked, right within kQuickMilliseconds) makes its facts Known at once, so the mark
+    // comes with a perfect test; a later slip in any of them takes the mark away with
+    // the cell's green, until the table is passed again or the fact has earned its
+    // green anew.
     std::array<bool, 10> tablePassed{};
 
     const FactFigures& at(int multiplicand, int multiplier) const
@@ -68,6 +77,15 @@ struct Progress {
     }
     const FactFigures& operator[](const Fact& fact) const { return at(fact.multiplicand, fact.multiplier); }
 };
+
+// The one rule behind a cell's colour and so behind its table's mark. `recent` are the
+// fact's latest answers, newest last, at most kRecentAnswers; `knownByTable` says that
+// every answer since its table was last passed in one test was right and quick.
+struct RecentAnswer {
+    bool correct = false;
+    std::int64_t milliseconds = 0;
+};
+FactStanding standingOf(std::span<const RecentAnswer> recent, bool knownByTable);
 
 // The figures built up one answer at a time, so that a record read once is brought up
 // to date by reading only the answers added since.
@@ -78,14 +96,11 @@ public:
     Progress progress() const;
 
 private:
-    struct RecentAnswer {
-        bool correct = false;
-        std::int64_t milliseconds = 0;
-    };
     struct Tally {
         std::vector<std::int64_t> times; // of every answer, for the median
         int right = 0;
         std::vector<RecentAnswer> recent; // the latest kRecentAnswers, newest last
+        int lastSlipQuiz = -1;            // the latest test with an answer not right and quick
     };
     // One table's answers within one test.
     struct TableInQuiz {

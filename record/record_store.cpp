@@ -1,5 +1,6 @@
 #include "record/record_store.h"
 
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -55,6 +56,84 @@ std::optional<RecordProblem> RecordStore::append(const AnswerRow& row)
             return notMoved;
     }
     return std::nullopt;
+}
+
+std::optional<RecordProblem>
+RecordStore::inOneTransaction(const std::function<std::optional<RecordProblem>(QSqlQuery&)>& change)
+{
+    // Writing creates a file; a change to learners has nothing to change without one.
+    if (!QFileInfo::exists(m_file.path()))
+        return std::nullopt;
+    if (auto problem = m_file.open(RecordFile::Access::Write))
+        return problem;
+    QSqlQuery query(m_file.database());
+    // IMMEDIATE: what is checked (the names, what was sent) cannot change before the
+    // write that depends on it; another copy's next answer waits for the commit.
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return m_file.problemOf(query.lastError());
+    std::optional<RecordProblem> problem = change(query);
+    query.finish();
+    if (!problem && query.exec(QStringLiteral("COMMIT")))
+        return std::nullopt;
+    if (!problem)
+        problem = m_file.problemOf(query.lastError());
+    QSqlQuery(m_file.database()).exec(QStringLiteral("ROLLBACK"));
+    return problem;
+}
+
+std::optional<RecordProblem> RecordStore::renameLearner(const QString& from, const QString& to, bool join,
+                                                        RenameOutcome& outcome)
+{
+    outcome = RenameOutcome::Renamed;
+    const QString newName = to.trimmed();
+    if (newName.isEmpty()) {
+        outcome = RenameOutcome::EmptyName;
+        return std::nullopt;
+    }
+    if (newName == nameText(from))
+        return std::nullopt;
+    return inOneTransaction([&](QSqlQuery& query) -> std::optional<RecordProblem> {
+        // An answer is on a server when its id is at most what that server holds.
+        query.prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM answer WHERE learner = ? AND id <= "
+                                     "(SELECT coalesce(max(through_id), 0) FROM class_sent))"));
+        query.addBindValue(nameText(from));
+        if (!query.exec() || !query.next())
+            return m_file.problemOf(query.lastError());
+        if (query.value(0).toBool()) {
+            outcome = RenameOutcome::SentToClass;
+            return std::nullopt;
+        }
+        query.prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM answer WHERE learner = ?)"));
+        query.addBindValue(newName);
+        if (!query.exec() || !query.next())
+            return m_file.problemOf(query.lastError());
+        if (query.value(0).toBool()) {
+            if (!join) {
+                outcome = RenameOutcome::NameTaken;
+                return std::nullopt;
+            }
+            outcome = RenameOutcome::Joined;
+        }
+        query.prepare(QStringLiteral("UPDATE answer SET learner = ? WHERE learner = ?"));
+        query.addBindValue(newName);
+        query.addBindValue(nameText(from));
+        if (!query.exec())
+            return m_file.problemOf(query.lastError());
+        return std::nullopt;
+    });
+}
+
+std::optional<RecordProblem> RecordStore::removeLearner(const QString& learner, int& removed)
+{
+    removed = 0;
+    return inOneTransaction([&](QSqlQuery& query) -> std::optional<RecordProblem> {
+        query.prepare(QStringLiteral("DELETE FROM answer WHERE learner = ?"));
+        query.addBindValue(nameText(learner));
+        if (!query.exec())
+            return m_file.problemOf(query.lastError());
+        removed = query.numRowsAffected();
+        return std::nullopt;
+    });
 }
 
 std::optional<RecordProblem> RecordStore::learners(QStringList& names)

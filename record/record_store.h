@@ -1,8 +1,8 @@
 #pragma once
 
-// The record's questions and its one kind of write: an answer appended in a
-// transaction of its own, the learners' names, and the answers read back in the order
-// they were written. The file itself (its schema, its checks, moving it aside) is
+// The record's questions and its writes: an answer appended in a transaction of its
+// own, a learner renamed or removed in one transaction, the learners' names, and the
+// answers read back in the order they were written. The file itself (its schema, its checks, moving it aside) is
 // RecordFile's; what the answers say (Progress) is worked out elsewhere.
 //
 // A store belongs to the thread that created it (Qt's database connections do).
@@ -12,6 +12,7 @@
 #include "record/record_file.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,15 @@ struct StoredAnswer {
     AnswerOrder order = AnswerOrder::Unknown; // always Unknown from a file of version 1
 };
 
+// What renaming a learner came to.
+enum class RenameOutcome {
+    Renamed,     // every answer of the old name has the new one (none to rename is no error)
+    Joined,      // the old name's answers joined those already under the new name
+    NameTaken,   // the new name has answers of its own and joining was not asked: nothing changed
+    EmptyName,   // the new name is empty or only spaces: refused, nothing changed
+    SentToClass, // a class server holds answers under the old name: refused, nothing changed
+};
+
 class RecordStore {
 public:
     explicit RecordStore(QString path);
@@ -61,6 +71,19 @@ public:
     // Where a damaged file was moved by the last append, or empty.
     QString movedAside() const { return m_file.movedAside(); }
 
+    // Gives `from`'s answers the name `to` (its spaces at either end dropped), in one
+    // transaction. A class server keeps what it was sent under the name it was sent
+    // with, so a learner with answers already sent to one keeps that name here too:
+    // renaming is refused then, rather than leave the server and this record telling
+    // two names for one child. A record that does not exist yet is not created.
+    std::optional<RecordProblem> renameLearner(const QString& from, const QString& to, bool join,
+                                               RenameOutcome& outcome);
+    // Removes every answer of `learner` in one transaction; `removed` says how many.
+    // Answers already sent to a class server stay there; those still waiting to be
+    // sent go with the rest, and the ledger of what was sent stays true, as answer ids
+    // are never handed out again.
+    std::optional<RecordProblem> removeLearner(const QString& learner, int& removed);
+
     // Reading never creates, alters or moves anything; an absent file reads as empty,
     // or as NoRecord where the caller asked for the answers themselves.
     std::optional<RecordProblem> learners(QStringList& names); // the most recent first
@@ -73,6 +96,12 @@ public:
                                          const std::function<bool(const StoredAnswer&)>& take);
 
 private:
+    // Opens the existing file for writing and runs `change` in one IMMEDIATE
+    // transaction, committed when it returns no problem and rolled back otherwise.
+    // Where there is no file yet, nothing is created and there is nothing to change.
+    std::optional<RecordProblem>
+    inOneTransaction(const std::function<std::optional<RecordProblem>(QSqlQuery&)>& change);
+
     RecordFile m_file;
 };
 

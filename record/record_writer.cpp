@@ -5,6 +5,16 @@
 
 namespace tamireso {
 
+namespace {
+
+// A fact's place in LearnerTally::lastAnsweredAt.
+std::size_t factIndex(int multiplicand, int multiplier)
+{
+    return static_cast<std::size_t>(multiplicand) * 10 + static_cast<std::size_t>(multiplier);
+}
+
+} // namespace
+
 std::optional<RecordProblem> ProgressCache::progressOf(RecordStore& store, const QString& learner, Progress& progress)
 {
     progress = Progress{};
@@ -30,12 +40,22 @@ std::optional<RecordProblem> ProgressCache::progressOf(RecordStore& store, const
             lastQuiz = answer.quizStartedAt;
         }
         tally.tally.add({answer.fact, answer.correct, answer.milliseconds, lastNumber});
+        if (isInTable(answer.fact))
+            tally.lastAnsweredAt.at(factIndex(answer.fact.multiplicand, answer.fact.multiplier)) = answer.answeredAt;
         tally.lastId = answer.id;
         return true;
     });
     if (problem)
         return problem->kind == RecordProblem::Kind::NoRecord ? std::nullopt : problem;
     progress = tally.tally.progress();
+    for (int a = 0; a < 10; ++a) {
+        for (int b = 0; b < 10; ++b) {
+            const QString& text = tally.lastAnsweredAt.at(factIndex(a, b));
+            const QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
+            progress.facts.at(static_cast<std::size_t>(a)).at(static_cast<std::size_t>(b)).lastAnsweredAt =
+                at.isValid() ? at.toMSecsSinceEpoch() : 0;
+        }
+    }
     return std::nullopt;
 }
 
@@ -123,6 +143,36 @@ void RecordWriter::exportCsv(const QString& csvPath, const std::optional<QString
     tell([csvPath, text = problem ? problem->forWindow() : QString()](Recorder& recorder) {
         emit recorder.csvExported(csvPath, text);
     });
+}
+
+void RecordWriter::renameLearner(const QString& from, const QString& to, bool join)
+{
+    RenameOutcome outcome = RenameOutcome::Renamed;
+    const std::optional<RecordProblem> problem = store().renameLearner(from, to, join, outcome);
+    const bool changed = !problem && (outcome == RenameOutcome::Renamed || outcome == RenameOutcome::Joined);
+    tell([from, to = to.trimmed(), outcome, text = problem ? problem->forWindow() : QString()](Recorder& recorder) {
+        emit recorder.learnerRenamed(from, to, outcome, text);
+    });
+    if (changed)
+        learnersChanged();
+}
+
+void RecordWriter::removeLearner(const QString& learner)
+{
+    int removed = 0;
+    const std::optional<RecordProblem> problem = store().removeLearner(learner, removed);
+    tell([learner, removed, text = problem ? problem->forWindow() : QString()](Recorder& recorder) {
+        emit recorder.learnerRemoved(learner, removed, text);
+    });
+    if (!problem)
+        learnersChanged();
+}
+
+void RecordWriter::learnersChanged()
+{
+    // The figures kept were worked out under the old names.
+    m_progress.clear();
+    readLearners();
 }
 
 // Created on the writer's thread at its first use, as its connection must be.

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -33,6 +34,9 @@ private:
         ProgressTally tally;
         QHash<QString, int> quizNumbers; // quiz_started_at → RecordedAnswer::quiz
         qint64 lastId = 0;               // the last answer added to the tally
+        // Each fact's latest answered_at as the file holds it ([multiplicand * 10 +
+        // multiplier]): only these hundred are read as times, not every answer.
+        std::array<QString, 100> lastAnsweredAt;
     };
     std::map<QString, LearnerTally> m_tallies;
 };
@@ -48,9 +52,13 @@ public:
     void readAhead(const QString& learner);
     void readProgress(const QString& learner);
     void exportCsv(const QString& csvPath, const std::optional<QString>& learner);
+    void renameLearner(const QString& from, const QString& to, bool join);
+    void removeLearner(const QString& learner);
 
 private:
     RecordStore& store();
+    // Names were changed: the figures kept go, and the window hears the names anew.
+    void learnersChanged();
     // Runs `report` on the recorder's thread; dropped if the recorder has gone.
     template <typename Report> void tell(Report report);
     void tellCannotRecord(const RecordProblem& problem);

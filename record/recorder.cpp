@@ -78,4 +78,16 @@ void Recorder::exportCsv(const QString& csvPath, const std::optional<QString>& l
         m_writer, [writer = m_writer, csvPath, learner] { writer->exportCsv(csvPath, learner); }, Qt::QueuedConnection);
 }
 
+void Recorder::renameLearner(const QString& from, const QString& to, bool join)
+{
+    QMetaObject::invokeMethod(
+        m_writer, [writer = m_writer, from, to, join] { writer->renameLearner(from, to, join); }, Qt::QueuedConnection);
+}
+
+void Recorder::removeLearner(const QString& learner)
+{
+    QMetaObject::invokeMethod(
+        m_writer, [writer = m_writer, learner] { writer->removeLearner(learner); }, Qt::QueuedConnection);
+}
+
 } // namespace tamireso

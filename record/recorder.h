@@ -57,6 +57,12 @@ public:
     void readAhead(const QString& learner);
     // `learner` nullopt: everyone's answers; an empty name is the learner without one.
     void exportCsv(const QString& csvPath, const std::optional<QString>& learner);
+    // Gives `from`'s answers the name `to`; with `join`, also where `to` has answers of
+    // its own (RecordStore::renameLearner). learnersRead() follows a change.
+    void renameLearner(const QString& from, const QString& to, bool join);
+    // Removes every answer of `learner` (RecordStore::removeLearner). learnersRead()
+    // follows.
+    void removeLearner(const QString& learner);
 
 signals:
     // Once in the recorder's life: "きろくできません：" and the reason.
@@ -69,6 +75,11 @@ signals:
     // `problem` is empty when the record was read; an absent record reads as empty.
     void progressRead(const QString& learner, const tamireso::Progress& progress, const QString& problem);
     void csvExported(const QString& csvPath, const QString& problem);
+    // `to` as it is kept (its spaces at either end dropped); `problem` is empty unless
+    // the record could not be changed, and nothing was then.
+    void learnerRenamed(const QString& from, const QString& to, tamireso::RenameOutcome outcome,
+                        const QString& problem);
+    void learnerRemoved(const QString& learner, int removed, const QString& problem);
 
 private:
     friend class RecordWriter;

@@ -92,8 +92,8 @@ private slots:
             << QStringLiteral("7x1 +800, 7x2 +800, 7x3 +800, 7x4 +800 | 7x5 +800, 7x6 +800, 7x7 +800, 7x8 +800, "
                               "7x9 +800")
             << false;
-        QTest::newRow("passed once and failed later: still passed")
-            << wholeTable(7, 800) + " | " + wholeTable(7, 800).replace("7x2 +800", "7x2 -800") << true;
+        QTest::newRow("passed once and failed later: the mark goes")
+            << wholeTable(7, 800) + " | " + wholeTable(7, 800).replace("7x2 +800", "7x2 -800") << false;
         QTest::newRow("another table passed") << wholeTable(6, 800) << false;
         QTest::newRow("the turned-round facts are another table")
             << QStringLiteral("1x7 +800, 2x7 +800, 3x7 +800, 4x7 +800, 5x7 +800, 6x7 +800, 7x7 +800, 8x7 +800, "
@@ -108,6 +108,55 @@ private slots:
         QCOMPARE(progress.tablePassed.at(7), passed);
         for (int n : {0, 1, 2, 3, 4, 5, 8, 9})
             QVERIFY2(!progress.tablePassed.at(static_cast<std::size_t>(n)), qPrintable(QString::number(n)));
+    }
+
+    // After a perfect table the mark and the cells' colours say the same thing, and
+    // keep saying it as later answers come.
+    void markAndColoursAgree_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<bool>("marked"); // the 7 table
+        QTest::addColumn<QString>("fact");
+        QTest::addColumn<FactStanding>("standing");
+
+        const QString perfect = wholeTable(7, 800);
+        QTest::newRow("a perfect test: ◎ and every cell green") << perfect << true << "7x1" << FactStanding::Known;
+        QTest::newRow("a perfect test, then right and quick again: still ◎")
+            << perfect + " | 7x2 +800" << true << "7x2" << FactStanding::Known;
+        QTest::newRow("a perfect test, then a wrong answer: no ◎, the cell red")
+            << perfect + " | 7x2 -800" << false << "7x2" << FactStanding::Missed;
+        QTest::newRow("a perfect test, then a slow right answer: no ◎, the cell yellow")
+            << perfect + " | 7x2 +3001" << false << "7x2" << FactStanding::Shaky;
+        QTest::newRow("a slip, then another perfect test: ◎ again")
+            << perfect + " | 7x2 -800 | " + perfect << true << "7x2" << FactStanding::Known;
+        QTest::newRow("a slip before the perfect test does not count")
+            << "7x2 -800 | " + perfect << true << "7x2" << FactStanding::Known;
+        QTest::newRow("one slow fact in the test: no ◎, that cell yellow")
+            << QString(perfect).replace("7x5 +800", "7x5 +3001") << false << "7x5" << FactStanding::Shaky;
+        QTest::newRow("×0 wrong in the test: not passed, no cell made green")
+            << perfect + ", 7x0 -800" << false << "7x3" << FactStanding::Shaky;
+        QTest::newRow("the pass does not make ×0 green")
+            << perfect + ", 7x0 +800" << true << "7x0" << FactStanding::Shaky;
+        QTest::newRow("three quick answers each, never in one test: ◎ too")
+            << QStringList(3, QString(perfect).remove(", 7x9 +800")).join(" | ") + " | 7x9 +800, 7x9 +800, 7x9 +800"
+            << true << "7x9" << FactStanding::Known;
+    }
+    void markAndColoursAgree()
+    {
+        QFETCH(QString, record);
+        QFETCH(bool, marked);
+        QFETCH(QString, fact);
+        const Progress progress = summarise(answersFrom(record));
+        QCOMPARE(progress.tablePassed.at(7), marked);
+        const QStringList factors = fact.split('x');
+        QTEST(progress.at(factors.at(0).toInt(), factors.at(1).toInt()).standing, "standing");
+        // Whatever the answers, a table is marked exactly when its cells ×1 to ×9 are green.
+        for (int n = 0; n < 10; ++n) {
+            bool allGreen = true;
+            for (int b = 1; b <= 9; ++b)
+                allGreen = allGreen && progress.at(n, b).standing == FactStanding::Known;
+            QCOMPARE(progress.tablePassed.at(static_cast<std::size_t>(n)), allGreen);
+        }
     }
 
     void tableZeroIsItsOwn()

@@ -225,7 +225,10 @@ private slots:
         RecordStore fresh(path);
         ProgressCache freshCache;
         const Progress read = progressRead(fresh, freshCache);
-        QVERIFY(kept.tablePassed.at(7));
+        // The table passed across the two readings makes its other facts green; the
+        // slip after it takes its mark away.
+        QCOMPARE(kept.at(7, 1).standing, FactStanding::Known);
+        QVERIFY(!kept.tablePassed.at(7));
         QCOMPARE(kept.at(7, 5).asked, 2);
         QCOMPARE(kept.at(7, 5).standing, FactStanding::Missed);
         for (int a = 0; a < 10; ++a) {

@@ -128,6 +128,25 @@ private slots:
         QVERIFY(names->lineEdit()->width() >= names->fontMetrics().horizontalAdvance(QString(10, u'あ')));
     }
 
+    // Renamed in the きろく view, the learner chosen on the start page is the new name,
+    // and the list of names says so.
+    void aRenameReachesTheStartPage()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        write(path, "はなこ", 2, 2, true, 900);
+        write(path, "たろう", 2, 4, true, 900);
+        RecordRig rig(path);
+        QVERIFY(rig.show());
+        QComboBox* names = rig.panel->nameBox();
+        QTRY_COMPARE(names->count(), 3);
+        names->setEditText("はなこ");
+        rig.recorder.renameLearner("はなこ", "はな", false);
+        QTRY_COMPARE(rig.panel->learner(), "はな");
+        QTRY_VERIFY(names->findText("はな") >= 0);
+        QCOMPARE(names->findText("はなこ"), -1);
+    }
+
     void noRecordYet()
     {
         QTemporaryDir dir;

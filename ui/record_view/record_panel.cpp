@@ -118,6 +118,13 @@ RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder) : QObject(&quiz),
                 }
             });
     connect(&recorder, &Recorder::learnersRead, this, &RecordPanel::showNames);
+    // A learner renamed in the きろく view answers under the new name from now on.
+    connect(&recorder, &Recorder::learnerRenamed, this,
+            [this](const QString& from, const QString& to, RenameOutcome outcome, const QString& problem) {
+                const bool changed = outcome == RenameOutcome::Renamed || outcome == RenameOutcome::Joined;
+                if (problem.isEmpty() && changed && learner() == from)
+                    m_names->setEditText(to);
+            });
     // A read-only folder is said on the start page, before a child answers in vain.
     recorder.checkWritable();
     recorder.readLearners();

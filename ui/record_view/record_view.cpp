@@ -6,11 +6,15 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -20,6 +24,8 @@
 namespace tamireso {
 
 namespace {
+
+const QString kPickACell = QStringLiteral("ますを　えらぶと、ここに　くわしく　でます");
 
 // Soft colours: a picture for a parent to read, not an alarm for the child.
 QColor colourOf(FactStanding standing)
@@ -63,27 +69,39 @@ QString learnerCaption(const QString& learner)
     return learner.isEmpty() ? QStringLiteral("なし") : learner;
 }
 
+QString answeredOn(std::int64_t msSinceEpoch, const QDate& today)
+{
+    const QDate day = QDateTime::fromMSecsSinceEpoch(msSinceEpoch).toLocalTime().date();
+    const QString monthAndDay =
+        number(day.month()) + QStringLiteral("がつ") + number(day.day()) + QStringLiteral("にち");
+    return day.year() == today.year() ? monthAndDay : number(day.year()) + QStringLiteral("ねん") + monthAndDay;
+}
+
 FactCell::FactCell(int multiplicand, int multiplier, QWidget* parent)
     : QWidget(parent), m_text(number(multiplicand) + u'×' + number(multiplier))
 {
     setAccessibleName(m_text);
     setFocusPolicy(Qt::TabFocus);
     setMinimumSize(48, 32);
-    setFigures({});
+    setFigures({}, {});
 }
 
-void FactCell::setFigures(const FactFigures& figures)
+void FactCell::setFigures(const FactFigures& figures, const QDate& today)
 {
     m_standing = figures.standing;
     if (figures.asked == 0) {
         setAccessibleDescription(QStringLiteral("まだ　こたえていません"));
     } else {
-        setAccessibleDescription(QStringLiteral("%1　こたえた　%2かい、せいかい　%3かい、じかん（まんなか）　%4")
-                                     .arg(standingWord(figures.standing), number(figures.asked), number(figures.right),
-                                          seconds(figures.medianMilliseconds)));
+        QString description = QStringLiteral("%1　こたえた　%2かい、せいかい　%3かい、じかん（まんなか）　%4")
+                                  .arg(standingWord(figures.standing), number(figures.asked), number(figures.right),
+                                       seconds(figures.medianMilliseconds));
+        // A record from before the times were read, or a time the file garbled, has none.
+        if (figures.lastAnsweredAt > 0)
+            description += QStringLiteral("、さいご　") + answeredOn(figures.lastAnsweredAt, today);
+        setAccessibleDescription(description);
     }
-    // A cell looks like something to press: the pointer resting on it, or a click,
-    // shows what a screen reader hears.
+    // A cell looks like something to press: the pointer resting on it, a click or the
+    // focus shows what a screen reader hears, here and in the view's line.
     setToolTip(QStringLiteral("%1　%2").arg(m_text, accessibleDescription()));
     update();
 }
@@ -114,14 +132,9 @@ RecordView::RecordView(Recorder& recorder, const QString& learner, QWidget* pare
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* layout = new QVBoxLayout(this);
-    // A name may be as long as anyone typed it: shown to the grid's width, whole in the
-    // tooltip and for a screen reader.
-    const QString wholeName = QStringLiteral("なまえ：%1").arg(learnerCaption(learner));
     m_name = new QLabel(this);
     m_name->setTextFormat(Qt::PlainText);
-    m_name->setText(m_name->fontMetrics().elidedText(wholeName, Qt::ElideRight, kLongestNameWidth));
-    m_name->setToolTip(wholeName);
-    m_name->setAccessibleName(wholeName);
+    setLearner(learner);
     layout->addWidget(m_name);
 
     auto* grid = new QGridLayout;
@@ -129,6 +142,7 @@ RecordView::RecordView(Recorder& recorder, const QString& learner, QWidget* pare
     for (int a = 0; a < 10; ++a) {
         for (int b = 0; b < 10; ++b) {
             auto* cell = new FactCell(a, b, this);
+            cell->installEventFilter(this);
             m_cells.at(static_cast<std::size_t>(a)).at(static_cast<std::size_t>(b)) = cell;
             grid->addWidget(cell, a, b);
         }
@@ -140,6 +154,12 @@ RecordView::RecordView(Recorder& recorder, const QString& learner, QWidget* pare
         grid->addWidget(mark, a, 10);
     }
     layout->addLayout(grid);
+
+    // What the tooltip says, where it stays: a tooltip goes with the pointer, and the
+    // keyboard has none.
+    m_figures = new QLabel(kPickACell, this);
+    m_figures->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_figures);
 
     // The key to the colours, in the words a child uses.
     auto* key = new QHBoxLayout;
@@ -167,9 +187,19 @@ RecordView::RecordView(Recorder& recorder, const QString& learner, QWidget* pare
     m_export = new QPushButton(QStringLiteral("かきだす"), this);
     m_export->setToolTip(QStringLiteral("きろくを CSV ファイルに かきだします"));
     auto* close = new QPushButton(QStringLiteral("とじる"), this);
+    // Nothing to rename or remove until the learner's answers have been read.
+    m_rename = new QPushButton(QStringLiteral("なまえを　かえる"), this);
+    m_rename->setAccessibleDescription(QStringLiteral("この　きろくの　なまえを　かえます"));
+    m_rename->setEnabled(false);
+    m_remove = new QPushButton(QStringLiteral("けす"), this);
+    m_remove->setAccessibleName(QStringLiteral("きろくを　けす"));
+    m_remove->setAccessibleDescription(QStringLiteral("この　なまえの　きろくを　ぜんぶ　けします。さきに　ききます"));
+    m_remove->setEnabled(false);
     buttons->addWidget(m_export);
     buttons->addWidget(m_everyone);
     buttons->addStretch();
+    buttons->addWidget(m_rename);
+    buttons->addWidget(m_remove);
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
@@ -181,6 +211,10 @@ RecordView::RecordView(Recorder& recorder, const QString& learner, QWidget* pare
         return QFileDialog::getSaveFileName(this, QStringLiteral("かきだす"), suggested, QStringLiteral("CSV (*.csv)"));
     };
     connect(m_export, &QPushButton::clicked, this, &RecordView::exportCsv);
+    connect(m_rename, &QPushButton::clicked, this, &RecordView::rename);
+    connect(m_remove, &QPushButton::clicked, this, &RecordView::remove);
+    connect(&m_recorder, &Recorder::learnerRenamed, this, &RecordView::renamed);
+    connect(&m_recorder, &Recorder::learnerRemoved, this, &RecordView::removed);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     // Esc closes the view, as it closes the test window it came from.
     auto* leave = new QAction(this);
@@ -207,11 +241,52 @@ const FactCell* RecordView::cell(int multiplicand, int multiplier) const
     return m_cells.at(static_cast<std::size_t>(multiplicand)).at(static_cast<std::size_t>(multiplier));
 }
 
+void RecordView::setLearner(const QString& learner)
+{
+    m_learner = learner;
+    // A name may be as long as anyone typed it: shown to the grid's width, whole in the
+    // tooltip and for a screen reader.
+    const QString wholeName = QStringLiteral("なまえ：%1").arg(learnerCaption(learner));
+    m_name->setText(m_name->fontMetrics().elidedText(wholeName, Qt::ElideRight, kLongestNameWidth));
+    m_name->setToolTip(wholeName);
+    m_name->setAccessibleName(wholeName);
+}
+
+bool RecordView::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto* cell = qobject_cast<FactCell*>(watched);
+    if (cell) {
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::FocusIn:
+        case QEvent::MouseButtonPress: m_figures->setText(cell->figuresLine()); break;
+        case QEvent::Leave:
+            // Back to the focused cell's, if any: the pointer passed over the grid.
+            if (const auto* focused = qobject_cast<FactCell*>(focusWidget()))
+                m_figures->setText(focused->figuresLine());
+            break;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void RecordView::showProgress(const Progress& progress)
 {
-    for (int a = 0; a < 10; ++a)
-        for (int b = 0; b < 10; ++b)
-            m_cells.at(static_cast<std::size_t>(a)).at(static_cast<std::size_t>(b))->setFigures(progress.at(a, b));
+    const QDate today = QDate::currentDate();
+    m_answers = 0;
+    for (int a = 0; a < 10; ++a) {
+        for (int b = 0; b < 10; ++b) {
+            m_cells.at(static_cast<std::size_t>(a))
+                .at(static_cast<std::size_t>(b))
+                ->setFigures(progress.at(a, b), today);
+            m_answers += progress.at(a, b).asked;
+        }
+    }
+    m_rename->setEnabled(m_answers > 0);
+    m_remove->setEnabled(m_answers > 0);
+    if (const auto* focused = qobject_cast<FactCell*>(focusWidget()))
+        m_figures->setText(focused->figuresLine());
     for (int n = 0; n < 10; ++n) {
         QLabel* mark = m_passed.at(static_cast<std::size_t>(n));
         const bool passed = progress.tablePassed.at(static_cast<std::size_t>(n));
@@ -233,6 +308,96 @@ QString suggestedCsvName(const QString& learner)
         part = part.left(kLongestNamePart - (splitsAPair ? 1 : 0)) + QStringLiteral("…");
     }
     return QStringLiteral("tamireso-%1.csv").arg(part);
+}
+
+QString RecordView::shortCaption(const QString& learner) const
+{
+    return m_name->fontMetrics().elidedText(learnerCaption(learner), Qt::ElideRight, kLongestNameWidth / 2);
+}
+
+bool RecordView::ask(const QString& question)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("きろく"), question, QMessageBox::NoButton, this);
+    QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
+    // What cannot be undone waits for a clear はい: Enter, or Esc, leaves it as it is.
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    no->setFocus();
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void RecordView::rename()
+{
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("なまえを　かえる"));
+    dialog.setLabelText(QStringLiteral("あたらしい　なまえ"));
+    dialog.setTextValue(m_learner);
+    dialog.setOkButtonText(QStringLiteral("かえる"));
+    dialog.setCancelButtonText(QStringLiteral("やめる"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_recorder.renameLearner(m_learner, dialog.textValue(), false);
+}
+
+void RecordView::renamed(const QString& from, const QString& to, RenameOutcome outcome, const QString& problem)
+{
+    if (from != m_learner)
+        return;
+    if (!problem.isEmpty()) {
+        m_status->setText(QStringLiteral("なまえを　かえられません：") + problem);
+        return;
+    }
+    switch (outcome) {
+    case RenameOutcome::EmptyName:
+        m_status->setText(QStringLiteral("なまえが　ありません。もじを　いれてください"));
+        return;
+    case RenameOutcome::SentToClass:
+        // The server keeps the name it was sent: a new one here would make two
+        // children of one.
+        m_status->setText(
+            QStringLiteral("%1 の　きろくは　クラスの　サーバーに　おくったので、なまえを　かえられません")
+                .arg(shortCaption(from)));
+        return;
+    case RenameOutcome::NameTaken:
+        if (ask(QStringLiteral("%1 の　きろくは　もう　あります。%2 の　きろくと　ひとつに　しますか？")
+                    .arg(shortCaption(to), shortCaption(from))))
+            m_recorder.renameLearner(from, to, true);
+        return;
+    case RenameOutcome::Renamed:
+    case RenameOutcome::Joined: break;
+    }
+    if (to == m_learner)
+        return;
+    setLearner(to);
+    m_status->setText(outcome == RenameOutcome::Joined
+                          ? QStringLiteral("%1 の　きろくに　まとめました").arg(shortCaption(to))
+                          : QStringLiteral("なまえを　%1 に　かえました").arg(shortCaption(to)));
+    m_loaded = false;
+    m_recorder.readProgress(m_learner);
+}
+
+void RecordView::remove()
+{
+    if (!ask(QStringLiteral("%1 の　きろく（%2もん）を　けします。よろしいですか？")
+                 .arg(shortCaption(m_learner), number(m_answers))))
+        return;
+    m_recorder.removeLearner(m_learner);
+}
+
+void RecordView::removed(const QString& learner, int count, const QString& problem)
+{
+    if (learner != m_learner)
+        return;
+    if (!problem.isEmpty()) {
+        m_status->setText(QStringLiteral("けせません：") + problem);
+        return;
+    }
+    m_status->setText(
+        QStringLiteral("%1 の　きろく（%2もん）を　けしました").arg(shortCaption(learner), number(count)));
+    m_figures->setText(kPickACell);
+    showProgress(Progress{});
 }
 
 void RecordView::exportCsv()

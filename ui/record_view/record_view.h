@@ -1,6 +1,7 @@
 #pragma once
 
 #include "record/progress.h"
+#include "record/record_store.h"
 
 #include <QString>
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include <optional>
 
 class QCheckBox;
+class QDate;
 class QLabel;
 class QPushButton;
 
@@ -18,11 +20,17 @@ namespace tamireso {
 class Recorder;
 
 // One fact of the grid, "７×８", on the colour of how well it is known. It tells a
-// screen reader the fact as its name and the figures as its description.
+// screen reader the fact as its name and the figures as its description; the same
+// words are its tooltip and what the view's line under the grid shows.
 class FactCell : public QWidget {
+    Q_OBJECT
+
 public:
     FactCell(int multiplicand, int multiplier, QWidget* parent);
-    void setFigures(const FactFigures& figures);
+    // `today` decides whether the last answer's date needs its year.
+    void setFigures(const FactFigures& figures, const QDate& today);
+    // "７×８　おぼえた　こたえた…": the fact and its figures, in one line.
+    QString figuresLine() const { return toolTip(); }
     FactStanding standing() const { return m_standing; }
     QSize sizeHint() const override { return {64, 40}; }
 
@@ -37,10 +45,14 @@ private:
 
 // "きろく": one learner's record as one calm picture. Ten rows by ten columns, 0 to 9 by
 // 0 to 9, each fact coloured by its latest answers, and a mark beside each table
-// passed; no scores, nothing to compare one child with another. "かきだす" writes the
-// learner's answers (or everyone's) to a CSV file chosen in a save dialog.
+// passed; no scores, nothing to compare one child with another. Under the grid, one
+// line shows the figures of the cell under the pointer, last clicked or focused.
+// "かきだす" writes the learner's answers (or everyone's) to a CSV file chosen in a
+// save dialog; "なまえを　かえる" and "けす" rename or remove the learner, asking
+// first.
 //
-// The record is read on the recorder's thread; the grid is filled when it arrives.
+// The record is read and changed on the recorder's thread; the grid is filled when
+// it arrives.
 class RecordView : public QWidget {
     Q_OBJECT
 
@@ -57,6 +69,10 @@ public:
     const FactCell* cell(int multiplicand, int multiplier) const;
     const QLabel* passedMark(int table) const { return m_passed.at(static_cast<std::size_t>(table)); }
     QPushButton* exportButton() const { return m_export; }
+    QPushButton* renameButton() const { return m_rename; }
+    QPushButton* removeButton() const { return m_remove; }
+    QLabel* figuresLine() const { return m_figures; }
+    const QString& learner() const { return m_learner; }
     QCheckBox* everyoneBox() const { return m_everyone; }
     QLabel* statusLine() const { return m_status; }
     QLabel* nameLine() const { return m_name; }
@@ -66,9 +82,21 @@ signals:
     // The record has been read and the grid shows it.
     void loaded();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showProgress(const Progress& progress);
     void exportCsv();
+    void rename();
+    void remove();
+    void renamed(const QString& from, const QString& to, RenameOutcome outcome, const QString& problem);
+    void removed(const QString& learner, int count, const QString& problem);
+    // Asks `question`, with はい and いいえ, いいえ chosen: Enter or Esc leaves it.
+    bool ask(const QString& question);
+    // The learner's caption, shortened to fit a line of a message.
+    QString shortCaption(const QString& learner) const;
+    void setLearner(const QString& learner);
 
     Recorder& m_recorder;
     QString m_learner;
@@ -76,6 +104,10 @@ private:
     std::array<QLabel*, 10> m_passed{};
     QLabel* m_name = nullptr;
     QPushButton* m_export = nullptr;
+    QPushButton* m_rename = nullptr;
+    QPushButton* m_remove = nullptr;
+    QLabel* m_figures = nullptr;
+    int m_answers = 0; // the learner's, as the grid shows them
     QCheckBox* m_everyone = nullptr;
     QLabel* m_status = nullptr;
     bool m_loaded = false;
@@ -84,6 +116,9 @@ private:
 
 // "なし" for the learner without a name.
 QString learnerCaption(const QString& learner);
+// "１２がつ１７にち", in this computer's time zone; with the year ("２０２５ねん１２がつ
+// １７にち") when it is not `today`'s.
+QString answeredOn(std::int64_t msSinceEpoch, const QDate& today);
 // The file "かきだす" suggests for one learner's answers: short enough for any file
 // system, whatever the length of the name.
 QString suggestedCsvName(const QString& learner);
