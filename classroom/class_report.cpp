@@ -55,6 +55,10 @@ ClassReport classReport(const std::vector<ServerLearnerAnswers>& learners, const
         ClassChild child;
         child.name = learner.learner;
         child.progress = summarise(learner.answers);
+        for (std::size_t a = 0; a < 10; ++a) {
+            for (std::size_t b = 0; b < 10; ++b)
+                child.progress.facts.at(a).at(b).lastAnsweredAt = learner.factLastAnswered.at(a).at(b);
+        }
         child.answers = static_cast<int>(learner.answers.size());
         child.lastAnswered = learner.lastAnswered;
         if (!child.lastAnswered.isValid() || child.lastAnswered < weekStart)

@@ -223,7 +223,11 @@ std::optional<ClassProblem> ClassServer::readClass(const QString& className,
                 number = static_cast<int>(quizNumbers.size());
                 quizNumbers.insert(quizStarts[i], number);
             }
-            learner.answers.push_back({Fact{facts[i] / 10, facts[i] % 10}, correct[i], milliseconds[i], number});
+            const Fact fact{facts[i] / 10, facts[i] % 10};
+            learner.answers.push_back({fact, correct[i], milliseconds[i], number});
+            if (isInTable(fact))
+                learner.factLastAnswered.at(static_cast<std::size_t>(fact.multiplicand))
+                    .at(static_cast<std::size_t>(fact.multiplier)) = answeredAt[i];
         }
         if (count > 0)
             learner.lastAnswered = QDateTime::fromMSecsSinceEpoch(answeredAt[order.back()], Qt::UTC);

@@ -13,6 +13,7 @@
 
 #include <QSqlDatabase>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct ServerLearnerAnswers {
     // Oldest first; `quiz` numbers the child's tests in the order they started.
     std::vector<RecordedAnswer> answers;
     QDateTime lastAnswered; // UTC
+    // [multiplicand][multiplier]: when each fact was last answered, in milliseconds
+    // since 1970 (UTC); 0 for never.
+    std::array<std::array<qint64, 10>, 10> factLastAnswered{};
 };
 
 class ClassServer {

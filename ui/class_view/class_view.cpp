@@ -252,10 +252,11 @@ QWidget* ClassView::openChild(int row)
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("%1の　きろく").arg(learnerCaption(child.name)));
     auto* grid = new QGridLayout;
+    const QDate today = QDate::currentDate();
     for (int a = 0; a <= 9; ++a) {
         for (int b = 0; b <= 9; ++b) {
             auto* cell = new FactCell(a, b, window);
-            cell->setFigures(child.progress.at(a, b));
+            cell->setFigures(child.progress.at(a, b), today);
             grid->addWidget(cell, a, b);
         }
     }

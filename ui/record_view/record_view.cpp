@@ -3,6 +3,7 @@
 #include "drill/recitation_table.h"
 #include "record/recorder.h"
 #include "ui/common/qt_text.h"
+#include "ui/record_view/standing_look.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,29 +27,6 @@ namespace tamireso {
 namespace {
 
 const QString kPickACell = QStringLiteral("ますを　えらぶと、ここに　くわしく　でます");
-
-// Soft colours: a picture for a parent to read, not an alarm for the child.
-QColor colourOf(FactStanding standing)
-{
-    switch (standing) {
-    case FactStanding::NotAsked: return {0xdd, 0xdd, 0xdd};
-    case FactStanding::Missed: return {0xf2, 0xa7, 0xa0};
-    case FactStanding::Shaky: return {0xf5, 0xdc, 0x85};
-    case FactStanding::Known: return {0xa4, 0xd8, 0x9c};
-    }
-    return Qt::white;
-}
-
-QString standingWord(FactStanding standing)
-{
-    switch (standing) {
-    case FactStanding::NotAsked: return QStringLiteral("まだ");
-    case FactStanding::Missed: return QStringLiteral("まちがえた");
-    case FactStanding::Shaky: return QStringLiteral("もうすこし");
-    case FactStanding::Known: return QStringLiteral("おぼえた");
-    }
-    return {};
-}
 
 QString number(std::int64_t value)
 {
@@ -118,7 +96,7 @@ void FactCell::paintEvent(QPaintEvent* /*event*/)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     painter.setPen(hasFocus() ? QPen(palette().highlight(), 3) : QPen(QColor(0x99, 0x99, 0x99), 1));
-    painter.setBrush(colourOf(m_standing));
+    painter.setBrush(standingColour(m_standing));
     painter.drawRoundedRect(box, 4, 4);
     painter.setPen(QColor(0x22, 0x22, 0x22));
     painter.drawText(rect(), Qt::AlignCenter, m_text);
@@ -168,7 +146,7 @@ RecordView::RecordView(Recorder& recorder, const QString& learner, QWidget* pare
         auto* swatch = new QLabel(standingWord(standing), this);
         swatch->setStyleSheet(QStringLiteral("background: %1; border: 1px solid #999; border-radius: 4px; "
                                              "padding: 2px 8px;")
-                                  .arg(colourOf(standing).name()));
+                                  .arg(standingColour(standing).name()));
         key->addWidget(swatch);
     }
     auto* passedKey = new QLabel(QStringLiteral("◎　だんが　ぜんぶ　できた"), this);
