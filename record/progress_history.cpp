@@ -61,8 +61,9 @@ std::vector<DayFigures> progressHistory(std::span<const DatedAnswer> answers)
             ++figures.answers;
             figures.right += answer.correct ? 1 : 0;
             times.push_back(answer.milliseconds);
-            Streak& streak =
-                streaks.at(static_cast<std::size_t>(answer.fact.multiplicand * 10 + answer.fact.multiplier));
+            const auto fact = static_cast<std::size_t>(answer.fact.multiplicand) * 10 +
+                              static_cast<std::size_t>(answer.fact.multiplier);
+            Streak& streak = streaks.at(fact);
             const bool wasFluent = streak.fluent();
             streak.rightAndQuick = rightAndQuick(answer) ? streak.rightAndQuick + 1 : 0;
             fluent += (streak.fluent() ? 1 : 0) - (wasFluent ? 1 : 0);

@@ -25,7 +25,7 @@ class RecordStore;
 // passes the zone's next change (summer time), not for each of a long record's answers.
 class LocalDays {
 public:
-    explicit LocalDays(QTimeZone zone = QTimeZone::systemTimeZone());
+    explicit LocalDays(const QTimeZone& zone = QTimeZone::systemTimeZone());
     // nullopt for a time the record should never hold (a file may hold anything).
     std::optional<std::chrono::sys_days> dayOf(const QString& utcText);
 

@@ -192,6 +192,11 @@ private slots:
         QTest::newRow("a clock set back across the change")
             << "America/Los_Angeles" << QStringList{"2026-11-02T07:30:00.000Z", "2026-10-31T07:30:00.000Z"}
             << QStringList{"2026-11-01", "2026-10-31"};
+        QTest::newRow("without milliseconds, as an older or a hand-made file may hold")
+            << "Asia/Tokyo" << QStringList{"2026-12-16T23:30:00Z"} << QStringList{"2026-12-17"};
+        QTest::newRow("a day no calendar has is left out")
+            << "Asia/Tokyo" << QStringList{"2026-02-30T10:00:00.000Z", "2026-02-28T23:59:59.999Z"}
+            << QStringList{"", "2026-03-01"};
         QTest::newRow("a time the record never writes is left out")
             << "Asia/Tokyo" << QStringList{"yesterday", lateInUtc} << QStringList{"", "2026-12-17"};
     }
