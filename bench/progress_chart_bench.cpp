@@ -14,6 +14,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPushButton>
 #include <QPainter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -157,6 +158,17 @@ int main(int argc, char* argv[])
                     *std::max_element(figures.at(i).begin(), figures.at(i).end()));
     if (parser.isSet(imageOption))
         image.save(parser.value(imageOption));
+
+    // The same figures as the table a screen reader reads, one row a day: "ひょうで　みる".
+    {
+        QElapsedTimer clock;
+        clock.start();
+        chart.switchButton()->click();
+        image.fill(Qt::white);
+        chart.render(&image);
+        std::printf("the table of %zu days shown and drawn, once: %.1f ms\n", days, msSince(clock));
+        chart.switchButton()->click();
+    }
 
     const QString path = home.path() + "/record.sqlite";
     fill(path, count);

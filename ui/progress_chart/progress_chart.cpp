@@ -34,6 +34,7 @@ const QColor kRightColour{0xd9, 0x7b, 0x14};
 const QColor kTimeColour{0x6f, 0x4f, 0xa8};
 
 constexpr int kDaysWithDots = 62;
+constexpr int kRowsMeasured = 60;
 
 int dayIndex(const std::vector<DayFigures>& history, std::chrono::sys_days day)
 {
@@ -194,6 +195,9 @@ ProgressChart::ProgressChart(QWidget* parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A column is as wide as its header or the widest of the rows in view and a few
+    // around them: measuring each of three years' days took 140 ms at the first look.
+    m_table->horizontalHeader()->setResizeContentsPrecision(kRowsMeasured);
     m_table->setTabKeyNavigation(false); // Tab leaves the table; the arrows move in it
 
     m_views->addWidget(charts);

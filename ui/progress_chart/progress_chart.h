@@ -39,6 +39,7 @@ class ProgressChart : public QWidget {
 public:
     explicit ProgressChart(QWidget* parent = nullptr);
 
+    // As progressHistory() gives it: one entry a day with answers, oldest first.
     void setHistory(std::vector<DayFigures> history);
     const std::vector<DayFigures>& history() const { return m_history; }
 
