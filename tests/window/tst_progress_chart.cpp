@@ -164,6 +164,7 @@ private slots:
         QTest::addColumn<unsigned>("firstDay");
         QTest::addColumn<QStringList>("labels");
 
+        QTest::newRow("the first day: its date alone") << QList<int>{0} << 2026 << 12u << 1u << QStringList{"１２／１"};
         QTest::newRow("five days: each day") << QList<int>{0, 1, 4} << 2026 << 12u << 1u
                                              << QStringList{"１２／１", "１２／２", "１２／３", "１２／４", "１２／５"};
         QTest::newRow("over a new year: the year at the start and where it changes")
