@@ -1,0 +1,256 @@
+// The learner's progress day by day: the すらすら rule checked against the grid's own
+// green, the days and their gaps, the local calendar day of a UTC time across summer
+// time, and the history read back from a small record in a private folder.
+
+#include "record/progress_history.h"
+#include "record/progress_history_reader.h"
+#include "record/record_store.h"
+#include "record_fixtures.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace tamireso;
+using namespace std::chrono;
+
+namespace {
+
+sys_days dayFrom(const QString& isoDate)
+{
+    const QDate date = QDate::fromString(isoDate, Qt::ISODate);
+    if (!date.isValid())
+        throw std::invalid_argument("bad fixture date: " + isoDate.toStdString());
+    return sys_days{year{date.year()} / date.month() / date.day()};
+}
+
+QString dateText(sys_days day)
+{
+    const year_month_day date{day};
+    return QDate(int(date.year()), int(unsigned(date.month())), int(unsigned(date.day()))).toString(Qt::ISODate);
+}
+
+// "2026-12-01: 7x8 +500, 7x8 -900 / 2026-12-03: 3x4 +800": each day's answers in the
+// fixture text of record_fixtures.h, the days in the order the answers were given.
+std::vector<DatedAnswer> datedAnswers(const QString& text)
+{
+    std::vector<DatedAnswer> dated;
+    for (const QString& part : text.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QString date = part.section(QLatin1Char(':'), 0, 0).trimmed();
+        for (const RecordedAnswer& answer : answersFrom(part.section(QLatin1Char(':'), 1)))
+            dated.push_back({dayFrom(date), answer});
+    }
+    return dated;
+}
+
+// Each day as "2026-12-01 answers right median fluent", separated by " / ".
+QString historyText(const std::vector<DayFigures>& history)
+{
+    QStringList days;
+    for (const DayFigures& figures : history)
+        days.append(QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(dateText(figures.day))
+                        .arg(figures.answers)
+                        .arg(figures.right)
+                        .arg(figures.medianMilliseconds)
+                        .arg(figures.fluentFacts));
+    return days.join(QStringLiteral(" / "));
+}
+
+int greenFacts(const Progress& progress)
+{
+    int green = 0;
+    for (const auto& row : progress.facts)
+        green += int(std::ranges::count(row, FactStanding::Known, &FactFigures::standing));
+    return green;
+}
+
+} // namespace
+
+class TestProgressHistory : public QObject {
+    Q_OBJECT
+
+private slots:
+    // All on one day, so the day's count is the rule's verdict on 7×8 (and 8×7).
+    void fluentRule_data()
+    {
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<int>("fluent");
+
+        QTest::newRow("three right and quick") << "7x8 +500, 7x8 +900, 7x8 +1200" << 1;
+        QTest::newRow("exactly 3 s is still quick") << "7x8 +3000, 7x8 +3000, 7x8 +3000" << 1;
+        QTest::newRow("two right and one slow") << "7x8 +500, 7x8 +3001, 7x8 +500" << 0;
+        QTest::newRow("right, right, wrong") << "7x8 +500, 7x8 +500, 7x8 -500" << 0;
+        QTest::newRow("fewer than three answers") << "7x8 +500, 7x8 +500" << 0;
+        QTest::newRow("an old wrong answer before three good ones") << "7x8 -500, 7x8 +500, 7x8 +500, 7x8 +500" << 1;
+        QTest::newRow("an old slow answer before three good ones") << "7x8 +4000, 7x8 +500, 7x8 +500, 7x8 +500" << 1;
+        QTest::newRow("fluent, then a wrong answer takes it away") << "7x8 +500, 7x8 +500, 7x8 +500, 7x8 -500" << 0;
+        QTest::newRow("the answers of the turned-round fact do not count for it")
+            << "7x8 +500, 7x8 +500, 8x7 +500" << 0;
+        QTest::newRow("both ways round, each fluent")
+            << "7x8 +500, 8x7 +500, 7x8 +500, 8x7 +500, 7x8 +500, 8x7 +500" << 2;
+        QTest::newRow("×0 is a fact of the grid too") << "0x4 +500, 0x4 +500, 0x4 +500" << 1;
+    }
+    void fluentRule()
+    {
+        QFETCH(QString, answers);
+        QFETCH(int, fluent);
+        const std::vector<DatedAnswer> dated = datedAnswers(QStringLiteral("2026-12-01: ") + answers);
+        const std::vector<DayFigures> history = progressHistory(dated);
+        QCOMPARE(history.size(), 1u);
+        QCOMPARE(history.front().fluentFacts, fluent);
+        // The count is the number of green cells the きろく view shows for the same answers.
+        QCOMPARE(greenFacts(summarise(answersFrom(answers))), fluent);
+    }
+
+    void days_data()
+    {
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<QString>("history");
+
+        QTest::newRow("no answers: no days") << ""
+                                             << "";
+        QTest::newRow("one day: answers, right, the middle time") << "2026-12-01: 7x8 +500, 7x8 -900, 3x4 +1500"
+                                                                  << "2026-12-01 3 2 900 0";
+        QTest::newRow("an even count: the mean of the middle two")
+            << "2026-12-01: 7x8 +500, 7x8 +900, 3x4 +1500, 3x4 -4000"
+            << "2026-12-01 4 3 1200 0";
+        QTest::newRow("a day without answers is left out, not a day of nothing")
+            << "2026-12-01: 7x8 +500 / 2026-12-04: 7x8 -700"
+            << "2026-12-01 1 1 500 0 / 2026-12-04 1 0 700 0";
+        QTest::newRow("すらすら built up over days, and kept on a day that adds nothing to it")
+            << "2026-12-01: 7x8 +500 / 2026-12-02: 7x8 +600 / 2026-12-03: 7x8 +700 / 2026-12-05: 2x2 -800"
+            << "2026-12-01 1 1 500 0 / 2026-12-02 1 1 600 0 / 2026-12-03 1 1 700 1 / 2026-12-05 1 0 800 1";
+        QTest::newRow("lost on the day of a slow answer")
+            << "2026-12-01: 7x8 +500, 7x8 +500, 7x8 +500 / 2026-12-02: 7x8 +5000"
+            << "2026-12-01 3 3 500 1 / 2026-12-02 1 1 5000 0";
+        QTest::newRow("answers outside the grid are left out, and leave no day")
+            << "2026-12-01: 7x8 +500, 12x3 -900 / 2026-12-02: 10x1 +500"
+            << "2026-12-01 1 1 500 0";
+        QTest::newRow("a clock set back: the earlier day in its place, in its own order")
+            << "2026-12-02: 7x8 +500, 7x8 +500 / 2026-12-01: 7x8 -900 / 2026-12-02: 7x8 +500"
+            << "2026-12-01 1 0 900 0 / 2026-12-02 3 3 500 1";
+    }
+    void days()
+    {
+        QFETCH(QString, answers);
+        QFETCH(QString, history);
+        QCOMPARE(historyText(progressHistory(datedAnswers(answers))), history);
+    }
+
+    // Seeded: on every day, the count is the grid's green for the answers up to that day.
+    void fluentMatchesTheGridDayByDay()
+    {
+        const quint32 seed = QRandomGenerator::global()->generate();
+        QRandomGenerator random(seed);
+        std::vector<DatedAnswer> dated;
+        sys_days day = dayFrom(QStringLiteral("2026-09-01"));
+        for (int i = 0; i < 3000; ++i) {
+            if (random.bounded(40) == 0)
+                day += std::chrono::days{1 + random.bounded(3)};
+            // A few facts, often right and quick, so facts come and go from すらすら.
+            dated.push_back(
+                {day,
+                 {{random.bounded(2, 4), random.bounded(2, 4)}, random.bounded(6) != 0, random.bounded(200, 3400)}});
+        }
+        const std::vector<DayFigures> history = progressHistory(dated);
+        std::vector<RecordedAnswer> upTo;
+        auto next = dated.begin();
+        for (const DayFigures& figures : history) {
+            for (; next != dated.end() && next->day <= figures.day; ++next)
+                upTo.push_back(next->answer);
+            if (figures.fluentFacts != greenFacts(summarise(upTo)))
+                QFAIL(qPrintable(QStringLiteral("seed %1, day %2: %3 すらすら, the grid has %4 green")
+                                     .arg(seed)
+                                     .arg(dateText(figures.day))
+                                     .arg(figures.fluentFacts)
+                                     .arg(greenFacts(summarise(upTo)))));
+        }
+        QVERIFY(history.size() > 50);
+    }
+
+    void localDay_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QStringList>("times"); // as the record writes them, in this order
+        QTest::addColumn<QStringList>("days");  // empty: left out
+
+        const QString lateInUtc = QStringLiteral("2026-12-16T23:30:00.000Z");
+        QTest::newRow("Tokyo: 08:30 in the morning of the next day")
+            << "Asia/Tokyo" << QStringList{lateInUtc} << QStringList{"2026-12-17"};
+        QTest::newRow("Los Angeles: 15:30 the same day")
+            << "America/Los_Angeles" << QStringList{lateInUtc} << QStringList{"2026-12-16"};
+        QTest::newRow("UTC") << "UTC" << QStringList{lateInUtc} << QStringList{"2026-12-16"};
+        QTest::newRow("Los Angeles, summer time begins between two answers")
+            << "America/Los_Angeles" << QStringList{"2026-03-07T12:00:00.000Z", "2026-03-09T07:30:00.000Z"}
+            << QStringList{"2026-03-07", "2026-03-09"};
+        QTest::newRow("Los Angeles, summer time ends between two answers")
+            << "America/Los_Angeles" << QStringList{"2026-10-31T20:00:00.000Z", "2026-11-02T07:30:00.000Z"}
+            << QStringList{"2026-10-31", "2026-11-01"};
+        QTest::newRow("a clock set back across the change")
+            << "America/Los_Angeles" << QStringList{"2026-11-02T07:30:00.000Z", "2026-10-31T07:30:00.000Z"}
+            << QStringList{"2026-11-01", "2026-10-31"};
+        QTest::newRow("without milliseconds, as an older or a hand-made file may hold")
+            << "Asia/Tokyo" << QStringList{"2026-12-16T23:30:00Z"} << QStringList{"2026-12-17"};
+        QTest::newRow("a day no calendar has is left out")
+            << "Asia/Tokyo" << QStringList{"2026-02-30T10:00:00.000Z", "2026-02-28T23:59:59.999Z"}
+            << QStringList{"", "2026-03-01"};
+        QTest::newRow("a time the record never writes is left out")
+            << "Asia/Tokyo" << QStringList{"yesterday", lateInUtc} << QStringList{"", "2026-12-17"};
+    }
+    void localDay()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QStringList, times);
+        QFETCH(QStringList, days);
+        const QTimeZone timeZone(zone.toLatin1());
+        QVERIFY(timeZone.isValid());
+        LocalDays localDays(timeZone);
+        QStringList found;
+        for (const QString& time : times) {
+            const auto day = localDays.dayOf(time);
+            found.append(day ? dateText(*day) : QString());
+        }
+        QCOMPARE(found, days);
+    }
+
+    // A private record of two learners; one learner's answers, on Tokyo's days.
+    void readsOneLearnersDaysFromTheRecord()
+    {
+        QTemporaryDir dir;
+        RecordStore store(dir.filePath(QStringLiteral("record.sqlite")));
+        const auto answer = [&store](const QString& learner, const char* utc, Fact fact, bool correct, qint64 ms) {
+            const QDateTime at = QDateTime::fromString(QString::fromLatin1(utc), Qt::ISODateWithMs);
+            QVERIFY(!store.append({learner, at, at, fact, correct ? fact.product() : 0, correct, ms}));
+        };
+        const QString hanako = QStringLiteral("はなこ");
+        answer(hanako, "2026-12-15T14:59:00.000Z", {7, 8}, true, 800); // 23:59 on the 15th in Tokyo
+        answer(hanako, "2026-12-15T15:01:00.000Z", {7, 8}, true, 900); // 00:01 on the 16th
+        answer(QStringLiteral("たろう"), "2026-12-15T15:02:00.000Z", {7, 8}, false, 100);
+        answer(hanako, "2026-12-15T23:00:00.000Z", {7, 8}, true, 1000); // 08:00 on the 16th
+        answer(hanako, "2026-12-17T01:00:00.000Z", {2, 3}, false, 4000);
+
+        std::vector<DayFigures> history;
+        QVERIFY(!readProgressHistory(store, hanako, history, QTimeZone("Asia/Tokyo")));
+        QCOMPARE(historyText(history), "2026-12-15 1 1 800 0 / 2026-12-16 2 2 950 1 / 2026-12-17 1 0 4000 1");
+
+        QVERIFY(!readProgressHistory(store, QStringLiteral("じろう"), history, QTimeZone("Asia/Tokyo")));
+        QVERIFY(history.empty());
+    }
+
+    void noRecordYetIsAnEmptyHistory()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+        RecordStore store(path);
+        std::vector<DayFigures> history{DayFigures{}};
+        QVERIFY(!readProgressHistory(store, QStringLiteral("はなこ"), history));
+        QVERIFY(history.empty());
+        QVERIFY(!QFile::exists(path)); // reading creates nothing
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgressHistory)
+#include "tst_progress_history.moc"

@@ -1,0 +1,39 @@
+#pragma once
+
+// The history as a table, one row a day with answers: what the chart draws, in words a
+// screen reader can read cell by cell. Each cell's accessible text names its column
+// and the day, so that a cell heard on its own still says what it is.
+
+#include "record/progress_history.h"
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+namespace tamireso {
+
+class ProgressTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { Day, Answers, Right, MedianTime, Fluent, ColumnCount };
+
+    explicit ProgressTableModel(QObject* parent = nullptr);
+
+    void setHistory(const std::vector<DayFigures>& history);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QString dayText(const DayFigures& figures) const;
+    QString displayText(const DayFigures& figures, int column) const;
+    QString accessibleText(const DayFigures& figures, int column) const;
+
+    std::vector<DayFigures> m_history;
+    bool m_withYear = false; // a history over a new year names the year of each day
+};
+
+} // namespace tamireso
