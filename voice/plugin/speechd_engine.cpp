@@ -5,10 +5,8 @@
 
 #include "voice/plugin/engine_support.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLocalSocket>
-#include <QThread>
 #include <QTimer>
 
 #include <libspeechd.h>
@@ -16,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -262,71 +259,11 @@ void Listeners::report(std::size_t client, std::size_t message, SPDNotificationT
         Qt::QueuedConnection);
 }
 
-class SpeechdEngine final : public VoiceEngine {
-public:
-    explicit SpeechdEngine(VoiceEvents events)
-    {
-        // A write to a daemon that has just died must not end the program.
-        std::signal(SIGPIPE, SIG_IGN);
-        m_worker = new Worker(m_mailbox, std::move(events));
-        m_worker->moveToThread(m_thread);
-        QObject::connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-        m_thread->setObjectName(QStringLiteral("voice"));
-        m_thread->start();
-        QMetaObject::invokeMethod(
-            m_worker, [worker = m_worker] { worker->start(); }, Qt::QueuedConnection);
-    }
-
-    ~SpeechdEngine() override
-    {
-        m_mailbox->close();
-        QMetaObject::invokeMethod(
-            m_worker, [worker = m_worker] { worker->close(); }, Qt::QueuedConnection);
-        m_thread->quit();
-        // A worker still opening its connection (the daemon starting on a busy
-        // machine) must not hold up the window's closing: it is left to finish on its
-        // own and tidies up after itself.
-        if (m_thread->wait(QDeadlineTimer(1000))) {
-            delete m_thread;
-        } else {
-            QObject::connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
-        }
-    }
-
-    // The text has just gone to its label, which repaints at the next turn of the
-    // event loop. The voice starts once that paint is done: speech-dispatcher and
-    // espeak-ng set to work at once on the machine's cores, and the screen, which
-    // keeps the drill's time, comes first. A paint takes a few milliseconds.
-    void say(std::u16string_view text, double rate) override
-    {
-        m_afterPaint.post([worker = m_worker, text = fromView(text), rate] {
-            QMetaObject::invokeMethod(
-                worker, [worker, text, rate] { worker->say(text, rate); }, Qt::QueuedConnection);
-        });
-    }
-
-    void stop() override
-    {
-        m_afterPaint.cancel();
-        QMetaObject::invokeMethod(
-            m_worker, [worker = m_worker] { worker->stop(); }, Qt::QueuedConnection);
-    }
-
-private:
-    // Reports are delivered to this object's thread, the UI thread, and dropped once
-    // the engine is gone.
-    QObject m_uiContext;
-    std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>(&m_uiContext);
-    AfterPaint m_afterPaint;
-    QThread* m_thread = new QThread;
-    Worker* m_worker = nullptr;
-};
-
 } // namespace
 
 std::unique_ptr<VoiceEngine> createEngine(VoiceEvents events)
 {
-    return std::make_unique<SpeechdEngine>(std::move(events));
+    return std::make_unique<ThreadedEngine<Worker>>(std::move(events));
 }
 
 } // namespace tamireso::plugin
