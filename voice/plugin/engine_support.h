@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEvent>
+#include <QLocalSocket>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -199,6 +200,47 @@ inline const QString& installVoice()
     static const QString kPackage = QStringLiteral("speech-dispatcher-espeak-ng");
     return kPackage;
 }
+
+// What the workers of both engines share: their reports, which reach the UI thread
+// through the mailbox, the one failure they report, and the watch on the daemon.
+class EngineWorker : public QObject {
+public:
+    EngineWorker(std::shared_ptr<Mailbox> mailbox, VoiceEvents events)
+        : m_events(std::move(events)), m_mailbox(std::move(mailbox))
+    {}
+
+protected:
+    // Neither libspeechd nor Qt's speech-dispatcher engine notices when the daemon goes
+    // away in the middle of a text: it just never hears the end. A connection of our
+    // own to the daemon's socket closes when the daemon ends, and says so at once.
+    void watchDaemon()
+    {
+        QString path = daemonAddress();
+        if (!path.startsWith(QStringLiteral("unix_socket:")))
+            return; // over the network: nothing to watch
+        path = path.mid(12);
+        m_watch = new QLocalSocket(this);
+        QObject::connect(m_watch, &QLocalSocket::disconnected, this, [this] { fail(daemonEnded(), false); });
+        m_watch->connectToServer(path);
+    }
+
+    void fail(const QString& reason, bool lasting)
+    {
+        if (m_failed)
+            return;
+        m_failed = true;
+        report([events = m_events, reason, lasting] { events.failed(reason, lasting); });
+    }
+
+    template <typename Report> void report(Report&& call) { m_mailbox->post(std::forward<Report>(call)); }
+
+    VoiceEvents m_events;
+    bool m_failed = false;
+
+private:
+    std::shared_ptr<Mailbox> m_mailbox;
+    QLocalSocket* m_watch = nullptr;
+};
 
 // Far longer than the silent text that warms the voice takes, even on a busy machine:
 // a module that never reports its end must not keep the voice getting ready for ever.

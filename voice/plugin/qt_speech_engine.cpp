@@ -4,7 +4,6 @@
 #include "voice/plugin/engine_support.h"
 
 #include <QElapsedTimer>
-#include <QLocalSocket>
 #include <QLocale>
 #include <QObject>
 #include <QTextToSpeech>
@@ -23,10 +22,9 @@ namespace {
 // Everything that touches QTextToSpeech runs here, on the engine's own thread:
 // creating it connects to speech-dispatcher, which starts itself and its voice
 // module on first use and takes over a second.
-class Worker : public QObject {
+class Worker : public EngineWorker {
 public:
-    Worker(std::shared_ptr<Mailbox> mailbox, VoiceEvents events)
-        : m_mailbox(std::move(mailbox)), m_events(std::move(events))
+    Worker(std::shared_ptr<Mailbox> mailbox, VoiceEvents events) : EngineWorker(std::move(mailbox), std::move(events))
     {}
 
     void start()
@@ -145,36 +143,8 @@ private:
         m_text.clear();
     }
 
-    // Qt's speech-dispatcher engine does not notice when the daemon goes away in the
-    // middle of a text: it just never hears the end. A connection of our own to the
-    // daemon's socket closes when the daemon ends, and says so at once.
-    void watchDaemon()
-    {
-        QString path = daemonAddress();
-        if (!path.startsWith(QStringLiteral("unix_socket:")))
-            return; // over the network: nothing to watch
-        path = path.mid(12);
-        m_watch = new QLocalSocket(this);
-        QObject::connect(m_watch, &QLocalSocket::disconnected, this, [this] { fail(daemonEnded(), false); });
-        m_watch->connectToServer(path);
-    }
-
-    void fail(const QString& reason, bool lasting)
-    {
-        if (m_failed)
-            return;
-        m_failed = true;
-        report([events = m_events, reason, lasting] { events.failed(reason, lasting); });
-    }
-
-    template <typename Report> void report(Report&& call) { m_mailbox->post(std::forward<Report>(call)); }
-
-    std::shared_ptr<Mailbox> m_mailbox;
-    VoiceEvents m_events;
     QTextToSpeech* m_speech = nullptr;
-    QLocalSocket* m_watch = nullptr;
     bool m_warming = false;
-    bool m_failed = false;
     QString m_text;
     double m_rate = 0.0;
     double m_rateSet = std::numeric_limits<double>::quiet_NaN(); // the daemon may default to another

@@ -6,7 +6,6 @@
 #include "voice/plugin/engine_support.h"
 
 #include <QElapsedTimer>
-#include <QLocalSocket>
 #include <QTimer>
 
 #include <libspeechd.h>
@@ -65,10 +64,9 @@ void onSpeechEvent(std::size_t message, std::size_t client, SPDNotificationType 
 
 // Everything that talks to speech-dispatcher runs here, on the engine's own thread:
 // opening the connection starts the daemon where none runs, which takes a while.
-class Worker : public QObject {
+class Worker : public EngineWorker {
 public:
-    Worker(std::shared_ptr<Mailbox> mailbox, VoiceEvents events)
-        : m_mailbox(std::move(mailbox)), m_events(std::move(events))
+    Worker(std::shared_ptr<Mailbox> mailbox, VoiceEvents events) : EngineWorker(std::move(mailbox), std::move(events))
     {}
 
     ~Worker() override { close(); }
@@ -209,39 +207,11 @@ private:
         report([events = m_events] { events.ready(); });
     }
 
-    // libspeechd does not report a daemon that goes away: a text in hand just never
-    // ends. A connection of our own to the daemon's socket closes when the daemon
-    // ends, and says so at once.
-    void watchDaemon()
-    {
-        QString path = daemonAddress();
-        if (!path.startsWith(QStringLiteral("unix_socket:")))
-            return; // over the network: nothing to watch
-        path = path.mid(12);
-        m_watch = new QLocalSocket(this);
-        QObject::connect(m_watch, &QLocalSocket::disconnected, this, [this] { fail(daemonEnded(), false); });
-        m_watch->connectToServer(path);
-    }
-
-    void fail(const QString& reason, bool lasting)
-    {
-        if (m_failed)
-            return;
-        m_failed = true;
-        report([events = m_events, reason, lasting] { events.failed(reason, lasting); });
-    }
-
-    template <typename Report> void report(Report&& call) { m_mailbox->post(std::forward<Report>(call)); }
-
-    std::shared_ptr<Mailbox> m_mailbox;
-    VoiceEvents m_events;
     SPDConnection* m_connection = nullptr;
     std::size_t m_client = 0;
-    QLocalSocket* m_watch = nullptr;
     bool m_warming = false;
     int m_warmUpId = -1;
     int m_volume = 100;
-    bool m_failed = false;
     int m_rateSet = 0; // the daemon's own default
     std::optional<Saying> m_current;
 };
