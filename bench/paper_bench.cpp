@@ -4,6 +4,7 @@
 //
 // paper_bench [--copies N] [--runs N] [--folder DIR]
 
+#include "bench/median.h"
 #include "paper/sheets.h"
 
 #include <QCommandLineParser>
@@ -17,6 +18,7 @@
 #include <vector>
 
 using namespace tamireso;
+using bench::median;
 
 namespace {
 
@@ -40,9 +42,8 @@ Figures measure(const SheetRequest& request, const QString& path, int runs)
         }
         times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
-    std::ranges::sort(times);
-    figures.median = times[times.size() / 2];
-    figures.max = times.back();
+    figures.median = median(times);
+    figures.max = *std::ranges::max_element(times);
     figures.bytes = QFileInfo(path).size();
     return figures;
 }

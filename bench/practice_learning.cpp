@@ -21,6 +21,7 @@
 //
 // practice_learning [--seeds N] [--days N]
 
+#include "bench/median.h"
 #include "practice/learner_state.h"
 #include "practice/session_plan.h"
 #include "record/progress.h"
@@ -39,6 +40,7 @@
 #include <vector>
 
 using namespace tamireso;
+using bench::median;
 
 namespace {
 
@@ -349,13 +351,6 @@ Outcome run(Policy& policy, std::uint32_t seed, int days)
     learner.awayFor(7 * kDaySeconds);
     outcome.afterBreak = learner.automaticCount();
     return outcome;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace

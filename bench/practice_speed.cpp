@@ -5,6 +5,7 @@
 //
 // practice_speed [--answers N] [--runs N]
 
+#include "bench/median.h"
 #include "practice/learner_state.h"
 #include "practice/session_plan.h"
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 using namespace tamireso;
+using bench::median;
 
 namespace {
 
@@ -25,13 +27,6 @@ using Clock = std::chrono::steady_clock;
 double microseconds(Clock::duration duration)
 {
     return std::chrono::duration<double, std::micro>(duration).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace

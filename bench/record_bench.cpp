@@ -5,6 +5,7 @@
 //
 // record_bench [--answers N] [--runs N]
 
+#include "bench/median.h"
 #include "record/record_store.h"
 #include "record/recorder.h"
 #include "ui/record_view/record_view.h"
@@ -22,15 +23,9 @@
 #include <vector>
 
 using namespace tamireso;
+using bench::median;
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // `count` answers of one learner, in tests of 81, through a connection of the bench's
 // own in one transaction (one transaction per answer would take minutes).

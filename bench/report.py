@@ -258,6 +258,8 @@ def main():
     program, baseline = interleaved(args.runs, "startup", ["--idle", "0"])
     lines.append(row("start-up to first paint (median)", median(program, "first_paint_ms"),
                      median(baseline, "first_paint_ms"), "ms"))
+    lines.append(row("CPU time, start and first second shown (median)", median(program, "startup_cpu_ms"),
+                     median(baseline, "startup_cpu_ms"), "ms"))
     lines.append(row("RSS once shown", median(program, "rss_kb") / 1024, median(baseline, "rss_kb") / 1024, "MiB"))
     lines.append(row("PSS once shown", median(program, "pss_kb") / 1024, median(baseline, "pss_kb") / 1024, "MiB"))
 

@@ -7,6 +7,7 @@
 //
 // Usage: voice_margins [--table N (0: all, as at start-up)] [--pause-index I] [--runs R]
 
+#include "bench/median.h"
 #include "app/application.h"
 #include "ui/drill_window/drill_label.h"
 #include "ui/drill_window/pause_list.h"
@@ -27,6 +28,7 @@
 #include <vector>
 
 using namespace tamireso;
+using bench::median;
 
 namespace {
 
@@ -41,14 +43,6 @@ struct Event {
     QString recitation;
     bool finish = false; // "おしまいです" came next, itself said
 };
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::ranges::sort(values);
-    return values[values.size() / 2];
-}
 
 } // namespace
 

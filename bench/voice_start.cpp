@@ -8,6 +8,7 @@
 //
 // Usage: voice_start [--runs N]
 
+#include "bench/median.h"
 #include "app/application.h"
 #include "ui/drill_window/tform1.h"
 
@@ -26,6 +27,7 @@
 #include <vector>
 
 using namespace tamireso;
+using bench::median;
 
 namespace {
 
@@ -111,15 +113,6 @@ bool stopDaemon()
 bool speak(const QStringList& args)
 {
     return QProcess::execute(QStringLiteral("spd-say"), args) == 0;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::ranges::sort(values);
-    const std::size_t n = values.size();
-    return n % 2 != 0 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void printSeries(const char* label, const std::vector<double>& values)

@@ -357,9 +357,12 @@ int main(int argc, char** argv)
         const Cost before = costOf(probe.pid);
         probe.settle(idleSeconds * 1000);
         const Cost after = costOf(probe.pid);
-        std::printf("{\"mapped_ms\": %.2f, \"first_paint_ms\": %.2f, \"rss_kb\": %ld, \"pss_kb\": %ld, "
-                    "\"idle_cpu_ms\": %.3f, \"idle_wakeups\": %ld, \"speech_mapped\": %s}\n",
-                    probe.mappedMs, probe.firstPaintMs, rss, pss, after.cpuMs - before.cpuMs,
+        // The CPU time to here is the start-up's own work and what the window does in
+        // its first second once painted (Tamireso sets its icon then): unlike the time
+        // to the first paint, other programs on a busy machine hardly move it.
+        std::printf("{\"mapped_ms\": %.2f, \"first_paint_ms\": %.2f, \"startup_cpu_ms\": %.2f, \"rss_kb\": %ld, "
+                    "\"pss_kb\": %ld, \"idle_cpu_ms\": %.3f, \"idle_wakeups\": %ld, \"speech_mapped\": %s}\n",
+                    probe.mappedMs, probe.firstPaintMs, before.cpuMs, rss, pss, after.cpuMs - before.cpuMs,
                     after.wakeups - before.wakeups, speechMapped(probe.pid) ? "true" : "false");
     } else if (mode == "drill") {
         if (!press || !displayBottom || steps <= 0)

@@ -1,5 +1,6 @@
 #include "classroom/class_address.h"
 
+#include <QLibrary>
 #include <QStringList>
 
 #include <libpq-fe.h>
@@ -19,6 +20,40 @@ QString quoted(const QString& value)
     return QLatin1Char('\'') + escaped + QLatin1Char('\'');
 }
 
+// libpq's parser, loaded when an address is first read rather than linked: linked, libpq
+// and the twenty libraries it needs (TLS, Kerberos, LDAP) would be loaded at every start
+// of the program, which only a class PC needs, and that took a measurable part of the
+// window's start-up. Where a class server is used, Qt's PostgreSQL driver needs libpq
+// anyway.
+struct Libpq {
+    decltype(&PQconninfoParse) parse = nullptr;
+    decltype(&PQconninfoFree) free = nullptr;
+    decltype(&PQfreemem) freeMemory = nullptr;
+    QString problem;
+};
+
+const Libpq& libpq()
+{
+    static const Libpq loaded = [] {
+        Libpq functions;
+#ifdef Q_OS_WIN
+        QLibrary library(QStringLiteral("libpq"));
+#else
+        QLibrary library(QStringLiteral("pq"), 5);
+#endif
+        // Resolved once and kept for the program's life: the library is never unloaded.
+        functions.parse = reinterpret_cast<decltype(&PQconninfoParse)>(library.resolve("PQconninfoParse"));
+        functions.free = reinterpret_cast<decltype(&PQconninfoFree)>(library.resolve("PQconninfoFree"));
+        functions.freeMemory = reinterpret_cast<decltype(&PQfreemem)>(library.resolve("PQfreemem"));
+        if (!functions.parse || !functions.free || !functions.freeMemory)
+            functions.problem = QStringLiteral("a class server needs PostgreSQL's client library, libpq "
+                                               "(Debian: libpq5, which comes with libqt6sql6-psql): %1")
+                                    .arg(library.errorString());
+        return functions;
+    }();
+    return loaded;
+}
+
 // Without a limit, a server that never answers the connection would keep the sync
 // waiting as long as the system's TCP does (minutes); answers wait locally meanwhile.
 constexpr int kDefaultConnectTimeoutSeconds = 10;
@@ -34,13 +69,18 @@ ClassServerAddress parseClassServer(const QString& uri, QString& problem)
         problem = QStringLiteral("the class server's address is empty");
         return address;
     }
+    const Libpq& pq = libpq();
+    if (!pq.problem.isEmpty()) {
+        problem = pq.problem;
+        return address;
+    }
     char* error = nullptr;
     const std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(
-        PQconninfoParse(uri.toUtf8().constData(), &error), &PQconninfoFree);
+        pq.parse(uri.toUtf8().constData(), &error), pq.free);
     if (!options) {
         problem = QStringLiteral("'%1' is not a PostgreSQL address: %2")
                       .arg(uri, error ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory"));
-        PQfreemem(error);
+        pq.freeMemory(error);
         return address;
     }
     QStringList rest;

@@ -7,7 +7,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -193,12 +192,14 @@ DealtSheets dealSheets(const SheetRequest& request, const RecitationTable& table
 bool paintSheets(QPagedPaintDevice& device, PaperSize paper, const DealtSheets& sheets, const RecitationTable& table,
                  const QString& fontFamily)
 {
-    device.setPageLayout(QPageLayout(QPageSize(pageSizeId(paper)), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                     QPageLayout::Millimeter));
+    QPageLayout layout(QPageSize(pageSizeId(paper)), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
     // A printer paints from its printable area's corner unless told to use the whole
-    // page; the layout's millimetres count from the paper's edge.
-    if (auto* printer = dynamic_cast<QPrinter*>(&device))
-        printer->setFullPage(true);
+    // page; the layout's millimetres count from the paper's edge. Asked through the
+    // layout (a QPrinter takes its mode from it, as from setFullPage()), so that the
+    // program links Qt's print support only where it prints.
+    layout.setMode(QPageLayout::FullPageMode);
+    device.setPageLayout(layout);
     QPainter painter;
     if (!painter.begin(&device))
         return false;

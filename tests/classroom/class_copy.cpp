@@ -6,49 +6,42 @@
 // class_copy RECORD LEARNER COUNT INTERVAL URI CLASS
 
 #include "classroom/class_sync.h"
-#include "record/recorder.h"
-
-#include <QCoreApplication>
-#include <QTimer>
-
-#include <cstdio>
+#include "support/answering_copy.h"
 
 using namespace std::chrono_literals;
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 7) {
-        std::fputs("usage: class_copy RECORD LEARNER COUNT INTERVAL URI CLASS\n", stderr);
+    const QStringList arguments =
+        tamireso::testing::copyArguments(6, "class_copy RECORD LEARNER COUNT INTERVAL URI CLASS");
+    if (arguments.isEmpty())
         return 2;
-    }
-    const int count = arguments.at(3).toInt();
+    const int count = arguments.at(2).toInt();
     tamireso::ClassSyncSettings settings;
     QString problem;
-    settings.server = tamireso::parseClassServer(arguments.at(5), problem);
+    settings.server = tamireso::parseClassServer(arguments.at(4), problem);
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 2;
     }
-    settings.className = arguments.at(6);
+    settings.className = arguments.at(5);
     // The pauses of a day's class shrunk to the test's minute: a server stopped for
     // seconds is tried again within one.
     settings.firstPause = 100ms;
     settings.longestPause = 1s;
 
-    tamireso::Recorder recorder(arguments.at(1));
-    tamireso::ClassSync sync(arguments.at(1), settings);
+    tamireso::testing::AnsweringCopy copy(arguments.at(0), arguments.at(1), count,
+                                          std::chrono::milliseconds(arguments.at(3).toInt()));
+    tamireso::ClassSync sync(arguments.at(0), settings);
     int saved = 0;
     qint64 sent = 0;
     const auto finishWhenAllSent = [&] {
         if (saved == count && sent == count)
             QCoreApplication::quit();
     };
-    QObject::connect(&recorder, &tamireso::Recorder::answersSaved, [&](int n) {
+    QObject::connect(&copy.recorder(), &tamireso::Recorder::answersSaved, [&](int n) {
         saved = n;
-        std::printf("saved %d\n", n);
-        std::fflush(stdout);
         sync.answersWaiting();
     });
     QObject::connect(&sync, &tamireso::ClassSync::answersSent, [&](qint64 through) {
@@ -59,21 +52,6 @@ int main(int argc, char* argv[])
     });
     QObject::connect(&sync, &tamireso::ClassSync::statusChanged,
                      [](const QString& line) { std::fprintf(stderr, "status: %s\n", line.toLocal8Bit().constData()); });
-    QObject::connect(&recorder, &tamireso::Recorder::cannotRecord, [](const QString& line) {
-        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-        QCoreApplication::exit(1);
-    });
-    recorder.startQuiz(arguments.at(2));
-    int given = 0;
-    QTimer answering;
-    answering.setInterval(arguments.at(4).toInt());
-    QObject::connect(&answering, &QTimer::timeout, [&] {
-        const int a = given % 10;
-        const int b = given / 10 % 10;
-        recorder.answerGiven({{a, b}, a * b, true, given});
-        if (++given == count)
-            answering.stop();
-    });
-    answering.start();
+    copy.start();
     return QCoreApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include "paper/sheets.h"
 
 #include <QGuiApplication>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -387,6 +388,22 @@ private slots:
                  qPrintable(info));
         // Text, not pictures: a hundred pages would be megabytes as images.
         QVERIFY(QFileInfo(pdf).size() < 400'000);
+    }
+
+    // A printer paints from its printable area's corner unless told to use the whole
+    // page, and the sheets' millimetres count from the paper's edge: painted on a
+    // QPrinter, the sheets put it into full-page mode themselves.
+    void onAPrinterTheWholePage()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_folder.filePath(QStringLiteral("printer.pdf")));
+        QVERIFY(!printer.fullPage());
+        ScriptedRandom random;
+        const DealtSheets sheets = dealSheets({SheetKind::Kuku, tables({7}), 1, PaperSize::Letter}, m_table, random);
+        QVERIFY(paintSheets(printer, PaperSize::Letter, sheets, m_table, QGuiApplication::font().family()));
+        QVERIFY(printer.fullPage());
+        QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::Letter);
     }
 
     void whatCannotBeWritten_data()

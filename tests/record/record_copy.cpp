@@ -5,44 +5,22 @@
 //
 // record_copy RECORD LEARNER COUNT   (COUNT 0: until killed)
 
-#include "record/recorder.h"
+#include "support/answering_copy.h"
 
-#include <QCoreApplication>
-#include <QTimer>
-
-#include <cstdio>
+using namespace std::chrono_literals;
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 4) {
-        std::fputs("usage: record_copy RECORD LEARNER COUNT\n", stderr);
+    const QStringList arguments = tamireso::testing::copyArguments(3, "record_copy RECORD LEARNER COUNT");
+    if (arguments.isEmpty())
         return 2;
-    }
-    const int count = arguments.at(3).toInt();
-    tamireso::Recorder recorder(arguments.at(1));
-    QObject::connect(&recorder, &tamireso::Recorder::answersSaved, [count](int saved) {
-        std::printf("saved %d\n", saved);
-        std::fflush(stdout);
+    const int count = arguments.at(2).toInt();
+    tamireso::testing::AnsweringCopy copy(arguments.at(0), arguments.at(1), count, 2ms);
+    QObject::connect(&copy.recorder(), &tamireso::Recorder::answersSaved, [count](int saved) {
         if (saved == count)
             QCoreApplication::quit();
     });
-    QObject::connect(&recorder, &tamireso::Recorder::cannotRecord, [](const QString& line) {
-        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-        QCoreApplication::exit(1);
-    });
-    recorder.startQuiz(arguments.at(2));
-    int given = 0;
-    QTimer answering;
-    answering.setInterval(2);
-    QObject::connect(&answering, &QTimer::timeout, [&] {
-        const int a = given % 10;
-        const int b = given / 10 % 10;
-        recorder.answerGiven({{a, b}, a * b, true, given});
-        if (++given == count)
-            answering.stop();
-    });
-    answering.start();
+    copy.start();
     return QCoreApplication::exec();
 }

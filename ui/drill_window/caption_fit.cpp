@@ -112,13 +112,16 @@ int roomToTheRight(const QWidget& control, const QList<QWidget*>& pressable, int
     return limit - own.left();
 }
 
-// A size from which to look for the largest that fits, worked out from the designed
-// size: the caption's text and ink grow in proportion to the font, the indicator and
-// margins do not. Every size tried loads a font of its own, which is slow enough to
-// show in the start-up time, so the search starts here rather than one pixel below
-// the designed size. It is rounded up; the search corrects it downwards.
-int estimatedFittingSize(const QAbstractButton& control, const QFont& font, int wanted, int neededWidth, int room)
+// The size at which the caption should just fit, predicted from its measures at the
+// designed size: the caption's text and ink grow in proportion to the font, the
+// indicator and margins do not. Every size tried loads a font of its own, which is
+// slow enough to show in the start-up time, so the prediction is meant to be the one
+// size tried after the designed one. The measures on screen are whole pixels, so a
+// size predicted to overrun by less than half a pixel is taken as fitting; where the
+// prediction misses, the search steps down from it.
+int predictedFittingSize(const QAbstractButton& control, const QFont& font, int wanted, int neededWidth, int room)
 {
+    constexpr double kHalfPixel = 0.5;
     const QFontMetricsF metrics(font);
     const double textWidth = metrics.horizontalAdvance(control.text()) * drawnScaleX(control);
     const double fixedWidth = neededWidth - textWidth;
@@ -126,11 +129,11 @@ int estimatedFittingSize(const QAbstractButton& control, const QFont& font, int 
     const int widest = std::max(room, control.width());
     double ratio = 1.0;
     if (neededWidth > widest && textWidth > 0)
-        ratio = std::min(ratio, (widest - fixedWidth) / textWidth);
+        ratio = std::min(ratio, (widest + kHalfPixel - fixedWidth) / textWidth);
     const double inkHeight = metrics.tightBoundingRect(control.text()).height();
     if (inkHeight > control.height())
-        ratio = std::min(ratio, control.height() / inkHeight);
-    return std::clamp(static_cast<int>(std::ceil(wanted * ratio)), 1, wanted - 1);
+        ratio = std::min(ratio, (control.height() + kHalfPixel) / inkHeight);
+    return std::clamp(static_cast<int>(std::floor(wanted * ratio)), 1, wanted - 1);
 }
 
 void fitCaption(QAbstractButton& control, CaptionKind kind, int room)
@@ -150,7 +153,7 @@ void fitCaption(QAbstractButton& control, CaptionKind kind, int room)
             return;
         }
         if (size == wanted && wanted > 1)
-            size = estimatedFittingSize(control, font, wanted, needed, room) + 1;
+            size = predictedFittingSize(control, font, wanted, needed, room) + 1;
     }
     // No size fits (a control too small for any text): it stays as designed.
 }

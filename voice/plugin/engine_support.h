@@ -1,16 +1,21 @@
 #pragma once
 
 // What the plug-in's engines share: the way their reports reach the UI thread, the
-// hand-over of a text once its label has painted, and where speech-dispatcher is.
+// hand-over of a text once its label has painted, the thread each engine's worker
+// runs on, and where speech-dispatcher is.
 
 #include "voice/voice_engine.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEvent>
+#include <QLocalSocket>
 #include <QObject>
 #include <QString>
+#include <QThread>
 
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -89,6 +94,78 @@ inline std::u16string_view view(const QString& text)
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
+// The engine the window holds: a Worker on a thread of its own, which is told what to
+// do by queued calls and reports through the mailbox. The Worker is a QObject with
+// Worker(std::shared_ptr<Mailbox>, VoiceEvents), start(), say(const QString&, double)
+// and stop(), and a close() where it holds a connection to let go of before its
+// thread ends.
+template <typename Worker> class ThreadedEngine final : public VoiceEngine {
+public:
+    explicit ThreadedEngine(VoiceEvents events)
+    {
+#ifdef SIGPIPE
+        // A write to a daemon that has just died must not end the program.
+        std::signal(SIGPIPE, SIG_IGN);
+#endif
+        m_worker = new Worker(m_mailbox, std::move(events));
+        m_worker->moveToThread(m_thread);
+        QObject::connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+        m_thread->setObjectName(QStringLiteral("voice"));
+        m_thread->start();
+        QMetaObject::invokeMethod(
+            m_worker, [worker = m_worker] { worker->start(); }, Qt::QueuedConnection);
+    }
+
+    ~ThreadedEngine() override
+    {
+        m_mailbox->close();
+        if constexpr (requires(Worker & worker) { worker.close(); }) {
+            QMetaObject::invokeMethod(
+                m_worker, [worker = m_worker] { worker->close(); }, Qt::QueuedConnection);
+        }
+        m_thread->quit();
+        // A worker still starting (the daemon starting, or its voices listed, on a
+        // busy machine) must not hold up the window's closing: it is left to finish
+        // on its own and tidies up after itself.
+        if (m_thread->wait(QDeadlineTimer(1000))) {
+            delete m_thread;
+        } else {
+            QObject::connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
+        }
+    }
+
+    ThreadedEngine(const ThreadedEngine&) = delete;
+    ThreadedEngine& operator=(const ThreadedEngine&) = delete;
+
+    // The text has just gone to its label, which repaints at the next turn of the
+    // event loop. The voice starts once that paint is done: speech-dispatcher and
+    // espeak-ng set to work at once on the machine's cores, and the screen, which
+    // keeps the drill's time, comes first. A paint takes a few milliseconds.
+    void say(std::u16string_view text, double rate) override
+    {
+        m_afterPaint.post([worker = m_worker, text = fromView(text), rate] {
+            QMetaObject::invokeMethod(
+                worker, [worker, text, rate] { worker->say(text, rate); }, Qt::QueuedConnection);
+        });
+    }
+
+    void stop() override
+    {
+        m_afterPaint.cancel();
+        QMetaObject::invokeMethod(
+            m_worker, [worker = m_worker] { worker->stop(); }, Qt::QueuedConnection);
+    }
+
+private:
+    // Reports are delivered to this object's thread, the UI thread, and dropped once
+    // the engine is gone.
+    QObject m_uiContext;
+    std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>(&m_uiContext);
+    AfterPaint m_afterPaint;
+    QThread* m_thread = new QThread;
+    Worker* m_worker = nullptr;
+};
+
 // Where speech-dispatcher is, as libspeechd finds it: SPEECHD_ADDRESS, or the user's
 // runtime folder.
 inline QString daemonAddress()
@@ -123,6 +200,47 @@ inline const QString& installVoice()
     static const QString kPackage = QStringLiteral("speech-dispatcher-espeak-ng");
     return kPackage;
 }
+
+// What the workers of both engines share: their reports, which reach the UI thread
+// through the mailbox, the one failure they report, and the watch on the daemon.
+class EngineWorker : public QObject {
+public:
+    EngineWorker(std::shared_ptr<Mailbox> mailbox, VoiceEvents events)
+        : m_events(std::move(events)), m_mailbox(std::move(mailbox))
+    {}
+
+protected:
+    // Neither libspeechd nor Qt's speech-dispatcher engine notices when the daemon goes
+    // away in the middle of a text: it just never hears the end. A connection of our
+    // own to the daemon's socket closes when the daemon ends, and says so at once.
+    void watchDaemon()
+    {
+        QString path = daemonAddress();
+        if (!path.startsWith(QStringLiteral("unix_socket:")))
+            return; // over the network: nothing to watch
+        path = path.mid(12);
+        m_watch = new QLocalSocket(this);
+        QObject::connect(m_watch, &QLocalSocket::disconnected, this, [this] { fail(daemonEnded(), false); });
+        m_watch->connectToServer(path);
+    }
+
+    void fail(const QString& reason, bool lasting)
+    {
+        if (m_failed)
+            return;
+        m_failed = true;
+        report([events = m_events, reason, lasting] { events.failed(reason, lasting); });
+    }
+
+    template <typename Report> void report(Report&& call) { m_mailbox->post(std::forward<Report>(call)); }
+
+    VoiceEvents m_events;
+    bool m_failed = false;
+
+private:
+    std::shared_ptr<Mailbox> m_mailbox;
+    QLocalSocket* m_watch = nullptr;
+};
 
 // Far longer than the silent text that warms the voice takes, even on a busy machine:
 // a module that never reports its end must not keep the voice getting ready for ever.

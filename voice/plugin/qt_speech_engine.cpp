@@ -3,19 +3,15 @@
 
 #include "voice/plugin/engine_support.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QLocalSocket>
 #include <QLocale>
 #include <QObject>
 #include <QTextToSpeech>
-#include <QThread>
 #include <QTimer>
 #include <QVoice>
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <limits>
 #include <memory>
 
@@ -26,10 +22,9 @@ namespace {
 // Everything that touches QTextToSpeech runs here, on the engine's own thread:
 // creating it connects to speech-dispatcher, which starts itself and its voice
 // module on first use and takes over a second.
-class Worker : public QObject {
+class Worker : public EngineWorker {
 public:
-    Worker(std::shared_ptr<Mailbox> mailbox, VoiceEvents events)
-        : m_mailbox(std::move(mailbox)), m_events(std::move(events))
+    Worker(std::shared_ptr<Mailbox> mailbox, VoiceEvents events) : EngineWorker(std::move(mailbox), std::move(events))
     {}
 
     void start()
@@ -148,107 +143,19 @@ private:
         m_text.clear();
     }
 
-    // Qt's speech-dispatcher engine does not notice when the daemon goes away in the
-    // middle of a text: it just never hears the end. A connection of our own to the
-    // daemon's socket closes when the daemon ends, and says so at once.
-    void watchDaemon()
-    {
-        QString path = daemonAddress();
-        if (!path.startsWith(QStringLiteral("unix_socket:")))
-            return; // over the network: nothing to watch
-        path = path.mid(12);
-        m_watch = new QLocalSocket(this);
-        QObject::connect(m_watch, &QLocalSocket::disconnected, this, [this] { fail(daemonEnded(), false); });
-        m_watch->connectToServer(path);
-    }
-
-    void fail(const QString& reason, bool lasting)
-    {
-        if (m_failed)
-            return;
-        m_failed = true;
-        report([events = m_events, reason, lasting] { events.failed(reason, lasting); });
-    }
-
-    template <typename Report> void report(Report&& call) { m_mailbox->post(std::forward<Report>(call)); }
-
-    std::shared_ptr<Mailbox> m_mailbox;
-    VoiceEvents m_events;
     QTextToSpeech* m_speech = nullptr;
-    QLocalSocket* m_watch = nullptr;
     bool m_warming = false;
-    bool m_failed = false;
     QString m_text;
     double m_rate = 0.0;
     double m_rateSet = std::numeric_limits<double>::quiet_NaN(); // the daemon may default to another
     QElapsedTimer m_since;
 };
 
-class QtSpeechEngine final : public VoiceEngine {
-public:
-    explicit QtSpeechEngine(VoiceEvents events)
-    {
-#ifdef SIGPIPE
-        // A write to a daemon that has just died must not end the program.
-        std::signal(SIGPIPE, SIG_IGN);
-#endif
-        m_worker = new Worker(m_mailbox, std::move(events));
-        m_worker->moveToThread(m_thread);
-        QObject::connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-        m_thread->setObjectName(QStringLiteral("voice"));
-        m_thread->start();
-        QMetaObject::invokeMethod(
-            m_worker, [worker = m_worker] { worker->start(); }, Qt::QueuedConnection);
-    }
-
-    ~QtSpeechEngine() override
-    {
-        m_mailbox->close();
-        m_thread->quit();
-        // A worker still starting the engine (speech-dispatcher lists its voices,
-        // slowly on a busy machine) must not hold up the window's closing: it is left
-        // to finish on its own and tidies up after itself.
-        if (m_thread->wait(QDeadlineTimer(1000))) {
-            delete m_thread;
-        } else {
-            QObject::connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
-        }
-    }
-
-    // The text has just gone to its label, which repaints at the next turn of the
-    // event loop. The voice starts once that paint is done: speech-dispatcher and
-    // espeak-ng set to work at once on the machine's cores, and the screen, which
-    // keeps the drill's time, comes first. A paint takes a few milliseconds.
-    void say(std::u16string_view text, double rate) override
-    {
-        m_afterPaint.post([worker = m_worker, text = fromView(text), rate] {
-            QMetaObject::invokeMethod(
-                worker, [worker, text, rate] { worker->say(text, rate); }, Qt::QueuedConnection);
-        });
-    }
-
-    void stop() override
-    {
-        m_afterPaint.cancel();
-        QMetaObject::invokeMethod(
-            m_worker, [worker = m_worker] { worker->stop(); }, Qt::QueuedConnection);
-    }
-
-private:
-    // Reports are delivered to this object's thread, the UI thread, and dropped
-    // once the engine is gone.
-    QObject m_uiContext;
-    std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>(&m_uiContext);
-    AfterPaint m_afterPaint;
-    QThread* m_thread = new QThread;
-    Worker* m_worker = nullptr;
-};
-
 } // namespace
 
 std::unique_ptr<VoiceEngine> createEngine(VoiceEvents events)
 {
-    return std::make_unique<QtSpeechEngine>(std::move(events));
+    return std::make_unique<ThreadedEngine<Worker>>(std::move(events));
 }
 
 } // namespace tamireso::plugin

@@ -5,10 +5,7 @@
 
 #include "voice/plugin/engine_support.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QLocalSocket>
-#include <QThread>
 #include <QTimer>
 
 #include <libspeechd.h>
@@ -16,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -68,10 +64,9 @@ void onSpeechEvent(std::size_t message, std::size_t client, SPDNotificationType 
 
 // Everything that talks to speech-dispatcher runs here, on the engine's own thread:
 // opening the connection starts the daemon where none runs, which takes a while.
-class Worker : public QObject {
+class Worker : public EngineWorker {
 public:
-    Worker(std::shared_ptr<Mailbox> mailbox, VoiceEvents events)
-        : m_mailbox(std::move(mailbox)), m_events(std::move(events))
+    Worker(std::shared_ptr<Mailbox> mailbox, VoiceEvents events) : EngineWorker(std::move(mailbox), std::move(events))
     {}
 
     ~Worker() override { close(); }
@@ -212,39 +207,11 @@ private:
         report([events = m_events] { events.ready(); });
     }
 
-    // libspeechd does not report a daemon that goes away: a text in hand just never
-    // ends. A connection of our own to the daemon's socket closes when the daemon
-    // ends, and says so at once.
-    void watchDaemon()
-    {
-        QString path = daemonAddress();
-        if (!path.startsWith(QStringLiteral("unix_socket:")))
-            return; // over the network: nothing to watch
-        path = path.mid(12);
-        m_watch = new QLocalSocket(this);
-        QObject::connect(m_watch, &QLocalSocket::disconnected, this, [this] { fail(daemonEnded(), false); });
-        m_watch->connectToServer(path);
-    }
-
-    void fail(const QString& reason, bool lasting)
-    {
-        if (m_failed)
-            return;
-        m_failed = true;
-        report([events = m_events, reason, lasting] { events.failed(reason, lasting); });
-    }
-
-    template <typename Report> void report(Report&& call) { m_mailbox->post(std::forward<Report>(call)); }
-
-    std::shared_ptr<Mailbox> m_mailbox;
-    VoiceEvents m_events;
     SPDConnection* m_connection = nullptr;
     std::size_t m_client = 0;
-    QLocalSocket* m_watch = nullptr;
     bool m_warming = false;
     int m_warmUpId = -1;
     int m_volume = 100;
-    bool m_failed = false;
     int m_rateSet = 0; // the daemon's own default
     std::optional<Saying> m_current;
 };
@@ -262,71 +229,11 @@ void Listeners::report(std::size_t client, std::size_t message, SPDNotificationT
         Qt::QueuedConnection);
 }
 
-class SpeechdEngine final : public VoiceEngine {
-public:
-    explicit SpeechdEngine(VoiceEvents events)
-    {
-        // A write to a daemon that has just died must not end the program.
-        std::signal(SIGPIPE, SIG_IGN);
-        m_worker = new Worker(m_mailbox, std::move(events));
-        m_worker->moveToThread(m_thread);
-        QObject::connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-        m_thread->setObjectName(QStringLiteral("voice"));
-        m_thread->start();
-        QMetaObject::invokeMethod(
-            m_worker, [worker = m_worker] { worker->start(); }, Qt::QueuedConnection);
-    }
-
-    ~SpeechdEngine() override
-    {
-        m_mailbox->close();
-        QMetaObject::invokeMethod(
-            m_worker, [worker = m_worker] { worker->close(); }, Qt::QueuedConnection);
-        m_thread->quit();
-        // A worker still opening its connection (the daemon starting on a busy
-        // machine) must not hold up the window's closing: it is left to finish on its
-        // own and tidies up after itself.
-        if (m_thread->wait(QDeadlineTimer(1000))) {
-            delete m_thread;
-        } else {
-            QObject::connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
-        }
-    }
-
-    // The text has just gone to its label, which repaints at the next turn of the
-    // event loop. The voice starts once that paint is done: speech-dispatcher and
-    // espeak-ng set to work at once on the machine's cores, and the screen, which
-    // keeps the drill's time, comes first. A paint takes a few milliseconds.
-    void say(std::u16string_view text, double rate) override
-    {
-        m_afterPaint.post([worker = m_worker, text = fromView(text), rate] {
-            QMetaObject::invokeMethod(
-                worker, [worker, text, rate] { worker->say(text, rate); }, Qt::QueuedConnection);
-        });
-    }
-
-    void stop() override
-    {
-        m_afterPaint.cancel();
-        QMetaObject::invokeMethod(
-            m_worker, [worker = m_worker] { worker->stop(); }, Qt::QueuedConnection);
-    }
-
-private:
-    // Reports are delivered to this object's thread, the UI thread, and dropped once
-    // the engine is gone.
-    QObject m_uiContext;
-    std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>(&m_uiContext);
-    AfterPaint m_afterPaint;
-    QThread* m_thread = new QThread;
-    Worker* m_worker = nullptr;
-};
-
 } // namespace
 
 std::unique_ptr<VoiceEngine> createEngine(VoiceEvents events)
 {
-    return std::make_unique<SpeechdEngine>(std::move(events));
+    return std::make_unique<ThreadedEngine<Worker>>(std::move(events));
 }
 
 } // namespace tamireso::plugin
