@@ -16,7 +16,7 @@
 #include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThread>
 
 namespace tamireso {
 
@@ -110,11 +110,6 @@ ClassView::ClassView(Source source, const QString& className, QWidget* parent)
     m_export = new QPushButton(QStringLiteral("かきだす"), this);
     m_export->setToolTip(QStringLiteral("クラスの　こたえを　ぜんぶ　CSVに　かきだします"));
     connect(m_export, &QPushButton::clicked, this, &ClassView::exportCsv);
-    connect(&m_exporting, &QFutureWatcher<QString>::finished, this, [this] {
-        m_export->setEnabled(true);
-        m_status->setText(m_exporting.result());
-        emit exported();
-    });
     auto* close = new QPushButton(QStringLiteral("とじる"), this);
     connect(m_reload, &QPushButton::clicked, this, &ClassView::reload);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -137,34 +132,45 @@ ClassView::ClassView(Source source, const QString& className, QWidget* parent)
     layout->addLayout(buttons);
     resize(900, 560);
 
-    connect(&m_watcher, &QFutureWatcher<Reading>::finished, this, [this] { showReading(m_watcher.result()); });
     reload();
 }
 
-// A reading still under way when the view closes ends on its own; its result goes
-// nowhere.
 ClassView::~ClassView() = default;
+
+template <typename Result>
+void ClassView::offTheWindowsThread(std::function<void(Result&)> work, std::function<void(const Result&)> done)
+{
+    auto result = std::make_shared<Result>();
+    QThread* thread = QThread::create([work = std::move(work), result] { work(*result); });
+    // A server that does not answer holds its thread until libpq gives up; the view
+    // does not wait for it, and what it brings then goes nowhere.
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(thread, &QThread::finished, this, [done = std::move(done), result] { done(*result); });
+    thread->start();
+}
 
 void ClassView::reload()
 {
-    if (m_watcher.isRunning())
+    if (m_reading)
         return;
+    m_reading = true;
     m_reload->setEnabled(false);
     m_status->setText(QStringLiteral("よみこんでいます…"));
     setCursor(Qt::BusyCursor);
     const QDateTime weekStart = startOfWeek(QDateTime::currentDateTime());
-    m_watcher.setFuture(QtConcurrent::run([read = m_source.read, weekStart] {
-        Reading reading;
-        std::vector<ServerLearnerAnswers> learners;
-        reading.problem = read(learners);
-        if (!reading.problem)
-            reading.report = classReport(learners, weekStart);
-        return reading;
-    }));
+    offTheWindowsThread<Reading>(
+        [read = m_source.read, weekStart](Reading& reading) {
+            std::vector<ServerLearnerAnswers> learners;
+            reading.problem = read(learners);
+            if (!reading.problem)
+                reading.report = classReport(learners, weekStart);
+        },
+        [this](const Reading& reading) { showReading(reading); });
 }
 
 void ClassView::showReading(const Reading& reading)
 {
+    m_reading = false;
     unsetCursor();
     m_reload->setEnabled(true);
     if (reading.problem) {
@@ -211,23 +217,33 @@ void ClassView::showReading(const Reading& reading)
 // columns more. Read and written off the window's thread.
 void ClassView::exportCsv()
 {
-    if (m_exporting.isRunning())
+    if (m_exporting)
         return;
     QString part = m_className;
     part.replace(u'/', u'_');
     const QString path = m_chooseFile(QDir::home().filePath(QStringLiteral("tamireso-class-%1.csv").arg(part)));
     if (path.isEmpty())
         return;
+    m_exporting = true;
     m_export->setEnabled(false);
     m_status->setText(QStringLiteral("かきだしています…"));
-    m_exporting.setFuture(QtConcurrent::run([readForCsv = m_source.readForCsv, path] {
-        std::vector<CsvAnswer> answers;
-        if (const auto problem = readForCsv(answers))
-            return QStringLiteral("クラスのサーバーに　つながりません（%1）").arg(problem->forWindow());
-        if (const auto problem = exportAnswersCsv(path, {QStringLiteral("class"), QStringLiteral("device")}, answers))
-            return problem->forWindow();
-        return QStringLiteral("%1 に かきだしました").arg(QDir::toNativeSeparators(path));
-    }));
+    offTheWindowsThread<QString>(
+        [readForCsv = m_source.readForCsv, path](QString& said) {
+            std::vector<CsvAnswer> answers;
+            if (const auto problem = readForCsv(answers))
+                said = QStringLiteral("クラスのサーバーに　つながりません（%1）").arg(problem->forWindow());
+            else if (const auto written =
+                         exportAnswersCsv(path, {QStringLiteral("class"), QStringLiteral("device")}, answers))
+                said = written->forWindow();
+            else
+                said = QStringLiteral("%1 に かきだしました").arg(QDir::toNativeSeparators(path));
+        },
+        [this](const QString& said) {
+            m_exporting = false;
+            m_export->setEnabled(true);
+            m_status->setText(said);
+            emit exported();
+        });
 }
 
 bool ClassView::eventFilter(QObject* watched, QEvent* event)

@@ -2,10 +2,10 @@
 
 #include "classroom/class_report.h"
 
-#include <QFutureWatcher>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -71,12 +71,16 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void exportCsv();
+    // Runs `work` on a thread of its own, then `done` on the window's thread with what
+    // it left in `result`; a view closed meanwhile leaves the thread to end on its own.
+    template <typename Result>
+    void offTheWindowsThread(std::function<void(Result&)> work, std::function<void(const Result&)> done);
 
     Source m_source;
     QString m_className;
     ClassReport m_report;
-    QFutureWatcher<Reading> m_watcher;
-    QFutureWatcher<QString> m_exporting; // the status line's words when done
+    bool m_reading = false;
+    bool m_exporting = false;
     std::function<QString(const QString&)> m_chooseFile;
     QTableWidget* m_grid = nullptr;
     QLabel* m_status = nullptr;
