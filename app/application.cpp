@@ -12,6 +12,7 @@
 #include "record/recorder.h"
 #include "ui/common/error_report.h"
 #include "ui/quiz_window/quiz_window.h"
+#include "ui/class_view/class_view.h"
 #include "ui/record_view/record_panel.h"
 
 #include <QApplication>
@@ -273,7 +274,12 @@ void Application::openQuizWindow(const QuizSet& set)
     // toggle.
     connect(m_quizWindow, &QuizWindow::voiceKeyPressed, m_drillWindow.voiceToggle(), &QToolButton::click);
     // Owned by the test window, which goes before the recorder.
-    new RecordPanel(*m_quizWindow, m_recorder);
+    auto* recordPanel = new RecordPanel(*m_quizWindow, m_recorder);
+    if (m_classSync) {
+        recordPanel->setClassViewOpener([settings = m_classSync->settings()](QWidget* over) {
+            (new ClassView(settings.server, settings.className, over))->show();
+        });
+    }
     m_quizWindow->show();
     // Its "はじめる" takes Enter at once, where no window manager hands over the keys.
     m_quizWindow->activateWindow();

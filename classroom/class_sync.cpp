@@ -131,7 +131,8 @@ private:
     QString m_status;
 };
 
-ClassSync::ClassSync(QString recordPath, const ClassSyncSettings& settings, QObject* parent) : QObject(parent)
+ClassSync::ClassSync(QString recordPath, const ClassSyncSettings& settings, QObject* parent)
+    : QObject(parent), m_settings(settings)
 {
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("class sync"));

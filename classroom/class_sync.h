@@ -60,6 +60,8 @@ public:
     // "クラスのサーバーに　つながりません（…）" while the server cannot take the answers;
     // empty while all is well.
     const QString& statusLine() const { return m_statusLine; }
+    // Where the answers go and under which class: the teacher's view reads from there.
+    const ClassSyncSettings& settings() const { return m_settings; }
 
 signals:
     // The status line changed; empty once the server takes answers again.
@@ -70,6 +72,7 @@ signals:
 private:
     void setStatusLine(const QString& line);
 
+    ClassSyncSettings m_settings;
     QThread* m_thread = nullptr;
     ClassSender* m_sender = nullptr; // lives on m_thread
     QTimer* m_stalled = nullptr;

@@ -157,6 +157,24 @@ private slots:
         QCOMPARE(view.nameLine()->text().endsWith("…"), shortened);
     }
 
+    // "クラス" shows only where a class server is set, and opens the class's view over
+    // the きろく view.
+    void classButtonOnlyWithAClassServer()
+    {
+        QTemporaryDir dir;
+        Recorder recorder(dir.path() + "/record.sqlite");
+        RecordView view(recorder, "はなこ", nullptr);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(!view.classButton()->isVisible());
+        QList<QWidget*> openedOver;
+        view.setClassViewOpener([&](QWidget* over) { openedOver.append(over); });
+        QVERIFY(view.classButton()->isVisible());
+        QCOMPARE(view.classButton()->accessibleName(), "クラスの　きろく");
+        view.classButton()->click();
+        QCOMPARE(openedOver, QList<QWidget*>{&view});
+    }
+
     void suggestedFileNameFitsAFileSystem_data()
     {
         QTest::addColumn<QString>("learner");

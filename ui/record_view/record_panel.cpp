@@ -152,6 +152,8 @@ void RecordPanel::showNames(const QStringList& names)
 void RecordPanel::openRecord()
 {
     auto* view = new RecordView(m_recorder, learner(), &m_quiz);
+    if (m_openClassView)
+        view->setClassViewOpener(m_openClassView);
     view->show();
 }
 

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -32,6 +34,9 @@ public:
     // The name as the record keeps it: "" for "なし".
     QString learner() const;
 
+    // Where a class server is set: the きろく view offers the class's view through this.
+    void setClassViewOpener(std::function<void(QWidget* over)> open) { m_openClassView = std::move(open); }
+
     QComboBox* nameBox() const { return m_names; }
     QPushButton* recordButton() const { return m_openRecord; }
     QPushButton* weakFactsButton() const { return m_weakFacts; }
@@ -48,6 +53,7 @@ private:
 
     QuizWindow& m_quiz;
     Recorder& m_recorder;
+    std::function<void(QWidget*)> m_openClassView;
     QComboBox* m_names = nullptr;
     QPushButton* m_openRecord = nullptr;
     QPushButton* m_weakFacts = nullptr;

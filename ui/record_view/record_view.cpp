@@ -178,6 +178,15 @@ RecordView::RecordView(Recorder& recorder, const QString& learner, QWidget* pare
     buttons->addStretch();
     buttons->addWidget(m_rename);
     buttons->addWidget(m_remove);
+    m_class = new QPushButton(QStringLiteral("クラス"), this);
+    m_class->setAccessibleName(QStringLiteral("クラスの　きろく"));
+    m_class->setToolTip(QStringLiteral("クラスの　みんなの　きろくを　サーバーから　よみます"));
+    m_class->hide();
+    connect(m_class, &QPushButton::clicked, this, [this] {
+        if (m_openClassView)
+            m_openClassView(this);
+    });
+    buttons->addWidget(m_class);
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
@@ -387,6 +396,12 @@ void RecordView::exportCsv()
     if (path.isEmpty())
         return;
     m_recorder.exportCsv(path, everyone ? std::nullopt : std::optional<QString>(m_learner));
+}
+
+void RecordView::setClassViewOpener(std::function<void(QWidget* over)> open)
+{
+    m_openClassView = std::move(open);
+    m_class->setVisible(static_cast<bool>(m_openClassView));
 }
 
 } // namespace tamireso

@@ -66,6 +66,10 @@ public:
     // Where "かきだす" writes; by default the save dialog. Empty: cancelled.
     void setFileChooser(std::function<QString(const QString& suggested)> chooser) { m_chooseFile = std::move(chooser); }
 
+    // Where a class server is set: "クラス" opens the teacher's view of the class.
+    void setClassViewOpener(std::function<void(QWidget* over)> open);
+    QPushButton* classButton() const { return m_class; }
+
     const FactCell* cell(int multiplicand, int multiplier) const;
     const QLabel* passedMark(int table) const { return m_passed.at(static_cast<std::size_t>(table)); }
     QPushButton* exportButton() const { return m_export; }
@@ -106,6 +110,8 @@ private:
     QPushButton* m_export = nullptr;
     QPushButton* m_rename = nullptr;
     QPushButton* m_remove = nullptr;
+    QPushButton* m_class = nullptr; // hidden until there is a class to open
+    std::function<void(QWidget*)> m_openClassView;
     QLabel* m_figures = nullptr;
     int m_answers = 0; // the learner's, as the grid shows them
     QCheckBox* m_everyone = nullptr;
