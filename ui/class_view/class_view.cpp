@@ -115,22 +115,19 @@ ClassView::ClassView(Source source, const QString& className, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 
-    auto* side = new QVBoxLayout;
-    side->addWidget(m_weakest);
-    side->addWidget(m_quiet);
-    side->addStretch();
-    auto* body = new QHBoxLayout;
-    body->addWidget(m_grid, 3);
-    body->addLayout(side, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_status, 1);
     buttons->addWidget(m_reload);
     buttons->addWidget(m_export);
     buttons->addWidget(close);
+    // The class's two lines under the grid, the window's whole width: long lists of
+    // names and facts wrap there rather than squeeze the grid.
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_weakest);
+    layout->addWidget(m_quiet);
     layout->addLayout(buttons);
-    resize(900, 560);
+    resize(720, 560);
 
     reload();
 }
@@ -192,6 +189,8 @@ void ClassView::showReading(const Reading& reading)
         for (int table = 0; table <= 9; ++table) {
             const FactStanding standing = tableStanding(child.progress, table);
             QTableWidgetItem* item = readOnlyItem(QString());
+            // Not selectable: a chosen row marks its name and keeps its colours.
+            item->setFlags(Qt::ItemIsEnabled);
             item->setBackground(standingColour(standing));
             const QString said = QStringLiteral("%1　%2のだん　%3").arg(name, number(table), standingWord(standing));
             item->setData(Qt::AccessibleTextRole, said);
