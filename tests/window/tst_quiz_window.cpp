@@ -171,6 +171,64 @@ private slots:
         }
     }
 
+    // A quiz starts at its first question however it is started, and only there: the
+    // record takes the learner's name from this.
+    void quizStartedAtItsFirstQuestion_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("starts");
+        QTest::newRow("はじめる") << "はじめる" << 1;
+        QTest::newRow("もういちど after the results") << "もういちど" << 2;
+        QTest::newRow("まちがえたもんだいだけ after the results") << "まちがえたもんだいだけ" << 2;
+        QTest::newRow("startQuiz, past the start page") << "startQuiz" << 1;
+        QTest::newRow("startQuiz of nothing: the start page, no quiz") << "startQuiz of nothing" << 0;
+        QTest::newRow("start() with no table chosen: nothing") << "start() with no table" << 0;
+    }
+
+    void quizStartedAtItsFirstQuestion()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, starts);
+        QuizRig rig(QuizSet::fromChoices(
+            tables(how == "start() with no table" ? std::initializer_list<int>{} : std::initializer_list<int>{2})));
+        QVERIFY(rig.show());
+        QStringList seen; // where the quiz stood at each start
+        QObject::connect(&rig.window, &QuizWindow::quizStarted, &rig.window, [&rig, &seen] {
+            seen << QStringLiteral("%1 %2 %3")
+                        .arg(rig.window.questionPage().questionLabel()->text())
+                        .arg(rig.window.quiz()->questionNumber())
+                        .arg(rig.window.quiz()->answers().size());
+        });
+        if (how.startsWith("startQuiz")) {
+            std::vector<Fact> facts;
+            if (how == "startQuiz")
+                facts = {{3, 4}, {5, 6}};
+            rig.window.startQuiz(QuizSet::ofFacts(facts, u"にがてなもんだい"));
+        } else {
+            rig.window.start();
+        }
+        if (starts > 0) {
+            QCOMPARE(rig.window.page(), QuizWindow::Page::Question);
+            // To the results, one answer wrong: no question on the way starts a quiz.
+            for (bool first = true; rig.window.page() == QuizWindow::Page::Question; first = false) {
+                rig.answer(first ? "0" : QString::number(rig.window.quiz()->fact().product()));
+                QTest::keyClick(rig.window.questionPage().nextButton(), Qt::Key_Return);
+            }
+            rig.clock.now += QuizResultsPage::kKeyGuardMs;
+            if (how == "もういちど")
+                QTest::keyClick(rig.window.resultsPage().againButton(), Qt::Key_Return);
+            else if (how == "まちがえたもんだいだけ")
+                QTest::keyClick(rig.window.resultsPage().missesButton(), Qt::Key_Return);
+        } else {
+            QCOMPARE(rig.window.page(), QuizWindow::Page::Start);
+        }
+        QCOMPARE(seen.size(), starts);
+        for (const QString& start : seen)
+            QVERIFY2(start.endsWith(" 1 0"), qPrintable(start));
+        if (how == "startQuiz")
+            QCOMPARE(seen.first(), "３×４ 1 0");
+    }
+
     void noTableNoStart()
     {
         QuizRig rig(QuizSet::fromChoices(tables({})));
