@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -172,18 +173,37 @@ private slots:
                 QVERIFY2(text.width() <= room.width(), qPrintable(where));
                 QVERIFY2(!label->wordWrap() || text.height() <= room.height(), qPrintable(where));
             }
-            // The label is no wider than what holds it, its page or the list's view (a
-            // long list of misses scrolls down).
-            const int left = label->mapToParent(QPoint(0, 0)).x();
-            QVERIFY2(left >= 0 && left + label->width() <= label->parentWidget()->width(), qPrintable(where));
+            // The label lies within what holds it, its page or the list's view (a long
+            // list of misses scrolls down).
+            const QRect inParent(label->mapToParent(QPoint(0, 0)), label->size());
+            const QRect parent = label->parentWidget()->rect();
+            QVERIFY2(inParent.left() >= 0 && inParent.right() <= parent.right(), qPrintable(where));
+            if (label != window.resultsPage().missesLabel())
+                QVERIFY2(parent.contains(inParent), qPrintable(where));
         }
         QVERIFY(checked >= 2); // the page's own and the status line
         for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
             if (!button->isVisible())
                 continue;
+            const QString where = QStringLiteral("\"%1\" at %2 px in %3 × %4")
+                                      .arg(button->text())
+                                      .arg(button->font().pixelSize())
+                                      .arg(button->width())
+                                      .arg(button->height());
             const auto [room, width] = captionRoomAndWidth(button, 1.0);
-            QVERIFY2(width <= room, qPrintable(button->text()));
+            QVERIFY2(width <= room, qPrintable(where));
+            QVERIFY2(QFontMetricsF(button->font()).tightBoundingRect(button->text()).height() <= button->height(),
+                     qPrintable(where));
+            // Nothing cuts it off: it is within what holds it, and that within its page.
+            QVERIFY2(button->parentWidget()->rect().contains(button->geometry()), qPrintable(where));
+            QWidget* page = button->parentWidget();
+            while (page->parentWidget() != window.findChild<QStackedWidget*>())
+                page = page->parentWidget();
+            const QRect inPage(button->mapTo(page, QPoint(0, 0)), button->size());
+            QVERIFY2(page->rect().contains(inPage), qPrintable(where));
         }
+        const QRect pages = window.findChild<QStackedWidget*>()->geometry();
+        QVERIFY2(!pages.intersects(window.statusLine()->geometry()), "the page runs under the status line");
     }
 };
 

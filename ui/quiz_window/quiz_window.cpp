@@ -61,7 +61,7 @@ QuizWindow::QuizWindow(const QuizSet& set, const RecitationTable& table, QWidget
     connectHandlers();
 
     resize(kDesignSize);
-    setMinimumSize(kDesignSize * kSmallestScale);
+    setMinimumWidth(static_cast<int>(kDesignSize.width() * kSmallestScale));
     showStartPage();
     applyTypeScale();
 }
@@ -137,6 +137,7 @@ void QuizWindow::setStatusText(const QString& text)
 {
     m_status->setText(text);
     m_status->setAccessibleName(text);
+    applyTypeScale();
 }
 
 void QuizWindow::setClock(const Clock& clock)
@@ -347,10 +348,26 @@ void QuizWindow::resizeEvent(QResizeEvent* event)
 // shows a larger question.
 void QuizWindow::applyTypeScale()
 {
-    const double scale = std::max(
-        kSmallestScale, std::min(double(width()) / kDesignSize.width(), double(height()) / kDesignSize.height()));
-    if (std::abs(scale - m_scale) < 0.01)
-        return;
+    double scale = std::max(kSmallestScale,
+                            std::min(double(width()) / kDesignSize.width(), double(height()) / kDesignSize.height()));
+    if (std::abs(scale - m_scale) >= 0.01)
+        applyTypeScale(scale);
+    // Margins and spacing do not grow with the type, and a status line of two lines
+    // takes a line from the pages: where the pages' least height is more than the
+    // window has, the type steps down until it fits.
+    const int needed = layout()->totalMinimumHeightForWidth(width());
+    if (needed > height() && m_scale > kSmallestScale) {
+        scale = std::max(kSmallestScale, m_scale * height() / needed);
+        applyTypeScale(scale);
+    }
+    // At the smallest type nothing shrinks further: the window keeps the room needed.
+    const int leastHeight = static_cast<int>(kDesignSize.height() * kSmallestScale);
+    setMinimumHeight(m_scale > kSmallestScale ? leastHeight
+                                              : std::max(leastHeight, layout()->totalMinimumHeightForWidth(width())));
+}
+
+void QuizWindow::applyTypeScale(double scale)
+{
     m_scale = scale;
     m_startPage->applyTypeScale(scale);
     m_questionPage->applyTypeScale(scale);

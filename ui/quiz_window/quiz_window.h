@@ -13,7 +13,6 @@
 #include <vector>
 
 class QAction;
-class QLabel;
 class QStackedWidget;
 
 namespace tamireso {
@@ -129,6 +128,7 @@ private:
     // Esc: out of full screen first, then the end of the test.
     void leave();
     void applyTypeScale();
+    void applyTypeScale(double scale);
 
     QuizSet m_set;
     const RecitationTable& m_table;
