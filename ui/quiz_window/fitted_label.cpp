@@ -1,5 +1,6 @@
 #include "ui/quiz_window/fitted_label.h"
 
+#include <QFontMetricsF>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -52,6 +53,10 @@ qreal FittedLabel::widestLineAt(int pixelSize) const
 {
     QFont candidate = font();
     candidate.setPixelSize(pixelSize);
+    const bool richText = textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
+    // One plain line, as most are, is measured without laying out a document.
+    if (!richText && !wordWrap() && !text().contains(u'\n'))
+        return QFontMetricsF(candidate).horizontalAdvance(text());
     QTextDocument document;
     document.setDocumentMargin(0);
     document.setDefaultFont(candidate);
@@ -60,7 +65,7 @@ qreal FittedLabel::widestLineAt(int pixelSize) const
     QTextOption wrapping = document.defaultTextOption();
     wrapping.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
     document.setDefaultTextOption(wrapping);
-    if (textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text())))
+    if (richText)
         document.setHtml(text());
     else
         document.setPlainText(text());
