@@ -1,6 +1,6 @@
-// Every text of the test window is drawn whole: at the design size, at the smallest
-// size the window allows and in full screen on a 1920 × 1080 projector, with the
-// longest texts each page shows.
+// Every text of the test window is drawn whole: at the design size, between it and
+// the smallest size the window allows, at the smallest and in full screen on a
+// 1920 × 1080 projector, with the longest texts each page shows.
 
 #include "drill/recitation_table.h"
 #include "quiz/quiz.h"
@@ -41,7 +41,7 @@ const RecitationTable& recitationTable()
 }
 
 enum class Scene { LongestSetName, LastOf81WrongTwoDigits, ResultsOf81 };
-enum class Size { Design, Smallest, FullScreen };
+enum class Size { Design, Between, Smallest, FullScreen };
 
 // Every fact of tables 1 to 9, the one with the longest recitation last.
 std::vector<Fact> eightyOneFacts()
@@ -93,6 +93,7 @@ private slots:
             {"８１もんちゅう　７３もん, minutes and eight misses", Scene::ResultsOf81},
         };
         const std::pair<const char*, Size> sizes[] = {{"520 × 620", Size::Design},
+                                                      {"between it and the smallest", Size::Between},
                                                       {"the smallest", Size::Smallest},
                                                       {"full screen 1920 × 1080", Size::FullScreen}};
         for (const auto& [sceneName, scene] : scenes) {
@@ -122,7 +123,9 @@ private slots:
             window.setFullScreen(true);
             QTRY_COMPARE(window.size(), QSize(1920, 1080));
         } else {
-            window.resize(size == Size::Design ? QuizWindow::kDesignSize : window.minimumSize());
+            window.resize(size == Size::Design    ? QuizWindow::kDesignSize
+                          : size == Size::Between ? QuizWindow::kDesignSize * 0.875
+                                                  : window.minimumSize());
         }
         QCOMPARE(window.startPage().setLabel()->accessibleName(),
                  "１、２、３、４、５、６、７、８、９のだん・×０もあり・くだり九九　９０もん");
@@ -152,7 +155,9 @@ private slots:
             }
         }
         window.setStatusText(QStringLiteral("きろくできません：/home/hanako/.local/share/Tamireso にかきこめません"));
-        QTest::qWait(0); // the layout settles
+        // The layout settles: each page, then the window, takes the change in.
+        for (int pass = 0; pass < 10; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 
         int checked = 0;
         for (QLabel* label : window.findChildren<QLabel*>()) {

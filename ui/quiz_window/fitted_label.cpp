@@ -39,8 +39,9 @@ QSize FittedLabel::sizeHint() const
 
 QSize FittedLabel::minimumSizeHint() const
 {
-    // The height of one line at the size drawn; the width is whatever the page has.
-    return {0, QLabel::minimumSizeHint().height()};
+    // The height of one line at the size drawn; the width is whatever the page has. A
+    // wrapped text's lines are counted by heightForWidth at the width it is given.
+    return {0, wordWrap() ? fontMetrics().height() : QLabel::minimumSizeHint().height()};
 }
 
 void FittedLabel::resizeEvent(QResizeEvent* event)

@@ -57,6 +57,10 @@ QuizQuestionPage::QuizQuestionPage(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_next, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     layout->addWidget(m_pad, 3);
+    // No answer before the first question: what shows it takes no room either.
+    for (QWidget* answerPart :
+         {static_cast<QWidget*>(m_answerShown), static_cast<QWidget*>(m_givenShown), static_cast<QWidget*>(m_next)})
+        answerPart->hide();
 
     m_rightAnswerTimer.setSingleShot(true);
     m_rightAnswerTimer.setInterval(kRightAnswerMs);

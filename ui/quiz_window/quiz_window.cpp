@@ -137,7 +137,6 @@ void QuizWindow::setStatusText(const QString& text)
 {
     m_status->setText(text);
     m_status->setAccessibleName(text);
-    applyTypeScale();
 }
 
 void QuizWindow::setClock(const Clock& clock)
@@ -348,22 +347,54 @@ void QuizWindow::resizeEvent(QResizeEvent* event)
 // shows a larger question.
 void QuizWindow::applyTypeScale()
 {
-    double scale = std::max(kSmallestScale,
-                            std::min(double(width()) / kDesignSize.width(), double(height()) / kDesignSize.height()));
+    const double scale = std::max(
+        kSmallestScale, std::min(double(width()) / kDesignSize.width(), double(height()) / kDesignSize.height()));
     if (std::abs(scale - m_scale) >= 0.01)
         applyTypeScale(scale);
-    // Margins and spacing do not grow with the type, and a status line of two lines
-    // takes a line from the pages: where the pages' least height is more than the
-    // window has, the type steps down until it fits.
-    const int needed = layout()->totalMinimumHeightForWidth(width());
-    if (needed > height() && m_scale > kSmallestScale) {
-        scale = std::max(kSmallestScale, m_scale * height() / needed);
-        applyTypeScale(scale);
-    }
+}
+
+// Margins and spacing do not grow with the type, and a status line of two lines takes
+// a line from the pages: where the pages at their least need more height than the
+// window has, the type steps down until they fit, and up again as room comes back.
+// The need grows about in proportion to the type, less the margins, so each step
+// lands nearer the size that just fits. Measured once the layout has taken the last
+// change in.
+void QuizWindow::fitTypeToHeight()
+{
+    const double proportional = std::max(
+        kSmallestScale, std::min(double(width()) / kDesignSize.width(), double(height()) / kDesignSize.height()));
+    const int needed = leastHeight();
+    double wanted = proportional;
+    if (needed > height() || m_scale < proportional)
+        wanted = std::clamp(m_scale * height() / needed, kSmallestScale, proportional);
+    if (std::abs(wanted - m_scale) >= 0.01)
+        applyTypeScale(wanted);
     // At the smallest type nothing shrinks further: the window keeps the room needed.
-    const int leastHeight = static_cast<int>(kDesignSize.height() * kSmallestScale);
-    setMinimumHeight(m_scale > kSmallestScale ? leastHeight
-                                              : std::max(leastHeight, layout()->totalMinimumHeightForWidth(width())));
+    const int smallest = static_cast<int>(kDesignSize.height() * kSmallestScale);
+    setMinimumHeight(m_scale > kSmallestScale ? smallest : std::max(smallest, needed));
+}
+
+void QuizWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    fitTypeToHeight();
+}
+
+bool QuizWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        fitTypeToHeight();
+    return handled;
+}
+
+// The pages at their least, and the status line with as many lines as its text takes
+// at the window's width.
+int QuizWindow::leastHeight() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    return margins.top() + m_pages->minimumSizeHint().height() + layout()->spacing() +
+           m_status->heightForWidth(width() - margins.left() - margins.right()) + margins.bottom();
 }
 
 void QuizWindow::applyTypeScale(double scale)

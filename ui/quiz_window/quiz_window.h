@@ -110,7 +110,9 @@ signals:
     void voiceKeyPressed();
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -129,6 +131,8 @@ private:
     void leave();
     void applyTypeScale();
     void applyTypeScale(double scale);
+    void fitTypeToHeight();
+    int leastHeight() const;
 
     QuizSet m_set;
     const RecitationTable& m_table;
