@@ -345,10 +345,15 @@ void QuizWindow::resizeEvent(QResizeEvent* event)
 
 // The type follows the window's size, so that a larger window, or the whole screen,
 // shows a larger question.
+double QuizWindow::proportionalScale() const
+{
+    return std::max(kSmallestScale,
+                    std::min(double(width()) / kDesignSize.width(), double(height()) / kDesignSize.height()));
+}
+
 void QuizWindow::applyTypeScale()
 {
-    const double scale = std::max(
-        kSmallestScale, std::min(double(width()) / kDesignSize.width(), double(height()) / kDesignSize.height()));
+    const double scale = proportionalScale();
     if (std::abs(scale - m_scale) >= 0.01)
         applyTypeScale(scale);
 }
@@ -361,8 +366,7 @@ void QuizWindow::applyTypeScale()
 // change in.
 void QuizWindow::fitTypeToHeight()
 {
-    const double proportional = std::max(
-        kSmallestScale, std::min(double(width()) / kDesignSize.width(), double(height()) / kDesignSize.height()));
+    const double proportional = proportionalScale();
     const int needed = leastHeight();
     double wanted = proportional;
     if (needed > height() || m_scale < proportional)

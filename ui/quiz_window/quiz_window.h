@@ -129,6 +129,7 @@ private:
     void say(const std::u16string& text);
     // Esc: out of full screen first, then the end of the test.
     void leave();
+    double proportionalScale() const;
     void applyTypeScale();
     void applyTypeScale(double scale);
     void fitTypeToHeight();
