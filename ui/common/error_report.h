@@ -21,8 +21,9 @@ void reportError(QWidget* window, const QString& message);
 QString describeException(std::exception_ptr error);
 
 // Wraps a handler so that no exception unwinds through Qt's event dispatch. The
-// window's handlers are connected through this (TForm1::connectHandlers), and so must
-// be any other slot that reaches the drill or the voice.
+// windows' handlers are connected through this (TForm1::connectHandlers,
+// QuizWindow::connectHandlers), and so must be any other slot that reaches the drill,
+// the quiz or the voice.
 template <typename Handler> auto reportingErrors(QWidget* window, Handler handler)
 {
     // The arguments a signal hands on go to the handler; one that takes none is
