@@ -57,10 +57,12 @@ std::optional<GivenAnswer> Quiz::answer(int given)
     answer.given = given;
     answer.correct = given == current.product();
     answer.milliseconds = std::max<std::int64_t>(0, nowMs() - shownAt);
-    m_answers.push_back(answer);
-    m_phase = QuizPhase::Answered;
+    // The record hears of it first: an answer it could not take is not kept either, and
+    // the question stays open for the next press.
     if (m_recorder)
         m_recorder->answerGiven(answer);
+    m_answers.push_back(answer);
+    m_phase = QuizPhase::Answered;
     return answer;
 }
 
@@ -68,9 +70,10 @@ void Quiz::next()
 {
     if (m_phase != QuizPhase::Answered)
         return;
+    const std::int64_t now = nowMs();
     ++m_index;
     m_shownAtMs.reset();
-    m_openedAtMs = nowMs();
+    m_openedAtMs = now;
     m_phase = m_index < questionCount() ? QuizPhase::Asking : QuizPhase::Finished;
 }
 

@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 using namespace tamireso;
 using namespace tamireso::testing;
@@ -262,6 +264,29 @@ private slots:
         quiz.questionShown();
         QCOMPARE(log.answers.size(), std::size_t(1));
         QVERIFY_THROWS_EXCEPTION(DrillCheckFailed, quiz.fact());
+    }
+
+    // An answer the record throws out is not kept either: the question stays open and
+    // the next press is taken, so that the quiz and its record never disagree.
+    void answerTheRecordRefusesLeavesTheQuestionOpen()
+    {
+        struct RefusingOnce : AnswerRecorder {
+            void answerGiven(const GivenAnswer& answer) override
+            {
+                if (std::exchange(refuse, false))
+                    throw std::runtime_error("the record is full");
+                taken.push_back(answer);
+            }
+            bool refuse = true;
+            std::vector<GivenAnswer> taken;
+        } record;
+        Quiz quiz({{3, 4}}, m_table, m_clock, &record);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, quiz.answer(12));
+        QCOMPARE(quiz.phase(), QuizPhase::Asking);
+        QVERIFY(quiz.answers().empty());
+        QVERIFY(quiz.answer(11));
+        QCOMPARE(record.taken.size(), std::size_t(1));
+        QCOMPARE(quiz.results().misses, (std::vector<QuizMiss>{{{3, 4}, 11}}));
     }
 
     void textsOfTheCurrentQuestion()

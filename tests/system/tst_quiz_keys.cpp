@@ -4,6 +4,10 @@
 
 #include "ui/quiz_window/answer_field.h"
 #include "ui/quiz_window/mark.h"
+#include "ui/quiz_window/fitted_label.h"
+#include "ui/quiz_window/quiz_question_page.h"
+#include "ui/quiz_window/quiz_results_page.h"
+#include "ui/quiz_window/quiz_start_page.h"
 #include "ui/quiz_window/quiz_window.h"
 #include "ui/drill_window/tform1.h"
 #include "support/program_rig.h"
@@ -51,36 +55,36 @@ private slots:
         QuizWindow& window = *program.application.quizWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(window.isActiveWindow());
-        QCOMPARE(QApplication::focusWidget(), window.startButton());
+        QCOMPARE(QApplication::focusWidget(), window.startPage().startButton());
 
         QSignalSpy checked(&window, &QuizWindow::answerChecked);
         QVERIFY(keys({"Return"}));
         QTRY_COMPARE(window.page(), QuizWindow::Page::Question);
-        QCOMPARE(window.questionLabel()->text(), "３×１");
-        QTRY_COMPARE(QApplication::focusWidget(), window.answerField());
+        QCOMPARE(window.questionPage().questionLabel()->text(), "３×１");
+        QTRY_COMPARE(QApplication::focusWidget(), window.questionPage().answerField());
 
         // 3 × 1: the main keys, a third digit dropped, Backspace, the keypad.
         QVERIFY(keys({"1", "2", "5"}));
-        QTRY_COMPARE(window.answerField()->text(), "１２");
+        QTRY_COMPARE(window.questionPage().answerField()->text(), "１２");
         QVERIFY(keys({"BackSpace", "BackSpace", "KP_3"}));
-        QTRY_COMPARE(window.answerField()->text(), "３");
+        QTRY_COMPARE(window.questionPage().answerField()->text(), "３");
         QVERIFY(keys({"Return"}));
         QTRY_COMPARE(checked.size(), 1);
-        QCOMPARE(window.mark()->mark(), QuizMark::Mark::Right);
+        QCOMPARE(window.questionPage().mark()->mark(), QuizMark::Mark::Right);
         QVERIFY(keys({"Return"}));
-        QTRY_COMPARE(window.questionLabel()->text(), "３×２");
+        QTRY_COMPARE(window.questionPage().questionLabel()->text(), "３×２");
 
         // 3 × 2, wrong, answered with the keypad's Enter; it stays until Enter.
         QVERIFY(keys({"KP_7", "KP_Enter"}));
         QTRY_COMPARE(checked.size(), 2);
-        QCOMPARE(window.mark()->mark(), QuizMark::Mark::Wrong);
+        QCOMPARE(window.questionPage().mark()->mark(), QuizMark::Mark::Wrong);
         QTest::qWait(300);
-        QCOMPARE(window.questionLabel()->text(), "３×２");
+        QCOMPARE(window.questionPage().questionLabel()->text(), "３×２");
         QVERIFY(keys({"KP_Enter"}));
-        QTRY_COMPARE(window.questionLabel()->text(), "３×３");
+        QTRY_COMPARE(window.questionPage().questionLabel()->text(), "３×３");
 
         QVERIFY(keys({"8"}));
-        QTRY_COMPARE(window.answerField()->text(), "８");
+        QTRY_COMPARE(window.questionPage().answerField()->text(), "８");
         // Two answers given: Esc asks first (the question itself is the window test's).
         int asked = 0;
         window.setLeaveConfirmation([&asked] {

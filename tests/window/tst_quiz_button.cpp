@@ -3,6 +3,10 @@
 
 #include "ui/drill_window/form_layout.h"
 #include "ui/quiz_window/answer_field.h"
+#include "ui/quiz_window/fitted_label.h"
+#include "ui/quiz_window/quiz_question_page.h"
+#include "ui/quiz_window/quiz_results_page.h"
+#include "ui/quiz_window/quiz_start_page.h"
 #include "ui/quiz_window/quiz_window.h"
 #include "ui/drill_window/tform1.h"
 #include "support/program_rig.h"
@@ -117,15 +121,15 @@ private slots:
         QCOMPARE(quiz->parentWidget(), &form);
         QVERIFY(quiz->isWindow());
         QVERIFY(QTest::qWaitForWindowExposed(quiz));
-        QCOMPARE(quiz->setLabel()->accessibleName(), "２、５のだん・くだり九九　１８もん");
-        QTest::keyClick(quiz->startButton(), Qt::Key_Return);
-        QCOMPARE(quiz->questionLabel()->text(), "２×９");
+        QCOMPARE(quiz->startPage().setLabel()->accessibleName(), "２、５のだん・くだり九九　１８もん");
+        QTest::keyClick(quiz->startPage().startButton(), Qt::Key_Return);
+        QCOMPARE(quiz->questionPage().questionLabel()->text(), "２×９");
         // The cue through the drill's own voice, once the question is drawn.
         QTRY_VERIFY(voice->last->said.contains("にく"));
         for (const char* given : {"18", "3", "16"}) {
-            QTest::keyClicks(quiz->answerField(), given);
-            QTest::keyClick(quiz->answerField(), Qt::Key_Return);
-            QTest::keyClick(quiz->nextButton(), Qt::Key_Return);
+            QTest::keyClicks(quiz->questionPage().answerField(), given);
+            QTest::keyClick(quiz->questionPage().answerField(), Qt::Key_Return);
+            QTest::keyClick(quiz->questionPage().nextButton(), Qt::Key_Return);
         }
         QCOMPARE(voice->last->said.mid(0, 2), (QStringList{"にく", "にく　じゅうはち"}));
         quiz->setLeaveConfirmation([] { return true; });
@@ -201,8 +205,8 @@ private slots:
         form.checkBox(TableBox::AllTables)->click();
         form.quizButton()->click();
         QVERIFY(program.application.quizWindow());
-        QCOMPARE(program.application.quizWindow()->setLabel()->accessibleName(), "だんをえらんでね");
-        QVERIFY(program.application.quizWindow()->startButton()->isHidden());
+        QCOMPARE(program.application.quizWindow()->startPage().setLabel()->accessibleName(), "だんをえらんでね");
+        QVERIFY(program.application.quizWindow()->startPage().startButton()->isHidden());
         program.application.quizWindow()->close();
         QTRY_VERIFY(!program.application.quizWindow());
     }

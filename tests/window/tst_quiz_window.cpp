@@ -7,6 +7,10 @@
 #include "ui/quiz_window/answer_field.h"
 #include "ui/quiz_window/mark.h"
 #include "ui/quiz_window/pad.h"
+#include "ui/quiz_window/fitted_label.h"
+#include "ui/quiz_window/quiz_question_page.h"
+#include "ui/quiz_window/quiz_results_page.h"
+#include "ui/quiz_window/quiz_start_page.h"
 #include "ui/quiz_window/quiz_window.h"
 #include "support/window_test_main.h"
 
@@ -67,18 +71,18 @@ struct QuizRig {
     bool start()
     {
         QSignalSpy shown(&window, &QuizWindow::questionShown);
-        QTest::keyClick(window.startButton(), Qt::Key_Return);
+        QTest::keyClick(window.startPage().startButton(), Qt::Key_Return);
         return window.page() == QuizWindow::Page::Question && (!shown.isEmpty() || shown.wait(2000));
     }
 
     // Types an answer as a child does, and presses Enter.
     void answer(const QString& digits) const
     {
-        QTest::keyClicks(window.answerField(), digits);
-        QTest::keyClick(window.answerField(), Qt::Key_Return);
+        QTest::keyClicks(window.questionPage().answerField(), digits);
+        QTest::keyClick(window.questionPage().answerField(), Qt::Key_Return);
     }
 
-    QString field() const { return window.answerField()->text(); }
+    QString field() const { return window.questionPage().answerField()->text(); }
 
     FakeClock clock;
     ScriptedRandom random;
@@ -121,15 +125,15 @@ private slots:
         QVERIFY(rig.show());
         QCOMPARE(rig.window.windowTitle(), "テスト");
         QCOMPARE(rig.window.page(), QuizWindow::Page::Start);
-        QCOMPARE(rig.window.setLabel()->accessibleName(), "２のだん・のぼり九九　９もん");
-        QVERIFY(rig.window.startButton()->isVisible());
-        QCOMPARE(QApplication::focusWidget(), rig.window.startButton());
+        QCOMPARE(rig.window.startPage().setLabel()->accessibleName(), "２のだん・のぼり九九　９もん");
+        QVERIFY(rig.window.startPage().startButton()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), rig.window.startPage().startButton());
         QVERIFY(rig.window.startPageExtras()->layout());
         QVERIFY(rig.start());
-        QCOMPARE(rig.window.progressLabel()->text(), "１／９");
-        QCOMPARE(rig.window.questionLabel()->text(), "２×１");
-        QCOMPARE(QApplication::focusWidget(), rig.window.answerField());
-        QCOMPARE(rig.window.answerField()->accessibleName(), "こたえ");
+        QCOMPARE(rig.window.questionPage().progressLabel()->text(), "１／９");
+        QCOMPARE(rig.window.questionPage().questionLabel()->text(), "２×１");
+        QCOMPARE(QApplication::focusWidget(), rig.window.questionPage().answerField());
+        QCOMPARE(rig.window.questionPage().answerField()->accessibleName(), "こたえ");
     }
 
     // At whatever width the start page is drawn, the count ("１０もん") stays on one line.
@@ -148,12 +152,12 @@ private slots:
         for (int table : tables)
             choices.singleTable[table] = true;
         QuizRig rig(QuizSet::fromChoices(choices));
-        const QString shown = rig.window.setLabel()->text();
-        const QString count = rig.window.setLabel()->accessibleName().section(u'　', -1);
+        const QString shown = rig.window.startPage().setLabel()->text();
+        const QString count = rig.window.startPage().setLabel()->accessibleName().section(u'　', -1);
         QTextOption wrapping;
         wrapping.setWrapMode(QTextOption::WordWrap);
         for (int width = 40; width <= 600; width += 2) {
-            QTextLayout layout(shown, rig.window.setLabel()->font());
+            QTextLayout layout(shown, rig.window.startPage().setLabel()->font());
             layout.setTextOption(wrapping);
             layout.beginLayout();
             QString lastLine;
@@ -167,12 +171,70 @@ private slots:
         }
     }
 
+    // A quiz starts at its first question however it is started, and only there: the
+    // record takes the learner's name from this.
+    void quizStartedAtItsFirstQuestion_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("starts");
+        QTest::newRow("はじめる") << "はじめる" << 1;
+        QTest::newRow("もういちど after the results") << "もういちど" << 2;
+        QTest::newRow("まちがえたもんだいだけ after the results") << "まちがえたもんだいだけ" << 2;
+        QTest::newRow("startQuiz, past the start page") << "startQuiz" << 1;
+        QTest::newRow("startQuiz of nothing: the start page, no quiz") << "startQuiz of nothing" << 0;
+        QTest::newRow("start() with no table chosen: nothing") << "start() with no table" << 0;
+    }
+
+    void quizStartedAtItsFirstQuestion()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, starts);
+        QuizRig rig(QuizSet::fromChoices(
+            tables(how == "start() with no table" ? std::initializer_list<int>{} : std::initializer_list<int>{2})));
+        QVERIFY(rig.show());
+        QStringList seen; // where the quiz stood at each start
+        QObject::connect(&rig.window, &QuizWindow::quizStarted, &rig.window, [&rig, &seen] {
+            seen << QStringLiteral("%1 %2 %3")
+                        .arg(rig.window.questionPage().questionLabel()->text())
+                        .arg(rig.window.quiz()->questionNumber())
+                        .arg(rig.window.quiz()->answers().size());
+        });
+        if (how.startsWith("startQuiz")) {
+            std::vector<Fact> facts;
+            if (how == "startQuiz")
+                facts = {{3, 4}, {5, 6}};
+            rig.window.startQuiz(QuizSet::ofFacts(facts, u"にがてなもんだい"));
+        } else {
+            rig.window.start();
+        }
+        if (starts > 0) {
+            QCOMPARE(rig.window.page(), QuizWindow::Page::Question);
+            // To the results, one answer wrong: no question on the way starts a quiz.
+            for (bool first = true; rig.window.page() == QuizWindow::Page::Question; first = false) {
+                rig.answer(first ? "0" : QString::number(rig.window.quiz()->fact().product()));
+                QTest::keyClick(rig.window.questionPage().nextButton(), Qt::Key_Return);
+            }
+            rig.clock.now += QuizResultsPage::kKeyGuardMs;
+            if (how == "もういちど")
+                QTest::keyClick(rig.window.resultsPage().againButton(), Qt::Key_Return);
+            else if (how == "まちがえたもんだいだけ")
+                QTest::keyClick(rig.window.resultsPage().missesButton(), Qt::Key_Return);
+        } else {
+            QCOMPARE(rig.window.page(), QuizWindow::Page::Start);
+        }
+        QCOMPARE(seen.size(), starts);
+        for (const QString& start : seen)
+            QVERIFY2(start.endsWith(" 1 0"), qPrintable(start));
+        if (how == "startQuiz")
+            QCOMPARE(seen.first(), "３×４ 1 0");
+    }
+
     void noTableNoStart()
     {
         QuizRig rig(QuizSet::fromChoices(tables({})));
         QVERIFY(rig.show());
-        QCOMPARE(rig.window.setLabel()->accessibleName(), "だんをえらんでね");
-        QVERIFY(!rig.window.startButton()->isVisible());
+        QCOMPARE(rig.window.startPage().setLabel()->accessibleName(), "だんをえらんでね");
+        QVERIFY(!rig.window.startPage().startButton()->isVisible());
         QTest::keyClick(&rig.window, Qt::Key_Return);
         QCOMPARE(rig.window.page(), QuizWindow::Page::Start);
     }
@@ -219,7 +281,8 @@ private slots:
         QVERIFY(rig.show());
         QVERIFY(rig.start());
         for (qsizetype i = 0; i < keys.size(); ++i)
-            QTest::keyClick(rig.window.answerField(), Qt::Key(keys[i]), Qt::KeyboardModifiers(modifiers[i]));
+            QTest::keyClick(rig.window.questionPage().answerField(), Qt::Key(keys[i]),
+                            Qt::KeyboardModifiers(modifiers[i]));
         QCOMPARE(rig.field(), shown);
         QCOMPARE(rig.window.page(), QuizWindow::Page::Question);
         QVERIFY(rig.log.answers.empty());
@@ -231,7 +294,7 @@ private slots:
         QuizRig rig(QuizSet::fromChoices(tables({9})));
         QVERIFY(rig.show());
         QVERIFY(rig.start());
-        QuizAnswerField* field = rig.window.answerField();
+        QuizAnswerField* field = rig.window.questionPage().answerField();
 
         QGuiApplication::clipboard()->setText(QStringLiteral("81"));
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
@@ -276,7 +339,7 @@ private slots:
         QuizRig rig(QuizSet::fromChoices(tables({7}, OrderButton::Descending))); // 7 × 9 first
         QVERIFY(rig.show());
         QVERIFY(rig.start());
-        QuizPad* pad = rig.window.pad();
+        QuizPad* pad = rig.window.questionPage().pad();
         const QStringList captions{"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
         for (int digit = 0; digit <= 9; ++digit) {
             QCOMPARE(pad->digitKey(digit)->text(), captions[digit]);
@@ -295,11 +358,11 @@ private slots:
         QTest::mouseClick(pad->digitKey(3), Qt::LeftButton);
         QCOMPARE(rig.field(), "６３");
         // The keyboard goes on where the pad left off.
-        QCOMPARE(QApplication::focusWidget(), rig.window.answerField());
+        QCOMPARE(QApplication::focusWidget(), rig.window.questionPage().answerField());
         QTest::mouseClick(pad->answerKey(), Qt::LeftButton);
         QCOMPARE(rig.log.answers.size(), std::size_t(1));
         QVERIFY(rig.log.answers[0].correct);
-        QCOMPARE(rig.window.mark()->mark(), QuizMark::Mark::Right);
+        QCOMPARE(rig.window.questionPage().mark()->mark(), QuizMark::Mark::Right);
     }
 
     void rightAnswer()
@@ -309,27 +372,27 @@ private slots:
         QVERIFY(rig.start());
         QTest::keyClick(&rig.window, Qt::Key_Return);
         rig.answer("2");
-        QCOMPARE(rig.window.mark()->mark(), QuizMark::Mark::Right);
-        QCOMPARE(rig.window.mark()->accessibleName(), "せいかい");
+        QCOMPARE(rig.window.questionPage().mark()->mark(), QuizMark::Mark::Right);
+        QCOMPARE(rig.window.questionPage().mark()->accessibleName(), "せいかい");
         QCOMPARE(QuizMark::colour(QuizMark::Mark::Right).green() > QuizMark::colour(QuizMark::Mark::Right).red(), true);
-        QCOMPARE(rig.window.answerShown()->text(), "２");
-        QCOMPARE(rig.window.recitationLabel()->text(), "にいちが　に");
-        QVERIFY(rig.window.answerShown()->isVisible());
-        QVERIFY(!rig.window.givenShown()->isVisible());
-        QVERIFY(!rig.window.answerField()->isVisible());
-        QVERIFY(rig.window.rightAnswerTimer().isActive());
-        QVERIFY(rig.window.rightAnswerTimer().isSingleShot());
-        QCOMPARE(rig.window.rightAnswerTimer().interval(), 800);
+        QCOMPARE(rig.window.questionPage().answerShown()->text(), "２");
+        QCOMPARE(rig.window.questionPage().recitationLabel()->text(), "にいちが　に");
+        QVERIFY(rig.window.questionPage().answerShown()->isVisible());
+        QVERIFY(!rig.window.questionPage().givenShown()->isVisible());
+        QVERIFY(!rig.window.questionPage().answerField()->isVisible());
+        QVERIFY(rig.window.questionPage().rightAnswerTimer().isActive());
+        QVERIFY(rig.window.questionPage().rightAnswerTimer().isSingleShot());
+        QCOMPARE(rig.window.questionPage().rightAnswerTimer().interval(), 800);
         // Enter goes on at once.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(rig.window.questionLabel()->text(), "２×２");
-        QVERIFY(!rig.window.rightAnswerTimer().isActive());
+        QCOMPARE(rig.window.questionPage().questionLabel()->text(), "２×２");
+        QVERIFY(!rig.window.questionPage().rightAnswerTimer().isActive());
         QCOMPARE(rig.field(), "");
-        QCOMPARE(QApplication::focusWidget(), rig.window.answerField());
+        QCOMPARE(QApplication::focusWidget(), rig.window.questionPage().answerField());
         // Or by itself, 0.8 s later: the one real wait of this test.
         rig.answer("4");
-        QTRY_COMPARE_WITH_TIMEOUT(rig.window.questionLabel()->text(), "２×３", 3000);
-        QCOMPARE(rig.window.mark()->mark(), QuizMark::Mark::None);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.window.questionPage().questionLabel()->text(), "２×３", 3000);
+        QCOMPARE(rig.window.questionPage().mark()->mark(), QuizMark::Mark::None);
     }
 
     void wrongAnswer()
@@ -338,29 +401,29 @@ private slots:
         QVERIFY(rig.show());
         QVERIFY(rig.start());
         rig.answer("9");
-        QCOMPARE(rig.window.mark()->mark(), QuizMark::Mark::Wrong);
-        QCOMPARE(rig.window.mark()->accessibleName(), "まちがい");
-        QCOMPARE(rig.window.givenShown()->textFormat(), Qt::RichText);
-        QCOMPARE(rig.window.givenShown()->text(), "<s>９</s>");
-        QCOMPARE(rig.window.givenShown()->accessibleName(), "９ではなく");
-        QVERIFY(rig.window.givenShown()->isVisible());
-        QCOMPARE(rig.window.answerShown()->text(), "８");
-        QCOMPARE(rig.window.recitationLabel()->text(), "はちいちが　はち");
-        QVERIFY(!rig.window.rightAnswerTimer().isActive());
-        QCOMPARE(QApplication::focusWidget(), rig.window.nextButton());
-        QCOMPARE(rig.window.nextButton()->text(), "つぎへ");
-        QVERIFY(rig.window.nextButton()->accessibleDescription().contains("まちがい"));
+        QCOMPARE(rig.window.questionPage().mark()->mark(), QuizMark::Mark::Wrong);
+        QCOMPARE(rig.window.questionPage().mark()->accessibleName(), "まちがい");
+        QCOMPARE(rig.window.questionPage().givenShown()->textFormat(), Qt::RichText);
+        QCOMPARE(rig.window.questionPage().givenShown()->text(), "<s>９</s>");
+        QCOMPARE(rig.window.questionPage().givenShown()->accessibleName(), "９ではなく");
+        QVERIFY(rig.window.questionPage().givenShown()->isVisible());
+        QCOMPARE(rig.window.questionPage().answerShown()->text(), "８");
+        QCOMPARE(rig.window.questionPage().recitationLabel()->text(), "はちいちが　はち");
+        QVERIFY(!rig.window.questionPage().rightAnswerTimer().isActive());
+        QCOMPARE(QApplication::focusWidget(), rig.window.questionPage().nextButton());
+        QCOMPARE(rig.window.questionPage().nextButton()->text(), "つぎへ");
+        QVERIFY(rig.window.questionPage().nextButton()->accessibleDescription().contains("まちがい"));
         // It stays: digits, the pad, a held Enter change nothing.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
-        QTest::mouseClick(rig.window.pad()->digitKey(5), Qt::LeftButton);
-        sendAutoRepeat(rig.window.nextButton(), Qt::Key_Return, QString());
-        QCOMPARE(rig.window.questionLabel()->text(), "８×１");
+        QTest::mouseClick(rig.window.questionPage().pad()->digitKey(5), Qt::LeftButton);
+        sendAutoRepeat(rig.window.questionPage().nextButton(), Qt::Key_Return, QString());
+        QCOMPARE(rig.window.questionPage().questionLabel()->text(), "８×１");
         QCOMPARE(rig.log.answers.size(), std::size_t(1));
-        QTest::keyClick(rig.window.nextButton(), Qt::Key_Enter, Qt::KeypadModifier);
-        QCOMPARE(rig.window.questionLabel()->text(), "８×２");
+        QTest::keyClick(rig.window.questionPage().nextButton(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(rig.window.questionPage().questionLabel()->text(), "８×２");
         rig.answer("61");
-        QTest::mouseClick(rig.window.nextButton(), Qt::LeftButton);
-        QCOMPARE(rig.window.questionLabel()->text(), "８×３");
+        QTest::mouseClick(rig.window.questionPage().nextButton(), Qt::LeftButton);
+        QCOMPARE(rig.window.questionPage().questionLabel()->text(), "８×３");
     }
 
     // The times run from each question's first paint to the press; the record hears
@@ -369,53 +432,53 @@ private slots:
     {
         QuizRig rig(QuizSet::ofFacts({{7, 8}, {2, 3}, {6, 9}, {0, 4}}, u"にがてなもんだい"));
         QVERIFY(rig.show());
-        QCOMPARE(rig.window.setLabel()->accessibleName(), "にがてなもんだい　４もん");
+        QCOMPARE(rig.window.startPage().setLabel()->accessibleName(), "にがてなもんだい　４もん");
         QVERIFY(rig.start());
         const QStringList given{"54", "6", "45", "0"};
         const QList<int> times{3000, 1000, 2500, 1500};
         for (int i = 0; i < 4; ++i) {
-            QCOMPARE(rig.window.progressLabel()->text(), QStringLiteral("%1／４").arg(QChar(u'１' + i)));
+            QCOMPARE(rig.window.questionPage().progressLabel()->text(), QStringLiteral("%1／４").arg(QChar(u'１' + i)));
             rig.clock.now += times[i];
             rig.answer(given[i]);
             QCOMPARE(rig.log.answers.size(), std::size_t(i + 1));
             QCOMPARE(rig.log.answers.back().milliseconds, times[i]);
             rig.clock.now += 5000;
             QSignalSpy shown(&rig.window, &QuizWindow::questionShown);
-            QTest::keyClick(rig.window.nextButton(), Qt::Key_Return);
+            QTest::keyClick(rig.window.questionPage().nextButton(), Qt::Key_Return);
             if (i < 3)
                 QVERIFY(!shown.isEmpty() || shown.wait(2000));
         }
         QCOMPARE(rig.window.page(), QuizWindow::Page::Results);
-        QCOMPARE(rig.window.scoreLabel()->text(), "４もんちゅう　２もん　せいかい");
-        QCOMPARE(rig.window.totalTimeLabel()->text(), "ぜんぶで　８びょう");
-        QCOMPARE(rig.window.medianTimeLabel()->text(), "１もん　だいたい　２．０びょう");
-        QCOMPARE(rig.window.missesLabel()->accessibleName(),
+        QCOMPARE(rig.window.resultsPage().scoreLabel()->text(), "４もんちゅう　２もん　せいかい");
+        QCOMPARE(rig.window.resultsPage().totalTimeLabel()->text(), "ぜんぶで　８びょう");
+        QCOMPARE(rig.window.resultsPage().medianTimeLabel()->text(), "１もん　だいたい　２．０びょう");
+        QCOMPARE(rig.window.resultsPage().missesLabel()->accessibleName(),
                  "まちがえたもんだい：７×８＝５６（５４ではなく）、６×９＝５４（４５ではなく）");
-        QVERIFY(rig.window.missesLabel()->text().contains("<s>５４</s>"));
-        QVERIFY(rig.window.missesButton()->isVisible());
-        QCOMPARE(QApplication::focusWidget(), rig.window.missesButton());
+        QVERIFY(rig.window.resultsPage().missesLabel()->text().contains("<s>５４</s>"));
+        QVERIFY(rig.window.resultsPage().missesButton()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), rig.window.resultsPage().missesButton());
 
         // Just the misses, once the results have been seen, in the order they came.
-        rig.clock.now += QuizWindow::kResultsKeyGuardMs;
-        QTest::keyClick(rig.window.missesButton(), Qt::Key_Return);
+        rig.clock.now += QuizResultsPage::kKeyGuardMs;
+        QTest::keyClick(rig.window.resultsPage().missesButton(), Qt::Key_Return);
         QCOMPARE(rig.window.page(), QuizWindow::Page::Question);
-        QCOMPARE(rig.window.questionLabel()->text(), "７×８");
-        QCOMPARE(rig.window.progressLabel()->text(), "１／２");
+        QCOMPARE(rig.window.questionPage().questionLabel()->text(), "７×８");
+        QCOMPARE(rig.window.questionPage().progressLabel()->text(), "１／２");
         rig.answer("56");
-        QTest::keyClick(rig.window.nextButton(), Qt::Key_Return);
-        QCOMPARE(rig.window.questionLabel()->text(), "６×９");
+        QTest::keyClick(rig.window.questionPage().nextButton(), Qt::Key_Return);
+        QCOMPARE(rig.window.questionPage().questionLabel()->text(), "６×９");
         rig.answer("54");
-        QTest::keyClick(rig.window.nextButton(), Qt::Key_Return);
-        QCOMPARE(rig.window.scoreLabel()->text(), "２もんちゅう　２もん　せいかい");
-        QVERIFY(!rig.window.missesButton()->isVisible());
-        QVERIFY(!rig.window.missesLabel()->isVisible());
-        QCOMPARE(QApplication::focusWidget(), rig.window.againButton());
+        QTest::keyClick(rig.window.questionPage().nextButton(), Qt::Key_Return);
+        QCOMPARE(rig.window.resultsPage().scoreLabel()->text(), "２もんちゅう　２もん　せいかい");
+        QVERIFY(!rig.window.resultsPage().missesButton()->isVisible());
+        QVERIFY(!rig.window.resultsPage().missesLabel()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), rig.window.resultsPage().againButton());
 
         // The same set again: the misses' set, from its first question.
-        rig.clock.now += QuizWindow::kResultsKeyGuardMs;
-        QTest::keyClick(rig.window.againButton(), Qt::Key_Return);
-        QCOMPARE(rig.window.questionLabel()->text(), "７×８");
-        QCOMPARE(rig.window.progressLabel()->text(), "１／２");
+        rig.clock.now += QuizResultsPage::kKeyGuardMs;
+        QTest::keyClick(rig.window.resultsPage().againButton(), Qt::Key_Return);
+        QCOMPARE(rig.window.questionPage().questionLabel()->text(), "７×８");
+        QCOMPARE(rig.window.questionPage().progressLabel()->text(), "１／２");
     }
 
     void againReshufflesTheRandomOrder()
@@ -425,15 +488,15 @@ private slots:
         choices.random = true;
         QuizRig rig(QuizSet::fromChoices(choices));
         QVERIFY(rig.show());
-        QCOMPARE(rig.window.setLabel()->accessibleName(), "９のだん・バラ九九　９もん");
+        QCOMPARE(rig.window.startPage().setLabel()->accessibleName(), "９のだん・バラ九九　９もん");
         QVERIFY(rig.start());
         const auto firstDeal = rig.window.quiz()->facts();
         for (int i = 0; i < 9; ++i) {
             rig.answer("1");
-            QTest::keyClick(rig.window.nextButton(), Qt::Key_Return);
+            QTest::keyClick(rig.window.questionPage().nextButton(), Qt::Key_Return);
         }
         QCOMPARE(rig.window.page(), QuizWindow::Page::Results);
-        QTest::mouseClick(rig.window.againButton(), Qt::LeftButton);
+        QTest::mouseClick(rig.window.resultsPage().againButton(), Qt::LeftButton);
         QCOMPARE(rig.window.page(), QuizWindow::Page::Question);
         QVERIFY(rig.window.quiz()->facts() != firstDeal);
         QCOMPARE(rig.window.quiz()->questionCount(), 9);
@@ -449,14 +512,14 @@ private slots:
         QVERIFY(rig.start());
         QSet<const QWidget*> padKeys;
         for (int digit = 0; digit <= 9; ++digit)
-            padKeys.insert(rig.window.pad()->digitKey(digit));
+            padKeys.insert(rig.window.questionPage().pad()->digitKey(digit));
         for (int multiplier = 1; multiplier <= 9; ++multiplier) {
             const QuestionRow& row = QuizRig::table()[7][multiplier];
             const QString answer = toQString(row.answer);
             const QString asciiAnswer = QString::number(7 * multiplier);
             const QString recitation = toQString(row.recitation);
             const QString spokenProduct = recitation.section(u'　', 1);
-            QCOMPARE(rig.window.questionLabel()->text(), toQString(row.question));
+            QCOMPARE(rig.window.questionPage().questionLabel()->text(), toQString(row.question));
             QList<QWidget*> widgets = rig.window.findChildren<QWidget*>();
             widgets.append(&rig.window);
             for (const QWidget* widget : widgets) {
@@ -476,14 +539,14 @@ private slots:
             }
             // A wrong answer shows the right one; the next question takes it away again.
             rig.answer("0");
-            QVERIFY(rig.window.answerShown()->accessibleName().contains(answer));
-            QTest::keyClick(rig.window.nextButton(), Qt::Key_Return);
+            QVERIFY(rig.window.questionPage().answerShown()->accessibleName().contains(answer));
+            QTest::keyClick(rig.window.questionPage().nextButton(), Qt::Key_Return);
         }
         QCOMPARE(rig.window.page(), QuizWindow::Page::Results);
         // After the results, a new quiz clears them before its first question.
-        rig.clock.now += QuizWindow::kResultsKeyGuardMs;
-        QTest::keyClick(rig.window.missesButton(), Qt::Key_Return);
-        QCOMPARE(rig.window.questionLabel()->text(), "７×１");
+        rig.clock.now += QuizResultsPage::kKeyGuardMs;
+        QTest::keyClick(rig.window.resultsPage().missesButton(), Qt::Key_Return);
+        QCOMPARE(rig.window.questionPage().questionLabel()->text(), "７×１");
         for (const QWidget* widget : rig.window.findChildren<QWidget*>()) {
             for (const QString& text : readable(widget))
                 QVERIFY2(!text.contains("しちいちが　しち") && !text.contains("＝７"), qPrintable(text));
@@ -523,7 +586,7 @@ private slots:
         for (int i = 0; i < answers; ++i) {
             rig.answer("4");
             if (i + 1 < answers || answers == 9)
-                QTest::keyClick(rig.window.nextButton(), Qt::Key_Return);
+                QTest::keyClick(rig.window.questionPage().nextButton(), Qt::Key_Return);
         }
         if (byEsc)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -532,7 +595,7 @@ private slots:
         QVERIFY(!rig.window.isVisible());
         QCOMPARE(asks, asked ? 1 : 0);
         QCOMPARE(int(rig.log.answers.size()), answers);
-        QVERIFY(!rig.window.rightAnswerTimer().isActive());
+        QVERIFY(!rig.window.questionPage().rightAnswerTimer().isActive());
         for (QWidget* window : QApplication::topLevelWidgets())
             QVERIFY2(!window->isVisible(), qPrintable(window->windowTitle()));
     }
@@ -579,7 +642,7 @@ private slots:
         QCOMPARE(rig.window.isVisible(), !ends);
         if (!ends) {
             QCOMPARE(rig.window.page(), QuizWindow::Page::Question);
-            QCOMPARE(rig.window.questionLabel()->text(), "４×１");
+            QCOMPARE(rig.window.questionPage().questionLabel()->text(), "４×１");
         }
     }
 
@@ -589,7 +652,7 @@ private slots:
         QuizRig rig(QuizSet::fromChoices(tables({4})));
         QVERIFY(rig.show());
         QVERIFY(rig.start());
-        QTest::keyClick(rig.window.answerField(), Qt::Key_F11);
+        QTest::keyClick(rig.window.questionPage().answerField(), Qt::Key_F11);
         QVERIFY(rig.window.isFullScreenQuiz());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!rig.window.isFullScreenQuiz());
@@ -616,23 +679,23 @@ private slots:
         QVERIFY(rig.show());
         QVERIFY(!rig.window.pointerHider().isActive());
         QVERIFY(rig.start());
-        QTest::keyClick(rig.window.answerField(), Qt::Key_F11);
+        QTest::keyClick(rig.window.questionPage().answerField(), Qt::Key_F11);
         QVERIFY(rig.window.pointerHider().isActive());
         rig.answer("5"); // wrong: "つぎへ" waits
-        QVERIFY(rig.window.nextButton()->isVisible());
+        QVERIFY(rig.window.questionPage().nextButton()->isVisible());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(next));
-        QCOMPARE(rig.window.questionLabel()->text(), "４×２");
+        QCOMPARE(rig.window.questionPage().questionLabel()->text(), "４×２");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(blank));
         QVERIFY(rig.window.isBlank());
-        QVERIFY(!rig.window.questionLabel()->isVisible());
+        QVERIFY(!rig.window.questionPage().questionLabel()->isVisible());
         QTest::keyClick(&rig.window, Qt::Key(blank));
         QVERIFY(!rig.window.isBlank());
-        QVERIFY(rig.window.questionLabel()->isVisible());
-        QCOMPARE(QApplication::focusWidget(), rig.window.answerField());
+        QVERIFY(rig.window.questionPage().questionLabel()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), rig.window.questionPage().answerField());
         // Out of full screen, the keys are the controls' own again.
-        QTest::keyClick(rig.window.answerField(), Qt::Key_F11);
+        QTest::keyClick(rig.window.questionPage().answerField(), Qt::Key_F11);
         QVERIFY(!rig.window.pointerHider().isActive());
-        QTest::keyClick(rig.window.answerField(), Qt::Key(blank));
+        QTest::keyClick(rig.window.questionPage().answerField(), Qt::Key(blank));
         QVERIFY(!rig.window.isBlank());
     }
 
@@ -659,9 +722,9 @@ private slots:
         rig.window.startQuiz(QuizSet::ofFacts({{4, 9}}, u"４×９"));
         QTRY_COMPARE(rig.window.page(), QuizWindow::Page::Question);
         rig.answer("35"); // wrong: the last answer, "つぎへ" focused
-        QTest::keyClick(rig.window.nextButton(), Qt::Key_Return);
+        QTest::keyClick(rig.window.questionPage().nextButton(), Qt::Key_Return);
         QCOMPARE(rig.window.page(), QuizWindow::Page::Results);
-        QCOMPARE(QApplication::focusWidget(), rig.window.missesButton());
+        QCOMPARE(QApplication::focusWidget(), rig.window.resultsPage().missesButton());
         rig.clock.now += afterMs;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         QCOMPARE(rig.window.page(), acts ? QuizWindow::Page::Question : QuizWindow::Page::Results);
@@ -672,26 +735,27 @@ private slots:
         QuizRig rig(QuizSet::fromChoices(tables({3})));
         QVERIFY(rig.show());
         QVERIFY(rig.start());
-        const int designPx = rig.window.questionLabel()->font().pixelSize();
+        const int designPx = rig.window.questionPage().questionLabel()->font().pixelSize();
         QCOMPARE(designPx, 60);
         rig.window.resize(QuizWindow::kDesignSize * 2);
-        QTRY_COMPARE(rig.window.questionLabel()->font().pixelSize(), 120);
-        QCOMPARE(rig.window.answerField()->font().pixelSize(), 120);
-        QCOMPARE(rig.window.mark()->width(), 160);
+        QTRY_COMPARE(rig.window.questionPage().questionLabel()->font().pixelSize(), 120);
+        QCOMPARE(rig.window.questionPage().answerField()->font().pixelSize(), 120);
+        QCOMPARE(rig.window.questionPage().mark()->width(), 160);
         rig.window.resize(QuizWindow::kDesignSize);
-        QTRY_COMPARE(rig.window.questionLabel()->font().pixelSize(), 60);
+        QTRY_COMPARE(rig.window.questionPage().questionLabel()->font().pixelSize(), 60);
 
-        QTest::keyClick(rig.window.answerField(), Qt::Key_F11);
+        QTest::keyClick(rig.window.questionPage().answerField(), Qt::Key_F11);
         QVERIFY(rig.window.isFullScreenQuiz());
-        QVERIFY(!rig.window.pad()->isVisible());
-        QVERIFY(rig.window.questionLabel()->isVisible() && rig.window.answerField()->isVisible());
-        QTRY_VERIFY(rig.window.questionLabel()->font().pixelSize() > 60);
-        QCOMPARE(QApplication::focusWidget(), rig.window.answerField());
+        QVERIFY(!rig.window.questionPage().pad()->isVisible());
+        QVERIFY(rig.window.questionPage().questionLabel()->isVisible() &&
+                rig.window.questionPage().answerField()->isVisible());
+        QTRY_VERIFY(rig.window.questionPage().questionLabel()->font().pixelSize() > 60);
+        QCOMPARE(QApplication::focusWidget(), rig.window.questionPage().answerField());
         rig.answer("3");
-        QVERIFY(rig.window.mark()->isVisible());
+        QVERIFY(rig.window.questionPage().mark()->isVisible());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
         QVERIFY(!rig.window.isFullScreenQuiz());
-        QTRY_VERIFY(rig.window.pad()->isVisible());
+        QTRY_VERIFY(rig.window.questionPage().pad()->isVisible());
     }
 
     // With the voice on: the cue as the question appears, the recitation as the
@@ -705,7 +769,7 @@ private slots:
         rig.answer("5");
         QCOMPARE(rig.speaker.said.last(), "ろくいちが　ろく");
         QSignalSpy shown(&rig.window, &QuizWindow::questionShown);
-        QTest::keyClick(rig.window.nextButton(), Qt::Key_Return);
+        QTest::keyClick(rig.window.questionPage().nextButton(), Qt::Key_Return);
         QVERIFY(!shown.isEmpty() || shown.wait(2000));
         QTRY_COMPARE(rig.speaker.said, (QStringList{"ろくいちが", "ろくいちが　ろく", "ろくに"}));
         rig.window.setSpeaker([] { return nullptr; });
@@ -731,11 +795,11 @@ private slots:
         QVERIFY(rig.show());
         for (const QAbstractButton* button : rig.window.findChildren<QAbstractButton*>())
             QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->text()));
-        QCOMPARE(rig.window.missesButton()->accessibleName(), "まちがえたもんだいだけ");
-        QCOMPARE(rig.window.againButton()->accessibleName(), "もういちど");
-        QCOMPARE(rig.window.closeButton()->accessibleName(), "とじる");
-        QCOMPARE(rig.window.startButton()->accessibleName(), "はじめる");
-        QCOMPARE(rig.window.nextButton()->accessibleName(), "つぎへ");
+        QCOMPARE(rig.window.resultsPage().missesButton()->accessibleName(), "まちがえたもんだいだけ");
+        QCOMPARE(rig.window.resultsPage().againButton()->accessibleName(), "もういちど");
+        QCOMPARE(rig.window.resultsPage().closeButton()->accessibleName(), "とじる");
+        QCOMPARE(rig.window.startPage().startButton()->accessibleName(), "はじめる");
+        QCOMPARE(rig.window.questionPage().nextButton()->accessibleName(), "つぎへ");
     }
 };
 

@@ -7,6 +7,10 @@
 #include "record/recorder.h"
 #include "quiz/quiz.h"
 #include "ui/quiz_window/answer_field.h"
+#include "ui/quiz_window/fitted_label.h"
+#include "ui/quiz_window/quiz_question_page.h"
+#include "ui/quiz_window/quiz_results_page.h"
+#include "ui/quiz_window/quiz_start_page.h"
 #include "ui/quiz_window/quiz_window.h"
 #include "ui/record_view/record_panel.h"
 #include "ui/record_view/record_view.h"
@@ -76,11 +80,11 @@ struct RecordRig {
                 [this] { return window.quiz() != nullptr && window.quiz()->phase() == QuizPhase::Asking; }))
             return false;
         QTest::qWait(50);
-        QTest::keyClicks(window.answerField(), QString::number(value));
-        QTest::keyClick(window.answerField(), Qt::Key_Return);
+        QTest::keyClicks(window.questionPage().answerField(), QString::number(value));
+        QTest::keyClick(window.questionPage().answerField(), Qt::Key_Return);
         if (!QTest::qWaitFor([&checked] { return !checked.isEmpty(); }))
             return false;
-        QTest::keyClick(window.answerField(), Qt::Key_Return);
+        QTest::keyClick(window.questionPage().answerField(), Qt::Key_Return);
         return true;
     }
 
@@ -176,7 +180,7 @@ private slots:
         QWidget* control = focus == "names"    ? static_cast<QWidget*>(rig.panel->nameBox()->lineEdit())
                            : focus == "record" ? rig.panel->recordButton()
                            : focus == "weak"   ? rig.panel->weakFactsButton()
-                                               : rig.window.startButton();
+                                               : rig.window.startPage().startButton();
         rig.panel->nameBox()->setEditText("じろう, \"J\"");
         control->setFocus();
         QTest::keyClick(control, Qt::Key_Return);
@@ -248,7 +252,7 @@ private slots:
         }
         RecordRig rig(dir.path() + "/" + place);
         QVERIFY(rig.show());
-        QTest::mouseClick(rig.window.startButton(), Qt::LeftButton);
+        QTest::mouseClick(rig.window.startPage().startButton(), Qt::LeftButton);
         QTRY_COMPARE(rig.window.page(), QuizWindow::Page::Question);
         QVERIFY(rig.answer(2));
         QVERIFY(rig.answer(4));

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <concepts>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -20,13 +21,18 @@ void reportError(QWidget* window, const QString& message);
 QString describeException(std::exception_ptr error);
 
 // Wraps a handler so that no exception unwinds through Qt's event dispatch. The
-// window's handlers are connected through this (TForm1::connectHandlers), and so must
-// be any other slot that reaches the drill or the voice.
+// windows' handlers are connected through this (TForm1::connectHandlers,
+// QuizWindow::connectHandlers), and so must be any other slot that reaches the drill,
+// the quiz or the voice.
 template <typename Handler> auto reportingErrors(QWidget* window, Handler handler)
 {
-    return [window, handler = std::move(handler)] {
+    // The arguments a signal hands on go to the handler; one that takes none is
+    // connected to a signal with arguments as Qt connects it, by dropping them.
+    return [ window, handler = std::move(handler) ]<typename... Args>(
+        Args && ... args) requires std::invocable<const Handler&, Args...>
+    {
         try {
-            handler();
+            handler(std::forward<Args>(args)...);
         } catch (...) {
             reportError(window, describeException(std::current_exception()));
         }

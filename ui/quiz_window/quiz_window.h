@@ -2,10 +2,9 @@
 
 #include "drill/question_list.h"
 #include "drill/recitation_table.h"
-#include "voice/voice_engine.h"
 #include "quiz/quiz.h"
+#include "voice/voice_engine.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -14,27 +13,28 @@
 #include <vector>
 
 class QAction;
-class QLabel;
-class QPushButton;
-class QScrollArea;
 class QStackedWidget;
 
 namespace tamireso {
 
 class BlankDisplay;
+class FittedLabel;
 class PointerHider;
-class QuizAnswerField;
-class QuizMark;
-class QuizPad;
+class QuizQuestionPage;
+class QuizResultsPage;
+class QuizStartPage;
 
 // "テスト": the child answers, the window checks. A window of its own, modal to the
-// drill's, with three pages: the start page names the set and starts it; a question
-// page asks one question at a time and marks each answer right or wrong; the results
-// page sums up and offers the misses again, the whole set again, or the end. Esc or
-// the close button ends it at any point without a question.
+// drill's, hosting three pages: the start page names the set and starts it
+// (QuizStartPage); the question page asks one question at a time and shows each
+// answer right or wrong (QuizQuestionPage); the results page sums up and offers the
+// misses again, the whole set again, or the end (QuizResultsPage).
 //
-// While a question is open nothing in the window holds its answer or its recitation,
-// in any text a screen reader reads: they are written only once the answer is given.
+// The window runs the Quiz: each page's requests come here through the error
+// barrier, and the window hands the pages what to show. It keeps what spans the
+// pages: the status line at the foot, Esc, F11 and the projector keys of full
+// screen, and the type scale, which follows the window's size. Esc or the close
+// button ends the test at any point, once answers were given only after a question.
 class QuizWindow : public QWidget {
     Q_OBJECT
 
@@ -43,11 +43,6 @@ public:
 
     // The size the type is designed for; the window grows it in proportion.
     static constexpr QSize kDesignSize{520, 620};
-    // A right answer stays this long before the next question comes by itself.
-    static constexpr int kRightAnswerMs = 800;
-    // For this long after the results appear, keys do nothing: an Enter still pressed
-    // for the last answer must not skip the score the child has not yet seen.
-    static constexpr std::int64_t kResultsKeyGuardMs = 1000;
 
     // table must outlive the window (the drill window's).
     QuizWindow(const QuizSet& set, const RecitationTable& table, QWidget* drillWindow);
@@ -59,7 +54,7 @@ public:
     void setSpeaker(std::function<Speaker*()> speaker) { m_speaker = std::move(speaker); }
     // Whoever keeps the record hears of each answer at the press that gave it.
     void setAnswerRecorder(AnswerRecorder* recorder) { m_recorder = recorder; }
-    void setClock(const Clock& clock) { m_clock = &clock; }
+    void setClock(const Clock& clock);
     // Where the random order's shuffles come from; the start page deals again.
     void setRandomSource(RandomSource& random);
 
@@ -67,13 +62,12 @@ public:
     // record's list of weakest facts comes this way).
     void startQuiz(const QuizSet& set);
 
-    // The record's room on the start page, between the set's name and "はじめる": an
-    // empty widget with a vertical layout, for the learner's name and its buttons.
-    QWidget* startPageExtras() const { return m_startExtras; }
+    // The record's room on the start page, between the set's name and "はじめる".
+    QWidget* startPageExtras() const;
     // One line at the foot of every page, empty until set; it stays until the window
     // closes.
     void setStatusText(const QString& text);
-    QLabel* statusLine() const { return m_status; }
+    FittedLabel* statusLine() const { return m_status; }
 
     // Asked once before a test with answers ends early; true: end it. By default a
     // question "テストを　やめますか？" with はい and いいえ, いいえ chosen.
@@ -93,27 +87,19 @@ public:
     const QuizSet& set() const { return m_set; }
     double typeScale() const { return m_scale; }
 
-    QLabel* setLabel() const { return m_setName; }
-    QPushButton* startButton() const { return m_start; }
-    QLabel* progressLabel() const { return m_progress; }
-    QLabel* questionLabel() const { return m_question; }
-    QuizAnswerField* answerField() const { return m_field; }
-    QLabel* answerShown() const { return m_answerShown; }
-    QLabel* givenShown() const { return m_givenShown; }
-    QuizMark* mark() const { return m_mark; }
-    QLabel* recitationLabel() const { return m_recitation; }
-    QPushButton* nextButton() const { return m_next; }
-    QuizPad* pad() const { return m_pad; }
-    QLabel* scoreLabel() const { return m_score; }
-    QLabel* totalTimeLabel() const { return m_totalTime; }
-    QLabel* medianTimeLabel() const { return m_medianTime; }
-    QLabel* missesLabel() const { return m_misses; }
-    QPushButton* missesButton() const { return m_retryMisses; }
-    QPushButton* againButton() const { return m_again; }
-    QPushButton* closeButton() const { return m_close; }
-    const QTimer& rightAnswerTimer() const { return m_rightAnswerTimer; }
+    QuizStartPage& startPage() const { return *m_startPage; }
+    QuizQuestionPage& questionPage() const { return *m_questionPage; }
+    QuizResultsPage& resultsPage() const { return *m_resultsPage; }
+
+public slots:
+    // "はじめる", however it is reached (Enter in the record's name list too): the set on
+    // the start page from its first question. Nothing while there is none.
+    void start();
 
 signals:
+    // A quiz has begun at its first question, from the start page, from the results
+    // or from startQuiz: from here its answers are one test's.
+    void quizStarted();
     // Each question as it reaches the screen, each answer as it is checked, each page.
     void questionShown();
     void answerChecked(const tamireso::GivenAnswer& answer);
@@ -124,29 +110,30 @@ signals:
     void voiceKeyPressed();
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* createStartPage();
-    QWidget* createQuestionPage();
-    QWidget* createResultsPage();
+    void connectHandlers();
+    void addKeys();
     void showStartPage();
     void begin(const QuizSet& set);
     void showQuestion();
+    void questionDrawn();
     void answer(int given);
-    void showAnswer(const GivenAnswer& given);
     void nextQuestion();
     void showResults();
     void showPage(Page page);
     void say(const std::u16string& text);
     // Esc: out of full screen first, then the end of the test.
     void leave();
-    bool keysGuarded() const;
+    double proportionalScale() const;
     void applyTypeScale();
-    // The type size of a widget at the design's size, grown with the window.
-    template <typename Widget> Widget* sized(Widget* widget, int designPixelSize);
+    void applyTypeScale(double scale);
+    void fitTypeToHeight();
+    int leastHeight() const;
 
     QuizSet m_set;
     const RecitationTable& m_table;
@@ -157,43 +144,24 @@ private:
     std::function<Speaker*()> m_speaker;
     std::unique_ptr<Quiz> m_quiz;
     std::vector<Fact> m_dealt; // what "はじめる" asks: the deal the start page counted
-    bool m_awaitingPaint = false;
-    QTimer m_rightAnswerTimer;
 
     QStackedWidget* m_pages = nullptr;
-    QLabel* m_setName = nullptr;
-    QWidget* m_startExtras = nullptr;
-    QPushButton* m_start = nullptr;
-    QLabel* m_progress = nullptr;
-    QLabel* m_question = nullptr;
-    QLabel* m_equals = nullptr;
-    QuizAnswerField* m_field = nullptr;
-    QLabel* m_answerShown = nullptr;
-    QLabel* m_givenShown = nullptr;
-    QuizMark* m_mark = nullptr;
-    QLabel* m_recitation = nullptr;
-    QPushButton* m_next = nullptr;
-    QuizPad* m_pad = nullptr;
-    QLabel* m_score = nullptr;
-    QLabel* m_totalTime = nullptr;
-    QLabel* m_medianTime = nullptr;
-    QLabel* m_misses = nullptr;
-    QScrollArea* m_missesArea = nullptr;
-    QPushButton* m_retryMisses = nullptr;
-    QPushButton* m_again = nullptr;
-    QPushButton* m_close = nullptr;
-    QLabel* m_status = nullptr;
-    QAction* m_fullScreenAction = nullptr;
+    QuizStartPage* m_startPage = nullptr;
+    QuizQuestionPage* m_questionPage = nullptr;
+    QuizResultsPage* m_resultsPage = nullptr;
+    FittedLabel* m_status = nullptr;
+    QAction* m_leaveKey = nullptr;
+    QAction* m_fullScreenKey = nullptr;
+    QAction* m_voiceKey = nullptr;
+    QAction* m_nextKey = nullptr;  // full screen: Page Down and →
+    QAction* m_blankKey = nullptr; // full screen: B and "."
 
-    std::vector<std::pair<QWidget*, int>> m_typeSizes; // each widget with its design size
-    double m_scale = 1.0;
+    double m_scale = 0;
     bool m_fullScreen = false;
     QRect m_geometryBeforeFullScreen;
-    double m_keysGuardedUntilMs = 0;
     std::function<bool()> m_confirmLeave;
     PointerHider* m_pointerHider = nullptr;
     BlankDisplay* m_blank = nullptr;
-    QList<QAction*> m_fullScreenKeys;
 };
 
 } // namespace tamireso

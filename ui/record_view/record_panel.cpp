@@ -80,13 +80,9 @@ RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder) : QObject(&quiz),
         control->installEventFilter(this);
 
     quiz.setAnswerRecorder(&recorder);
-    // A test begins at its first question's paint: from then on its answers are the
-    // learner's chosen now. もういちど and まちがえたもんだいだけ begin anew with the same name.
-    connect(&quiz, &QuizWindow::questionShown, this, [this] {
-        const Quiz* current = m_quiz.quiz();
-        if (current && current->questionNumber() == 1 && current->answers().empty())
-            m_recorder.startQuiz(learner());
-    });
+    // From the start of a test its answers are the learner's chosen now. もういちど and
+    // まちがえたもんだいだけ begin anew with the same name.
+    connect(&quiz, &QuizWindow::quizStarted, this, [this] { m_recorder.startQuiz(learner()); });
     // The record's problem stays in view until the window closes; the recorder tells
     // each one once, so a window opened later is told what an earlier one was.
     const auto showProblem = [this](const QString& line) { m_quiz.setStatusText(line); };
@@ -176,7 +172,7 @@ bool RecordPanel::eventFilter(QObject* watched, QEvent* event)
             // The list's popup is open: Enter picks the name, as it should.
             if (watched == m_names && m_names->view()->isVisible())
                 return false;
-            m_quiz.startButton()->click();
+            m_quiz.start();
             return true;
         }
     }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "drill/clock.h"
+#include "drill/recitation_table.h"
+#include "ui/quiz_window/type_sizes.h"
+
+#include <QWidget>
+
+#include <cstdint>
+
+class QPushButton;
+class QScrollArea;
+
+namespace tamireso {
+
+class FittedLabel;
+struct QuizResults;
+
+// The test window's last page: the score, the total time, the typical time per
+// answer and the misses, then "まちがえたもんだいだけ" (when there are misses),
+// "もういちど" and "とじる".
+//
+// For a moment after the results appear, keys do nothing here: an Enter still
+// pressed for the last answer, or pressed twice, must not skip the score the child
+// has not yet seen.
+class QuizResultsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr std::int64_t kKeyGuardMs = 1000;
+
+    // table must outlive the page.
+    explicit QuizResultsPage(const RecitationTable& table, QWidget* parent = nullptr);
+
+    void setClock(const Clock& clock) { m_clock = &clock; }
+    void showResults(const QuizResults& results);
+    // The results hold answers: they go before a question is asked again.
+    void clear();
+    // The focus on the first choice: the misses again when there are some.
+    void takeFocus();
+    void applyTypeScale(double scale);
+
+    FittedLabel* scoreLabel() const { return m_score; }
+    FittedLabel* totalTimeLabel() const { return m_totalTime; }
+    FittedLabel* medianTimeLabel() const { return m_medianTime; }
+    FittedLabel* missesLabel() const { return m_misses; }
+    QPushButton* missesButton() const { return m_retryMisses; }
+    QPushButton* againButton() const { return m_again; }
+    QPushButton* closeButton() const { return m_close; }
+
+signals:
+    void missesRequested();
+    void againRequested();
+    void closeRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const RecitationTable& m_table;
+    const Clock* m_clock = &steadyClock();
+    double m_keysGuardedUntilMs = 0;
+    FittedLabel* m_score = nullptr;
+    FittedLabel* m_totalTime = nullptr;
+    FittedLabel* m_medianTime = nullptr;
+    FittedLabel* m_misses = nullptr;
+    QScrollArea* m_missesArea = nullptr;
+    QPushButton* m_retryMisses = nullptr;
+    QPushButton* m_again = nullptr;
+    QPushButton* m_close = nullptr;
+    TypeSizes m_type;
+};
+
+} // namespace tamireso

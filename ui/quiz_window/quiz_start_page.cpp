@@ -1,0 +1,76 @@
+#include "ui/quiz_window/quiz_start_page.h"
+
+#include "quiz/quiz.h"
+#include "ui/common/qt_text.h"
+#include "ui/quiz_window/fitted_label.h"
+#include "ui/quiz_window/held_keys.h"
+#include "ui/quiz_window/page_parts.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+
+namespace tamireso {
+
+namespace {
+
+// Full-width digits and kana may each start a line, so "１０もん" could break as "１" and
+// "０もん": word joiners between its characters keep the count that ends the set's
+// name on one line. A screen reader reads the name without them.
+QString withCountUnbroken(const QString& text)
+{
+    const qsizetype countStarts = text.lastIndexOf(u'　') + 1;
+    if (countStarts == 0)
+        return text;
+    QString joined = text.left(countStarts);
+    for (qsizetype i = countStarts; i < text.size(); ++i) {
+        if (i > countStarts)
+            joined += QChar(0x2060);
+        joined += text.at(i);
+    }
+    return joined;
+}
+
+} // namespace
+
+QuizStartPage::QuizStartPage(QWidget* parent) : QWidget(parent)
+{
+    m_setName = m_type.add(centredLabel(), 28);
+    m_setName->setObjectName(QStringLiteral("QuizSetName"));
+    m_setName->setWordWrap(true);
+    m_extras = new QWidget;
+    m_extras->setObjectName(QStringLiteral("QuizStartExtras"));
+    new QVBoxLayout(m_extras);
+    m_extras->layout()->setContentsMargins(0, 0, 0, 0);
+    m_start = m_type.add(pageButton(QStringLiteral("はじめる")), 28);
+    ignoreHeldKeys(*m_start);
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch(1);
+    layout->addWidget(m_setName);
+    layout->addWidget(m_extras);
+    layout->addWidget(m_start, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    connect(m_start, &QPushButton::clicked, this, &QuizStartPage::startRequested);
+}
+
+void QuizStartPage::showSet(std::u16string_view name, int questionCount)
+{
+    m_canStart = !name.empty() && questionCount > 0;
+    const QString text = name.empty() ? toQString(kNoTableChosen) : toQString(startText(name, questionCount));
+    m_setName->setText(withCountUnbroken(text));
+    m_setName->setAccessibleName(text);
+    m_start->setVisible(m_canStart);
+}
+
+void QuizStartPage::takeFocus()
+{
+    if (m_canStart)
+        m_start->setFocus(Qt::OtherFocusReason);
+}
+
+void QuizStartPage::applyTypeScale(double scale)
+{
+    m_type.apply(scale);
+    m_start->setMinimumWidth(TypeSizes::scaled(160, scale));
+}
+
+} // namespace tamireso
