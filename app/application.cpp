@@ -8,6 +8,7 @@
 #include "paper/japanese_font.h"
 #include "paper/sheets.h"
 #include "record/csv_export.h"
+#include "record/network_filesystem.h"
 #include "record/record_store.h"
 #include "record/recorder.h"
 #include "ui/common/error_report.h"
@@ -132,7 +133,7 @@ int exportRecordWithoutWindow(int& argc, char** argv, const CommandLine& command
 } // namespace
 
 // The sync to the class server, where one is set. Its status line goes to the terminal
-// until the test window shows it.
+// too, for whoever started the program there; the test window shows it on its foot.
 std::unique_ptr<ClassSync> startClassSync(const CommandLine& commandLine, const QSettings& settings, Recorder& recorder)
 {
     QString problem;
@@ -279,6 +280,19 @@ void Application::openQuizWindow(const QuizSet& set)
         recordPanel->setClassViewOpener([settings = m_classSync->settings()](QWidget* over) {
             (new ClassView(settings.server, settings.className, over))->show();
         });
+        // The server's absence on the window's foot, once, until the answers get through.
+        const auto showClassLine = [window = m_quizWindow.data()](const QString& line) {
+            window->setStatusText(line, QuizWindow::StatusPart::Class);
+        };
+        showClassLine(m_classSync->statusLine());
+        connect(m_classSync.get(), &ClassSync::statusChanged, m_quizWindow, showClassLine);
+    } else if (isOnNetworkFilesystem(m_recorder.path())) {
+        // A record on a share is written without WAL, so that it stays whole, but two
+        // PCs writing it at once still wait on each other's locks, which shares keep
+        // badly: a class records into a class server.
+        m_quizWindow->setStatusText(QStringLiteral("きろくは　ネットワークの　フォルダーに　あります。"
+                                                   "クラスで　つかうときは　クラスの　サーバーを　つかってください"),
+                                    QuizWindow::StatusPart::Class);
     }
     m_quizWindow->show();
     // Its "はじめる" takes Enter at once, where no window manager hands over the keys.

@@ -9,13 +9,16 @@
 #include "ui/quiz_window/quiz_start_page.h"
 #include "ui/quiz_window/quiz_window.h"
 #include "ui/drill_window/tform1.h"
+#include "record/record_store.h"
 #include "support/program_rig.h"
 #include "support/window_helpers.h"
 #include "support/window_test_main.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace tamireso;
 using namespace tamireso::testing;
@@ -142,6 +145,40 @@ private slots:
         QCOMPARE(form.label(DisplayLabel::Answer)->text(), "１８");
         form.button(CommandButton::Step)->click();
         QCOMPARE(form.label(DisplayLabel::Question)->text(), "２×８");
+    }
+
+    // A class server that cannot be reached says so on the test window's foot, under
+    // the record's own line, and its line goes once the sync says all is well.
+    void classServersLineShowsInTheTestWindow()
+    {
+        QTemporaryDir folder;
+        CommandLine commandLine = ProgramRig::recordingInto(folder.path());
+        // A socket folder with no server in it: refused at once.
+        commandLine.classServer = "postgresql://pupil@/kuku?host=" + folder.path() + "&connect_timeout=2";
+        commandLine.className = "3ねん1くみ";
+        // An answer waiting to be sent: the sync tries the server only with one.
+        AnswerRow waiting;
+        waiting.learner = "はなこ";
+        waiting.answeredAt = waiting.quizStartedAt = QDateTime::currentDateTimeUtc();
+        waiting.fact = {2, 3};
+        waiting.given = 6;
+        waiting.correct = true;
+        QVERIFY(!RecordStore(commandLine.options.recordFile()).append(waiting));
+        Application application(commandLine,
+                                std::make_unique<QSettings>(folder.filePath("settings.ini"), QSettings::IniFormat));
+        TForm1& form = application.drillWindow();
+        showActive(form);
+        form.quizButton()->click();
+        QuizWindow* quiz = application.quizWindow();
+        QVERIFY(quiz);
+        quiz->setStatusText("きろくできません：れい");
+        QTRY_VERIFY_WITH_TIMEOUT(quiz->statusLine()->text().contains("クラスのサーバーに　つながりません（"), 10000);
+        QVERIFY2(quiz->statusLine()->text().startsWith("きろくできません：れい\nクラスのサーバーに"),
+                 qPrintable(quiz->statusLine()->text()));
+        quiz->setStatusText(QString(), QuizWindow::StatusPart::Class);
+        QCOMPARE(quiz->statusLine()->text(), "きろくできません：れい");
+        quiz->setLeaveConfirmation([] { return true; });
+        quiz->close();
     }
 
     // The test asks what the drill may be showing: while it is open the drill's display

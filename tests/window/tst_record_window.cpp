@@ -42,11 +42,12 @@ const RecitationTable& recitationTable()
     return filled;
 }
 
-QuizSet tableTwo()
+QuizSet tableTwo(OrderButton order = OrderButton::Ascending)
 {
     TableChoices choices;
     choices.singleTable[2] = true;
-    choices.ascending = true;
+    choices.ascending = order == OrderButton::Ascending;
+    choices.random = order == OrderButton::Random;
     return QuizSet::fromChoices(choices);
 }
 
@@ -62,7 +63,8 @@ void write(const QString& path, const QString& learner, int a, int b, bool corre
 
 // The test window with the record's panel, over a record at `path`.
 struct RecordRig {
-    explicit RecordRig(const QString& path) : recorder(path), window(tableTwo(), recitationTable(), nullptr)
+    explicit RecordRig(const QString& path, const QuizSet& set = tableTwo())
+        : recorder(path), window(set, recitationTable(), nullptr)
     {
         panel = new RecordPanel(window, recorder);
     }
@@ -192,6 +194,47 @@ private slots:
         QVERIFY(rig.answer(5));
         QTRY_COMPARE(saved.count(), 2);
         QCOMPARE(queryRecordLearners(path), (QStringList{"じろう, \"J\"", "じろう, \"J\""}));
+    }
+
+    // Each answer is kept with the way its test asked: the order buttons' order, or a
+    // list given as it is.
+    void orderIsKeptWithEachAnswer_data()
+    {
+        QTest::addColumn<OrderButton>("order");
+        QTest::addColumn<bool>("weakFacts");
+        QTest::addColumn<AnswerOrder>("kept");
+        QTest::newRow("のぼり九九") << OrderButton::Ascending << false << AnswerOrder::Ascending;
+        QTest::newRow("くだり九九") << OrderButton::Descending << false << AnswerOrder::Descending;
+        QTest::newRow("バラ九九") << OrderButton::Random << false << AnswerOrder::Random;
+        QTest::newRow("にがてなもんだい") << OrderButton::Ascending << true << AnswerOrder::FixedList;
+    }
+    void orderIsKeptWithEachAnswer()
+    {
+        QFETCH(OrderButton, order);
+        QFETCH(bool, weakFacts);
+        QFETCH(AnswerOrder, kept);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        write(path, "はなこ", 2, 2, false, 900);
+        RecordRig rig(path, tableTwo(order));
+        QVERIFY(rig.show());
+        QTRY_VERIFY(rig.panel->nameBox()->count() > 0);
+        rig.panel->nameBox()->setEditText("はなこ");
+        QSignalSpy saved(&rig.recorder, &Recorder::answersSaved);
+        if (weakFacts)
+            QTest::mouseClick(rig.panel->weakFactsButton(), Qt::LeftButton);
+        else
+            rig.window.startPage().startButton()->click();
+        QTRY_COMPARE(rig.window.page(), QuizWindow::Page::Question);
+        QVERIFY(rig.answer(4));
+        QTRY_COMPARE(saved.count(), 1);
+        std::vector<AnswerOrder> orders;
+        RecordStore store(path);
+        QVERIFY(!store.answers("はなこ", 1, [&](const StoredAnswer& answer) {
+            orders.push_back(answer.order);
+            return true;
+        }));
+        QCOMPARE(orders, std::vector<AnswerOrder>{kept});
     }
 
     void weakFacts_data()

@@ -133,10 +133,17 @@ void QuizWindow::showPage(Page page)
     emit pageChanged(page);
 }
 
-void QuizWindow::setStatusText(const QString& text)
+void QuizWindow::setStatusText(const QString& text, StatusPart part)
 {
-    m_status->setText(text);
-    m_status->setAccessibleName(text);
+    (part == StatusPart::Record ? m_recordStatus : m_classStatus) = text;
+    QStringList lines;
+    for (const QString* line : {&m_recordStatus, &m_classStatus}) {
+        if (!line->isEmpty())
+            lines.append(*line);
+    }
+    const QString shown = lines.join(u'\n');
+    m_status->setText(shown);
+    m_status->setAccessibleName(shown);
 }
 
 void QuizWindow::setClock(const Clock& clock)

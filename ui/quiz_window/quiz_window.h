@@ -64,9 +64,12 @@ public:
 
     // The record's room on the start page, between the set's name and "はじめる".
     QWidget* startPageExtras() const;
-    // One line at the foot of every page, empty until set; it stays until the window
-    // closes.
-    void setStatusText(const QString& text);
+    // The foot of every page, empty until set; what is set stays until the window
+    // closes or its part says otherwise. Two parts, each a line of its own: the
+    // record's (it cannot write, a damaged file moved aside) and the class server's
+    // (it cannot be reached), so that neither hides the other.
+    enum class StatusPart { Record, Class };
+    void setStatusText(const QString& text, StatusPart part = StatusPart::Record);
     FittedLabel* statusLine() const { return m_status; }
 
     // Asked once before a test with answers ends early; true: end it. By default a
@@ -150,6 +153,8 @@ private:
     QuizQuestionPage* m_questionPage = nullptr;
     QuizResultsPage* m_resultsPage = nullptr;
     FittedLabel* m_status = nullptr;
+    QString m_recordStatus;
+    QString m_classStatus;
     QAction* m_leaveKey = nullptr;
     QAction* m_fullScreenKey = nullptr;
     QAction* m_voiceKey = nullptr;

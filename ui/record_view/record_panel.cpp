@@ -18,6 +18,17 @@
 
 namespace tamireso {
 
+AnswerOrder answerOrderOf(QuestionOrder order)
+{
+    switch (order) {
+    case QuestionOrder::Ascending: return AnswerOrder::Ascending;
+    case QuestionOrder::Descending: return AnswerOrder::Descending;
+    case QuestionOrder::Random: return AnswerOrder::Random;
+    case QuestionOrder::FixedList: return AnswerOrder::FixedList;
+    }
+    return AnswerOrder::Unknown;
+}
+
 namespace {
 
 const QString kNoName = QStringLiteral("なし");
@@ -82,7 +93,9 @@ RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder) : QObject(&quiz),
     quiz.setAnswerRecorder(&recorder);
     // From the start of a test its answers are the learner's chosen now. もういちど and
     // まちがえたもんだいだけ begin anew with the same name.
-    connect(&quiz, &QuizWindow::quizStarted, this, [this] { m_recorder.startQuiz(learner()); });
+    // The record keeps how the questions came with each answer.
+    connect(&quiz, &QuizWindow::quizStarted, this,
+            [this] { m_recorder.startQuiz(learner(), answerOrderOf(m_quiz.set().order())); });
     // The record's problem stays in view until the window closes; the recorder tells
     // each one once, so a window opened later is told what an earlier one was.
     const auto showProblem = [this](const QString& line) { m_quiz.setStatusText(line); };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "quiz/quiz_set.h"
+#include "record/progress.h"
+
 #include <QObject>
 #include <QString>
 
@@ -13,7 +16,6 @@ namespace tamireso {
 
 class QuizWindow;
 class Recorder;
-struct Progress;
 
 // The record's part of the test window. On the start page: "なまえ", an editable list
 // of the names used before with none chosen ("なし" a hint in the empty field, and the
@@ -24,6 +26,9 @@ struct Progress;
 // recorder, with the learner chosen when the test began.
 //
 // Enter on the start page starts the test whichever of these has the focus.
+// How a test's questions came, as the record keeps it with each answer.
+AnswerOrder answerOrderOf(QuestionOrder order);
+
 class RecordPanel : public QObject {
     Q_OBJECT
 
