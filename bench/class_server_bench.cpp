@@ -101,7 +101,7 @@ int main(int argc, char** argv)
             return 1;
         }
         const Run run = sendFromPcs(server, database, pcs, std::chrono::seconds(5));
-        const double perSecond = run.answers / run.seconds;
+        const double perSecond = static_cast<double>(run.answers) / run.seconds;
         std::printf("| %d | %.0f | %ld | %.0f |\n", pcs, perSecond, run.failures, perSecond * 4);
         std::fflush(stdout);
     }

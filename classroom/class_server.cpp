@@ -249,7 +249,7 @@ std::optional<ClassProblem> ClassServer::readClassForCsv(const QString& classNam
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     const auto fail = [&] {
-        const ClassProblem problem = classProblemOf(query.lastError());
+        ClassProblem problem = classProblemOf(query.lastError());
         disconnect();
         return problem;
     };

@@ -276,7 +276,7 @@ private slots:
             for (const Answer& answer : answers) {
                 AnswerRow row;
                 row.learner = learner;
-                row.quizStartedAt = start.addSecs(answer.test * 60);
+                row.quizStartedAt = start.addSecs(qint64{answer.test} * 60);
                 row.answeredAt = row.quizStartedAt.addSecs(++step);
                 row.fact = Fact{answer.a, answer.b};
                 row.given = answer.correct ? row.fact.product() : row.fact.product() + 1;

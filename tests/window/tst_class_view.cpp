@@ -110,7 +110,7 @@ private slots:
         const QString path = dir.filePath("class.csv");
         view.setFileChooser([&](const QString& suggested) {
             offered = suggested;
-            return path;
+            return QString(path);
         });
         QSignalSpy exported(&view, &ClassView::exported);
         view.exportButton()->click();
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(view.statusLine()->text(), QDir::toNativeSeparators(path) + " に かきだしました");
 
         const QString notMade = dir.filePath("away.csv");
-        view.setFileChooser([&](const QString&) { return notMade; });
+        view.setFileChooser([&](const QString&) { return QString(notMade); });
         server.problem = ClassProblem{ClassProblem::Kind::NoServer, {}};
         view.exportButton()->click();
         QVERIFY(exported.wait(5000));
