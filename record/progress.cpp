@@ -6,14 +6,7 @@
 
 namespace tamireso {
 
-namespace {
-
-bool rightAndQuick(bool correct, std::int64_t milliseconds)
-{
-    return correct && milliseconds <= kQuickMilliseconds;
-}
-
-std::int64_t median(std::vector<std::int64_t> values)
+std::int64_t medianOf(std::vector<std::int64_t> values)
 {
     if (values.empty())
         return 0;
@@ -25,8 +18,6 @@ std::int64_t median(std::vector<std::int64_t> values)
     const std::int64_t lower = *std::max_element(values.begin(), middle);
     return lower + (*middle - lower) / 2;
 }
-
-} // namespace
 
 void ProgressTally::add(const RecordedAnswer& answer)
 {
@@ -41,7 +32,7 @@ void ProgressTally::add(const RecordedAnswer& answer)
     if (fact.recent.size() == kRecentAnswers)
         fact.recent.erase(fact.recent.begin());
     fact.recent.push_back({answer.correct, answer.milliseconds});
-    const bool good = rightAndQuick(answer.correct, answer.milliseconds);
+    const bool good = isRightAndQuick(answer.correct, answer.milliseconds);
     if (!good)
         fact.lastSlipQuiz = std::max(fact.lastSlipQuiz, answer.quiz);
 
@@ -63,7 +54,7 @@ FactStanding standingOf(std::span<const RecentAnswer> recent, bool knownByTable)
         return FactStanding::Missed;
     const bool lastOnesRightAndQuick =
         std::cmp_equal(recent.size(), kRecentAnswers) && std::ranges::all_of(recent, [](const RecentAnswer& answer) {
-            return rightAndQuick(answer.correct, answer.milliseconds);
+            return isRightAndQuick(answer.correct, answer.milliseconds);
         });
     return lastOnesRightAndQuick || knownByTable ? FactStanding::Known : FactStanding::Shaky;
 }
@@ -88,7 +79,7 @@ Progress ProgressTally::progress() const
             FactFigures& figures = progress.facts.at(a).at(b);
             figures.asked = static_cast<int>(fact.times.size());
             figures.right = fact.right;
-            figures.medianMilliseconds = median(fact.times);
+            figures.medianMilliseconds = medianOf(fact.times);
             // A test that passed the table had no slip in it, so a slip in that test
             // or later is later than the pass.
             const bool knownByTable = b >= 1 && lastPassed.at(a) >= 0 && fact.lastSlipQuiz < lastPassed.at(a);

@@ -19,6 +19,16 @@ namespace tamireso {
 inline constexpr int kRecentAnswers = 3;
 inline constexpr std::int64_t kQuickMilliseconds = 3000;
 
+// Right within kQuickMilliseconds: the record's one line between recalled and worked
+// out, for the grid's colours, a table's mark and the chart's すらすら alike.
+constexpr bool isRightAndQuick(bool correct, std::int64_t milliseconds)
+{
+    return correct && milliseconds <= kQuickMilliseconds;
+}
+
+// The middle of `values`, the mean of the two middle ones for an even count; 0 for none.
+std::int64_t medianOf(std::vector<std::int64_t> values);
+
 // One answer of the learner's record. Answers with the same `quiz` were given in one
 // test; the store numbers the tests as it reads them.
 struct RecordedAnswer {

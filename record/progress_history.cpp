@@ -8,27 +8,6 @@ namespace tamireso {
 
 namespace {
 
-// The same rule as the grid's green (FactStanding::Known): each of the last three
-// answers right within 3 s. Three seconds is the record's one line between recalled and
-// worked out, also the limit for passing a table; a chart that drew the line elsewhere
-// would show a child fluent on days the grid showed the fact yellow.
-bool rightAndQuick(const RecordedAnswer& answer)
-{
-    return answer.correct && answer.milliseconds <= kQuickMilliseconds;
-}
-
-std::int64_t median(std::vector<std::int64_t>& values)
-{
-    if (values.empty())
-        return 0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    if (values.size() % 2 == 1)
-        return *middle;
-    const std::int64_t lower = *std::max_element(values.begin(), middle);
-    return lower + (*middle - lower) / 2;
-}
-
 // A fact's latest answers as a count of right-and-quick ones in a row, newest last: the
 // fact is fluent once that run reaches kRecentAnswers, and a slow or wrong answer ends it.
 struct Streak {
@@ -65,10 +44,12 @@ std::vector<DayFigures> progressHistory(std::span<const DatedAnswer> answers)
                               static_cast<std::size_t>(answer.fact.multiplier);
             Streak& streak = streaks.at(fact);
             const bool wasFluent = streak.fluent();
-            streak.rightAndQuick = rightAndQuick(answer) ? streak.rightAndQuick + 1 : 0;
+            // The grid's own rule for green, so that the chart never shows a child
+            // fluent on a day the grid showed the fact yellow.
+            streak.rightAndQuick = isRightAndQuick(answer.correct, answer.milliseconds) ? streak.rightAndQuick + 1 : 0;
             fluent += (streak.fluent() ? 1 : 0) - (wasFluent ? 1 : 0);
         }
-        figures.medianMilliseconds = median(times);
+        figures.medianMilliseconds = medianOf(times);
         figures.fluentFacts = fluent;
         history.push_back(figures);
     }
