@@ -4,6 +4,7 @@
 // and who has not answered this week; and the view itself, from its creation to its
 // first paint with the class in it (on Qt's offscreen platform unless another is set).
 
+#include "bench/median.h"
 #include "classroom/class_report.h"
 #include "classroom/class_server.h"
 #include "ui/class_view/class_view.h"
@@ -21,16 +22,11 @@
 #include <vector>
 
 using namespace tamireso;
+using bench::median;
 
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-double median(std::vector<double> values)
-{
-    std::ranges::sort(values);
-    return values.at(values.size() / 2);
-}
 
 } // namespace
 
