@@ -64,8 +64,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: class_view_picture OUT.png\n");
+    // A second argument gives the view's size, e.g. 1700x330 for a column a fact.
+    const QStringList size = argc == 3 ? QString::fromLocal8Bit(argv[2]).split(u'x') : QStringList{"640", "330"};
+    if ((argc != 2 && argc != 3) || size.size() != 2) {
+        std::fprintf(stderr, "usage: class_view_picture OUT.png [WIDTHxHEIGHT]\n");
         return 2;
     }
     preferJapaneseFont();
@@ -77,7 +79,7 @@ int main(int argc, char** argv)
                    QStringLiteral("3ねん1くみ"));
     view.setAttribute(Qt::WA_DeleteOnClose, false);
     QSignalSpy loaded(&view, &ClassView::loaded);
-    view.resize(640, 330);
+    view.resize(size.at(0).toInt(), size.at(1).toInt());
     view.show();
     if (loaded.isEmpty() && !loaded.wait(5000))
         return 1;

@@ -80,6 +80,37 @@ private slots:
         QCOMPARE(view.statusLine()->text(), QString());
     }
 
+    // Wide enough, as full screen on a projector, the view has a column a fact; back at
+    // its own size, a column a table again. Colours and words follow the child's grid.
+    void aWideViewShowsEachFact()
+    {
+        StandIn server;
+        ClassView view(server.reader(), "3ねん1くみ");
+        view.setAttribute(Qt::WA_DeleteOnClose, false);
+        QSignalSpy loaded(&view, &ClassView::loaded);
+        view.show();
+        QVERIFY(loaded.wait(5000));
+        QVERIFY(!view.showsFacts());
+        view.resize(1920, 1080);
+        QTRY_VERIFY(view.showsFacts());
+        QTableWidget* grid = view.grid();
+        QCOMPARE(grid->columnCount(), 101);
+        QCOMPARE(grid->rowCount(), 2);
+        const int sevenEight = 1 + 7 * 10 + 8;
+        QCOMPARE(grid->item(1, sevenEight)->background().color(), standingColour(FactStanding::Missed));
+        QCOMPARE(grid->item(1, sevenEight)->data(Qt::AccessibleTextRole).toString(), "はなこ　７×８　まちがえた");
+        QCOMPARE(grid->item(1, sevenEight - 1)->background().color(), standingColour(FactStanding::NotAsked));
+        QCOMPARE(grid->item(0, sevenEight)->background().color(), standingColour(FactStanding::Shaky));
+        QCOMPARE(grid->horizontalHeaderItem(sevenEight)->data(Qt::AccessibleTextRole).toString(), "７×８");
+        // Every fact's column whole on the screen: none hidden past the edge.
+        const int lastRight = grid->columnViewportPosition(100) + grid->columnWidth(100);
+        QVERIFY2(lastRight <= grid->viewport()->width(), qPrintable(QString::number(lastRight)));
+        view.resize(720, 560);
+        QTRY_VERIFY(!view.showsFacts());
+        QCOMPARE(grid->columnCount(), 11);
+        QCOMPARE(grid->item(1, 8)->data(Qt::AccessibleTextRole).toString(), "はなこ　７のだん　まちがえた");
+    }
+
     // The server away: the line says why, and what was shown stays.
     void serverAwayIsSaidAndThePictureStays()
     {

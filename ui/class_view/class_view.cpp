@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -34,10 +35,13 @@ QString factText(const Fact& fact)
     return number(fact.multiplicand) + u'×' + number(fact.multiplier);
 }
 
-// The column of table n: the name first, then ０ to ９ as the child's own grid runs.
-int columnOfTable(int table)
+constexpr int kFactCount = 100;
+
+// The fact of a column where there is one a fact: the name first, then ０×０ to ９×９
+// as the child's own grid runs.
+Fact factOfColumn(int column)
 {
-    return table + 1;
+    return {(column - 1) / 10, (column - 1) % 10};
 }
 
 QTableWidgetItem* readOnlyItem(const QString& text)
@@ -72,24 +76,15 @@ ClassView::ClassView(Source source, const QString& className, QWidget* parent)
     setWindowTitle(QStringLiteral("クラスのきろく　%1").arg(className));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    m_grid = new QTableWidget(0, 11, this);
+    m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("ClassGrid"));
-    m_grid->setAccessibleName(QStringLiteral("クラスの　こどもと　だん"));
-    m_grid->setHorizontalHeaderItem(kNameColumn, new QTableWidgetItem(QStringLiteral("なまえ")));
-    for (int table = 0; table <= 9; ++table) {
-        auto* header = new QTableWidgetItem(number(table));
-        header->setToolTip(QStringLiteral("%1のだん").arg(number(table)));
-        header->setData(Qt::AccessibleTextRole, QStringLiteral("%1のだん").arg(number(table)));
-        m_grid->setHorizontalHeaderItem(columnOfTable(table), header);
-    }
+    setColumns(false);
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setTextElideMode(Qt::ElideRight);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_grid->horizontalHeader()->setDefaultSectionSize(40);
-    m_grid->setColumnWidth(kNameColumn, 160);
     // A child's row, by a click or by Enter, opens the child's own grid (not by the
     // view's "activated", which a double click would send after two clicks).
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { openChild(row); });
@@ -179,25 +174,7 @@ void ClassView::showReading(const Reading& reading)
     m_report = reading.report;
     m_status->setText(m_report.children.empty() ? QStringLiteral("このクラスには　まだ　こたえが　ありません")
                                                 : QString());
-    m_grid->setRowCount(static_cast<int>(m_report.children.size()));
-    for (int row = 0; row < m_grid->rowCount(); ++row) {
-        const ClassChild& child = m_report.children.at(static_cast<std::size_t>(row));
-        const QString name = learnerCaption(child.name);
-        QTableWidgetItem* nameItem = readOnlyItem(name);
-        nameItem->setToolTip(name);
-        m_grid->setItem(row, kNameColumn, nameItem);
-        for (int table = 0; table <= 9; ++table) {
-            const FactStanding standing = tableStanding(child.progress, table);
-            QTableWidgetItem* item = readOnlyItem(QString());
-            // Not selectable: a chosen row marks its name and keeps its colours.
-            item->setFlags(Qt::ItemIsEnabled);
-            item->setBackground(standingColour(standing));
-            const QString said = QStringLiteral("%1　%2のだん　%3").arg(name, number(table), standingWord(standing));
-            item->setData(Qt::AccessibleTextRole, said);
-            item->setToolTip(said);
-            m_grid->setItem(row, columnOfTable(table), item);
-        }
-    }
+    fillRows();
     QStringList weakest;
     for (const Fact& fact : m_report.weakestFacts)
         weakest.append(factText(fact));
@@ -243,6 +220,66 @@ void ClassView::exportCsv()
             m_status->setText(said);
             emit exported();
         });
+}
+
+void ClassView::setColumns(bool facts)
+{
+    m_showsFacts = facts;
+    m_grid->setColumnCount(1 + (facts ? kFactCount : 10));
+    m_grid->setAccessibleName(facts ? QStringLiteral("クラスの　こどもと　もんだい")
+                                    : QStringLiteral("クラスの　こどもと　だん"));
+    m_grid->setHorizontalHeaderItem(kNameColumn, new QTableWidgetItem(QStringLiteral("なまえ")));
+    for (int column = 1; column < m_grid->columnCount(); ++column) {
+        // A fact's column is too narrow for "７×８": it shows the multiplier, and each
+        // table's ０ starts a run of ten.
+        const QString said =
+            facts ? factText(factOfColumn(column)) : QStringLiteral("%1のだん").arg(number(column - 1));
+        auto* header = new QTableWidgetItem(number(facts ? factOfColumn(column).multiplier : column - 1));
+        header->setToolTip(said);
+        header->setData(Qt::AccessibleTextRole, said);
+        m_grid->setHorizontalHeaderItem(column, header);
+    }
+    m_grid->horizontalHeader()->setMinimumSectionSize(kFactColumnWidth);
+    m_grid->setColumnWidth(kNameColumn, 160);
+    for (int column = 1; column < m_grid->columnCount(); ++column)
+        m_grid->setColumnWidth(column, facts ? kFactColumnWidth : 40);
+    fillRows();
+}
+
+void ClassView::fillRows()
+{
+    m_grid->setRowCount(static_cast<int>(m_report.children.size()));
+    for (int row = 0; row < m_grid->rowCount(); ++row) {
+        const ClassChild& child = m_report.children.at(static_cast<std::size_t>(row));
+        const QString name = learnerCaption(child.name);
+        QTableWidgetItem* nameItem = readOnlyItem(name);
+        nameItem->setToolTip(name);
+        m_grid->setItem(row, kNameColumn, nameItem);
+        for (int column = 1; column < m_grid->columnCount(); ++column) {
+            const FactStanding standing = m_showsFacts ? child.progress[factOfColumn(column)].standing
+                                                       : tableStanding(child.progress, column - 1);
+            const QString what =
+                m_showsFacts ? factText(factOfColumn(column)) : QStringLiteral("%1のだん").arg(number(column - 1));
+            QTableWidgetItem* item = readOnlyItem(QString());
+            // Not selectable: a chosen row marks its name and keeps its colours.
+            item->setFlags(Qt::ItemIsEnabled);
+            item->setBackground(standingColour(standing));
+            const QString said = QStringLiteral("%1　%2　%3").arg(name, what, standingWord(standing));
+            item->setData(Qt::AccessibleTextRole, said);
+            item->setToolTip(said);
+            m_grid->setItem(row, column, item);
+        }
+    }
+}
+
+void ClassView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // What the grid has beside the names, with room for its frame and a scroll bar.
+    const int room = m_grid->width() - 160 - 2 * m_grid->frameWidth() - m_grid->verticalScrollBar()->sizeHint().width();
+    const bool facts = room >= kFactCount * kFactColumnWidth;
+    if (facts != m_showsFacts)
+        setColumns(facts);
 }
 
 bool ClassView::eventFilter(QObject* watched, QEvent* event)

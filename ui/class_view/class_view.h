@@ -16,7 +16,9 @@ class QTableWidget;
 namespace tamireso {
 
 // "クラスのきろく": the teacher's view of a class on the class server. One row a child,
-// one column a table, each cell coloured as the child's own record colours that table;
+// one column a table, or where the view is wide enough (full screen on a projector or
+// a large display) one column a fact, each cell coloured as the child's own record
+// colours that table or fact;
 // a child's row opens the child's own grid. Beside it the facts the class finds
 // hardest and the children who have not answered this week. The class is read off the
 // window's thread; meanwhile the view says it is reading, and a server that cannot be
@@ -43,6 +45,10 @@ public:
     void reload();
 
     const ClassReport& report() const { return m_report; }
+    // One column a fact rather than a table: the view is wide enough for each fact's
+    // column to be kFactColumnWidth wide.
+    bool showsFacts() const { return m_showsFacts; }
+    static constexpr int kFactColumnWidth = 14;
     QTableWidget* grid() const { return m_grid; }
     QLabel* statusLine() const { return m_status; }
     QLabel* weakestLine() const { return m_weakest; }
@@ -68,7 +74,11 @@ private:
         ClassReport report;
     };
     void showReading(const Reading& reading);
+    // The columns for tables or for facts, with their headers, and the children's rows.
+    void setColumns(bool facts);
+    void fillRows();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     void exportCsv();
     // Runs `work` on a thread of its own, then `done` on the window's thread with what
@@ -80,6 +90,7 @@ private:
     QString m_className;
     ClassReport m_report;
     bool m_reading = false;
+    bool m_showsFacts = false;
     bool m_exporting = false;
     std::function<QString(const QString&)> m_chooseFile;
     QTableWidget* m_grid = nullptr;
