@@ -15,8 +15,11 @@ std::optional<QString> japaneseFontFamily()
     const QStringList preferred{QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Yu Gothic UI"),
                                 QStringLiteral("Meiryo UI"),        QStringLiteral("Hiragino Sans"),
                                 QStringLiteral("IPAexGothic"),      QStringLiteral("IPAGothic")};
-    const auto known =
-        std::ranges::find_if(preferred, [](const QString& family) { return QFontDatabase::hasFamily(family); });
+    // Looked up in the list of families rather than by hasFamily(), which first asks
+    // fontconfig for an alias of each name, a millisecond at the program's start.
+    const QStringList installed = QFontDatabase::families();
+    const auto known = std::ranges::find_if(
+        preferred, [&installed](const QString& family) { return installed.contains(family, Qt::CaseInsensitive); });
     if (known != preferred.end())
         return *known;
     const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
