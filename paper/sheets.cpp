@@ -244,17 +244,26 @@ std::optional<QString> writeSheetsPdf(const SheetRequest& request, const QString
     if (sheets.kind == SheetKind::Kuku && sheets.kuku.empty())
         return QStringLiteral("no table chosen");
 
+    const QString title =
+        sheets.kind == SheetKind::Kuku ? QStringLiteral("九九　") + sheets.title : QStringLiteral("ひゃくますけいさん");
+    return writePdf(path, title, [&](QPagedPaintDevice& device) {
+        return paintSheets(device, request.paper, sheets, table, *family);
+    });
+}
+
+std::optional<QString> writePdf(const QString& path, const QString& title,
+                                const std::function<bool(QPagedPaintDevice&)>& paint)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("cannot write '%1': %2").arg(path, file.errorString());
     {
         QPdfWriter writer(&file);
-        writer.setTitle(sheets.kind == SheetKind::Kuku ? QStringLiteral("九九　") + sheets.title
-                                                       : QStringLiteral("ひゃくますけいさん"));
+        writer.setTitle(title);
         writer.setCreator(QStringLiteral("Tamireso"));
         // 600 dots an inch is finer than any line or letter on the sheet.
         writer.setResolution(600);
-        if (!paintSheets(writer, request.paper, sheets, table, *family))
+        if (!paint(writer))
             return QStringLiteral("cannot write '%1'").arg(path);
     }
     if (!file.commit())
