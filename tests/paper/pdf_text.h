@@ -32,6 +32,14 @@ inline QStringList pagesOf(const QString& pdf, bool layout = false)
     return pages;
 }
 
+// A text without its spaces, to find a line of the page in what pdftotext read: it
+// breaks a line at each ideographic space and puts each text it meets on its own line.
+inline QString squeezed(QString text)
+{
+    text.removeIf([](QChar c) { return c.isSpace(); });
+    return text;
+}
+
 // Why the fonts of `pdf` are not all embedded as real fonts (a Type 3 font is glyphs
 // drawn as pictures); empty when they are.
 inline QString fontProblem(const QString& pdf)

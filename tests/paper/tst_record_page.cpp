@@ -68,7 +68,7 @@ private slots:
     {
         QTest::addColumn<PaperSize>("paper");
         QTest::addColumn<QString>("size");
-        QTest::newRow("A4") << PaperSize::A4 << "595.276 x 841.89 pts (A4)";
+        QTest::newRow("A4") << PaperSize::A4 << "595 x 842 pts (A4)";
         QTest::newRow("Letter") << PaperSize::Letter << "612 x 792 pts (letter)";
     }
     void onePageOfRealFonts()
@@ -89,7 +89,7 @@ private slots:
     {
         const QString pdf = write(hanako(PaperSize::A4));
         QVERIFY(!pdf.isEmpty());
-        const QString page = pagesOf(pdf).value(0);
+        const QString page = squeezed(pagesOf(pdf).value(0));
         // Every fact of the grid, each once.
         for (int a = 0; a <= 9; ++a) {
             for (int b = 0; b <= 9; ++b) {
@@ -111,7 +111,7 @@ private slots:
                  QStringLiteral("６×９＝５４"),
                  QStringLiteral("７×８を　５４と　こたえた（３かい）。ただしくは　５６"),
              })
-            QVERIFY2(page.contains(words), qPrintable(words + u'\n' + page));
+            QVERIFY2(page.contains(squeezed(words)), qPrintable(words + u'\n' + page));
         QCOMPARE(page.count(QStringLiteral("◎")), 2); // the 2 table's, and the key's
     }
 
@@ -121,12 +121,12 @@ private slots:
         request.printedOn = QDate(2026, 12, 18);
         const QString pdf = write(request);
         QVERIFY(!pdf.isEmpty());
-        const QString page = pagesOf(pdf).value(0);
+        const QString page = squeezed(pagesOf(pdf).value(0));
         for (const QString& words :
              {QStringLiteral("なまえ　なし　の　きろく"), QStringLiteral("まだ　きろくが　ありません"),
               QStringLiteral("まだ　ありません"),
               QStringLiteral("おなじ　まちがいを　２かい　いじょう　した　もんだいは　ありません")})
-            QVERIFY2(page.contains(words), qPrintable(words + u'\n' + page));
+            QVERIFY2(page.contains(squeezed(words)), qPrintable(words + u'\n' + page));
     }
 
     void aFileThatCannotBeWritten()

@@ -1,5 +1,6 @@
 #include "app/class_settings.h"
 #include "app/command_line.h"
+#include "paper/pdf_text.h"
 #include "record/record_store.h"
 
 #include <QFile>
@@ -494,7 +495,7 @@ private slots:
         QVERIFY(text.waitForFinished(10000));
         const QString sheet = QString::fromUtf8(text.readAllStandardOutput());
         if (arguments.contains("record")) {
-            QVERIFY2(sheet.contains(QStringLiteral("はなこ　の　きろく")), qPrintable(sheet));
+            QVERIFY2(testing::squeezed(sheet).contains(QStringLiteral("はなこのきろく")), qPrintable(sheet));
             QVERIFY2(sheet.contains(QStringLiteral("７×８＝５６")), qPrintable(sheet));
             return;
         }

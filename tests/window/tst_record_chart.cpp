@@ -163,9 +163,9 @@ private slots:
         const bool written = QFile::exists(dir.filePath(file));
         QCOMPARE(written, !file.contains('/'));
         if (written) {
-            const QString page = pagesOf(dir.filePath(file)).value(0);
-            QVERIFY2(page.contains("はなこ　の　きろく"), qPrintable(page));
-            QVERIFY2(page.contains("７×８を　５４と　こたえた（２かい）。ただしくは　５６"), qPrintable(page));
+            const QString page = squeezed(pagesOf(dir.filePath(file)).value(0));
+            QVERIFY2(page.contains("はなこのきろく"), qPrintable(page));
+            QVERIFY2(page.contains("７×８を５４とこたえた（２かい）。ただしくは５６"), qPrintable(page));
         }
         // Usable as before.
         QVERIFY(view->exportButton()->isEnabled());
@@ -190,14 +190,14 @@ private slots:
         QVERIFY2(sheets->line()->text().startsWith("ＰＤＦに　しました："), qPrintable(sheets->line()->text()));
         const QStringList pages = pagesOf(kukuPdf);
         QVERIFY(pages.size() >= 2); // the sheet, then its answers
-        QVERIFY2(pages.constFirst().contains("九九"), qPrintable(pages.constFirst()));
-        QVERIFY2(pages.constLast().startsWith("こたえ"), qPrintable(pages.constLast()));
+        QVERIFY2(squeezed(pages.constFirst()).startsWith("九九"), qPrintable(pages.constFirst()));
+        QVERIFY2(squeezed(pages.constLast()).startsWith("こたえ九九"), qPrintable(pages.constLast()));
 
         const QString gridPdf = rig.folder.filePath("grid.pdf");
         sheets->gridButton()->setFileChooser([&](const QString&) { return gridPdf; });
         sheets->gridButton()->pdfAction()->trigger();
         QCOMPARE(pagesOf(gridPdf).size(), 2);
-        QVERIFY(pagesOf(gridPdf).constFirst().contains("ひゃくますけいさん"));
+        QVERIFY(squeezed(pagesOf(gridPdf).constFirst()).contains("ひゃくますけいさん"));
         quiz->close();
     }
 };
