@@ -143,7 +143,9 @@ int main(int argc, char* argv[])
         const std::array<double, 5> run_figures{dayed, built - dayed, given - before, drawn - given,
                                                 drawn - (before - built)};
         if (run == 0) {
-            std::printf("first run (fonts and Qt Charts loaded): %.1f ms in all\n", run_figures[4]);
+            std::printf("first run (fonts and Qt Charts loaded): %.1f ms in all: days %.1f, history %.1f, "
+                        "chart given it %.1f, drawn %.1f\n",
+                        run_figures[4], run_figures[0], run_figures[1], run_figures[2], run_figures[3]);
             continue;
         }
         for (std::size_t i = 0; i < figures.size(); ++i)

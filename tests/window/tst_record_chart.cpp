@@ -1,6 +1,6 @@
 // "グラフ" and "いんさつ" on the きろく view, and the sheets' "いんさつ" on the test
 // window's start page. The program starts without Qt Charts or Qt Print Support mapped;
-// the chart's plug-in comes at the first "グラフ", beside this test as beside the
+// the chart's plug-in comes with the きろく view, beside this test as beside the
 // program, and its table is reached by the keys. The learner's page and the sheets go
 // into a PDF through the save dialog's stand-in, and a file that cannot be written says
 // so and leaves the window usable.
@@ -68,16 +68,16 @@ private slots:
         QVERIFY(!mapped("tamireso_chart"));
     }
 
-    void theChartComesAtTheFirstPressAndItsTableByTheKeys()
+    void theChartAndItsTableByTheKeys()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("record.sqlite");
         writeHanako(path);
         Recorder recorder(path);
+        QVERIFY(!mapped("libQt6Charts"));
         auto* view = new RecordView(recorder, "はなこ", nullptr);
         showActive(*view);
         QTRY_VERIFY(view->isLoaded());
-        QVERIFY(!mapped("libQt6Charts"));
 
         QPushButton* chartButton = view->report()->chartButton();
         QCOMPARE(chartButton->accessibleName(), "ひごとの　グラフ");
@@ -115,13 +115,33 @@ private slots:
         view->close();
     }
 
-    void aNewLearnersChartSaysThereIsNothingYet()
+    // A new learner, and one whose answers were removed after the view had read them
+    // ahead: the chart says there is nothing yet.
+    void aChartWithNothingYet_data()
     {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("a new learner") << false;
+        QTest::newRow("a learner removed while the view is open") << true;
+    }
+    void aChartWithNothingYet()
+    {
+        QFETCH(bool, removed);
         QTemporaryDir dir;
-        Recorder recorder(dir.filePath("record.sqlite"));
-        auto* view = new RecordView(recorder, "じろう", nullptr);
+        const QString path = dir.filePath("record.sqlite");
+        if (removed)
+            writeHanako(path);
+        Recorder recorder(path);
+        QSignalSpy read(&recorder, &Recorder::reportRead);
+        auto* view = new RecordView(recorder, "はなこ", nullptr);
         showActive(*view);
         QTRY_VERIFY(view->isLoaded());
+        if (removed) {
+            // The report read ahead first, then the answers gone.
+            QTRY_COMPARE(read.size(), 1);
+            QSignalSpy gone(&recorder, &Recorder::learnerRemoved);
+            recorder.removeLearner("はなこ");
+            QTRY_COMPARE(gone.size(), 1);
+        }
         view->report()->chartButton()->click();
         QTRY_VERIFY(view->report()->chartWindow());
         bool saysSo = false;

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QDate>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tamireso {
@@ -30,18 +31,50 @@ RecordReport::RecordReport(Recorder& recorder, QWidget& view, std::function<QStr
             m_say(line);
     });
     connect(&m_recorder, &Recorder::reportRead, this, &RecordReport::arrived);
+    // Once the grid is in (its reading comes first on the record's thread), the report
+    // is read ahead and the chart's plug-in loaded while the view is looked at: a press
+    // on "グラフ" then only builds and draws the chart, where a long record would
+    // otherwise take a third of a second to read first.
+    connect(&m_recorder, &Recorder::progressRead, this, [this](const QString& whose) {
+        if (whose == m_learner() && !m_ready && !m_reading)
+            ask(std::nullopt);
+    });
+    // A learner renamed, joined or removed has another report.
+    const auto forget = [this] { m_ready.reset(); };
+    connect(&m_recorder, &Recorder::learnerRenamed, this, forget);
+    connect(&m_recorder, &Recorder::learnerRemoved, this, forget);
 }
 
-void RecordReport::ask(Wanted wanted)
+void RecordReport::ask(std::optional<Wanted> wanted)
 {
-    m_wanted = wanted;
-    m_askedFor = m_learner();
-    m_recorder.readReport(m_askedFor);
+    if (wanted)
+        m_wanted = wanted;
+    const QString learner = m_learner();
+    if (m_ready && m_ready->learner == learner) {
+        arrived(learner, m_ready->report, {});
+        return;
+    }
+    if (m_reading && m_readingFor == learner)
+        return; // on its way
+    m_reading = true;
+    m_readingFor = learner;
+    m_recorder.readReport(learner);
 }
 
 void RecordReport::arrived(const QString& learner, const LearnerReport& report, const QString& problem)
 {
-    if (!m_wanted || learner != m_askedFor)
+    if (m_reading && learner == m_readingFor) {
+        m_reading = false;
+        if (problem.isEmpty())
+            m_ready = Ready{learner, report};
+        if (!m_wanted) {
+            QTimer::singleShot(0, this, [] {
+                QString why; // said at the press, if it comes
+                chartFactory(&why);
+            });
+        }
+    }
+    if (!m_wanted || learner != m_learner())
         return;
     const Wanted wanted = *m_wanted;
     m_wanted.reset();

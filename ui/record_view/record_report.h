@@ -38,7 +38,8 @@ public:
 
 private:
     enum class Wanted { Chart, Printer, Pdf };
-    void ask(Wanted wanted);
+    // The learner's report, then what is wanted with it; nullopt reads it ahead.
+    void ask(std::optional<Wanted> wanted);
     void arrived(const QString& learner, const LearnerReport& report, const QString& problem);
     void openChart(const QString& learner, const LearnerReport& report);
 
@@ -50,7 +51,15 @@ private:
     PrintButton* m_print = nullptr;
     QPointer<QWidget> m_chartWindow;
     std::optional<Wanted> m_wanted; // what waits for the report, at most one thing
-    QString m_askedFor;
+    bool m_reading = false; // a report is on its way, of:
+    QString m_readingFor;
+    struct Ready {
+        QString learner;
+        LearnerReport report;
+    };
+    // The last report read: no answer is given while the view is open, so it stays true
+    // until the learner is renamed or removed.
+    std::optional<Ready> m_ready;
 };
 
 } // namespace tamireso
