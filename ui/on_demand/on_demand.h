@@ -1,9 +1,9 @@
 #pragma once
 
 // What the windows open only when asked: the chart of a learner's weeks (Qt Charts) and
-// the print dialog (Qt Print Support). Each lives in a plug-in of its own, loaded at the
-// first press, so that a program that never shows a chart or prints maps neither
-// library and starts as quickly as without them. This header is all the program and
+// the print dialog (Qt Print Support). Each lives in a plug-in of its own, loaded only by
+// the window that needs it, so that the program maps neither library at its start and
+// starts as quickly as without them. This header is all the program and
 // the plug-ins share.
 
 #include "paper/sheet_layout.h"

@@ -2,9 +2,9 @@
 
 // The きろく view's two looks beyond the grid: "グラフ" opens the learner's weeks as
 // charts and as a table in a window of their own, and "いんさつ" prints the learner's
-// page for a parent. Both first read the learner's report on the recorder's thread;
-// the chart comes from its plug-in at the first press, so that the program's start
-// never loads Qt Charts.
+// page for a parent. Both need the learner's report, read ahead on the recorder's
+// thread once the grid is in; the chart comes from its plug-in, loaded meanwhile, so
+// that the program's start never loads Qt Charts.
 
 #include "record/learner_report.h"
 #include "ui/on_demand/print_button.h"
