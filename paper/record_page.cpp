@@ -2,9 +2,10 @@
 
 #include "drill/recitation_table.h"
 #include "paper/japanese_font.h"
+#include "paper/mm_painter.h"
 #include "paper/sheets.h"
 
-#include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -18,7 +19,6 @@ namespace tamireso {
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
 constexpr double kMarginMm = 14;
 constexpr double kCellWidthMm = 15;
 constexpr double kCellHeightMm = 7;
@@ -29,13 +29,7 @@ constexpr int kWeakestShown = 8;
 
 QString fullWidth(std::int64_t value)
 {
-    const std::u16string digits = fullWidthNumber(static_cast<int>(value));
-    return QString(reinterpret_cast<const QChar*>(digits.data()), static_cast<qsizetype>(digits.size()));
-}
-
-QString fromU16(std::u16string_view text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    return fullWidthText(static_cast<int>(value));
 }
 
 QString factText(const Fact& fact)
@@ -79,11 +73,10 @@ StandingPrint standingPrint(FactStanding standing)
     return {Qt::white, {}};
 }
 
-class RecordPainter {
+class RecordPainter : MmPainter {
 public:
     RecordPainter(QPainter& painter, const RecordPageRequest& request, const QString& family)
-        : m_painter(painter), m_request(request), m_family(family),
-          m_dotsPerMm(painter.device()->logicalDpiX() / kMmPerInch),
+        : MmPainter(painter, family), m_painter(painter), m_request(request),
           m_width(paperSizeMm(request.paper).width() - 2 * kMarginMm)
     {
         fillRecitationTable(m_table);
@@ -104,27 +97,9 @@ public:
     }
 
 private:
-    QRectF dots(const QRectF& mm) const
-    {
-        return QRectF(mm.x() * m_dotsPerMm, mm.y() * m_dotsPerMm, mm.width() * m_dotsPerMm, mm.height() * m_dotsPerMm);
-    }
-    QPointF dots(double x, double y) const { return QPointF(x * m_dotsPerMm, y * m_dotsPerMm); }
-    QFont font(double points, bool bold = false) const
-    {
-        QFont font(m_family);
-        font.setPointSizeF(points);
-        font.setBold(bold);
-        return font;
-    }
-    void text(const QRectF& mm, int flags, const QString& text, const QFont& font)
-    {
-        m_painter.setFont(font);
-        m_painter.setPen(Qt::black);
-        m_painter.drawText(dots(mm), flags, text);
-    }
     void pen(const QColor& colour, double widthMm)
     {
-        m_painter.setPen(QPen(colour, widthMm * m_dotsPerMm, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        m_painter.setPen(QPen(colour, widthMm * dotsPerMm(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
     double heading(double y, const QString& words)
     {
@@ -139,8 +114,6 @@ private:
 
     QPainter& m_painter;
     const RecordPageRequest& m_request;
-    QString m_family;
-    double m_dotsPerMm;
     double m_width;
     RecitationTable m_table;
 };
@@ -237,7 +210,7 @@ double RecordPainter::chart(double top)
             if (!first && (figures.day - lastDay).count() == 1)
                 m_painter.drawLine(last, point);
             if (days <= 62)
-                m_painter.drawEllipse(point, 0.6 * m_dotsPerMm, 0.6 * m_dotsPerMm);
+                m_painter.drawEllipse(point, 0.6 * dotsPerMm(), 0.6 * dotsPerMm());
             last = point;
             lastDay = figures.day;
             first = false;
@@ -264,7 +237,7 @@ double RecordPainter::chart(double top)
         m_painter.setPen(Qt::NoPen);
         m_painter.setBrush(colour);
         m_painter.drawRect(dots(QRectF(x, keyY + 1, 5, 2.5)));
-        const double width = words.size() * 2.6 + 4;
+        const double width = QFontMetricsF(scale, m_painter.device()).horizontalAdvance(words) / dotsPerMm() + 1;
         text(QRectF(x + 6, keyY, width, 4.5), Qt::AlignLeft | Qt::AlignVCenter, words, scale);
         x += 6 + width + 4;
     }
@@ -286,8 +259,8 @@ double RecordPainter::weakest(double top)
         const FactFigures& figures = progress[fact];
         const QuestionRow& row = m_table[fact.multiplicand][fact.multiplier];
         text(QRectF(kMarginMm + 4, y, 30, kLineMm), Qt::AlignLeft | Qt::AlignVCenter,
-             fromU16(row.question) + u'＝' + fromU16(row.answer), listFont);
-        text(QRectF(kMarginMm + 34, y, 44, kLineMm), Qt::AlignLeft | Qt::AlignVCenter, fromU16(row.recitation),
+             paperText(row.question) + u'＝' + paperText(row.answer), listFont);
+        text(QRectF(kMarginMm + 34, y, 44, kLineMm), Qt::AlignLeft | Qt::AlignVCenter, paperText(row.recitation),
              listFont);
         text(QRectF(kMarginMm + 80, y, m_width - 80, kLineMm), Qt::AlignLeft | Qt::AlignVCenter,
              QStringLiteral("こたえた　%1かい、せいかい　%2かい、じかん（まんなか）　%3")

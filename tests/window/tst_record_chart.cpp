@@ -95,10 +95,11 @@ private slots:
         QPushButton* switchButton = nullptr;
         for (int i = 0; i < 6 && !switchButton; ++i) {
             auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
-            if (focused && focused->text() == "ひょうで　みる")
+            if (focused != nullptr && focused->text() == "ひょうで　みる")
                 switchButton = focused;
             else
-                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : chart, Qt::Key_Tab);
+                QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : chart,
+                                Qt::Key_Tab);
         }
         QVERIFY(switchButton);
         QTest::keyClick(switchButton, Qt::Key_Space);
@@ -204,7 +205,7 @@ private slots:
         QVERIFY(sheets);
         QCOMPARE(sheets->kukuButton()->text(), "九九を　いんさつ");
         QCOMPARE(sheets->gridButton()->text(), "ひゃくますを　いんさつ");
-        const QString kukuPdf = rig.folder.filePath("kuku.pdf");
+        QString kukuPdf = rig.folder.filePath("kuku.pdf");
         sheets->kukuButton()->setFileChooser([&](const QString&) { return kukuPdf; });
         sheets->kukuButton()->pdfAction()->trigger();
         QVERIFY2(sheets->line()->text().startsWith("ＰＤＦに　しました："), qPrintable(sheets->line()->text()));
@@ -213,7 +214,7 @@ private slots:
         QVERIFY2(squeezed(pages.constFirst()).startsWith("九九"), qPrintable(pages.constFirst()));
         QVERIFY2(squeezed(pages.constLast()).startsWith("こたえ九九"), qPrintable(pages.constLast()));
 
-        const QString gridPdf = rig.folder.filePath("grid.pdf");
+        QString gridPdf = rig.folder.filePath("grid.pdf");
         sheets->gridButton()->setFileChooser([&](const QString&) { return gridPdf; });
         sheets->gridButton()->pdfAction()->trigger();
         QCOMPARE(pagesOf(gridPdf).size(), 2);

@@ -51,7 +51,7 @@ private:
     PrintButton* m_print = nullptr;
     QPointer<QWidget> m_chartWindow;
     std::optional<Wanted> m_wanted; // what waits for the report, at most one thing
-    bool m_reading = false; // a report is on its way, of:
+    bool m_reading = false;         // a report is on its way, of:
     QString m_readingFor;
     struct Ready {
         QString learner;
