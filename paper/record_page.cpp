@@ -26,6 +26,7 @@ constexpr double kMarkWidthMm = 8;
 constexpr double kChartHeightMm = 58;
 constexpr double kLineMm = 5.2; // one line of the lists' 9 pt type
 constexpr int kWeakestShown = 8;
+constexpr double kWidestBarMm = 8;
 
 QString fullWidth(std::int64_t value)
 {
@@ -193,10 +194,12 @@ double RecordPainter::chart(double top)
 
     m_painter.setPen(Qt::NoPen);
     m_painter.setBrush(QColor(0x9c, 0xc0, 0xe6));
+    // A bar as wide as most of its day, but no wider than a finger's width where the
+    // days are few.
+    const double barWidth = std::min(dayWidth * 0.8, kWidestBarMm);
     for (const DayFigures& figures : history) {
         const double barTop = yOf(figures.answers, topAnswers);
-        m_painter.drawRect(
-            dots(QRectF(xOf(figures.day) - dayWidth * 0.4, barTop, dayWidth * 0.8, frame.bottom() - barTop)));
+        m_painter.drawRect(dots(QRectF(xOf(figures.day) - barWidth / 2, barTop, barWidth, frame.bottom() - barTop)));
     }
     // A day without answers breaks a line rather than pulling it down to nothing.
     const auto line = [&](const QColor& colour, double (*value)(const DayFigures&)) {
@@ -263,7 +266,7 @@ double RecordPainter::weakest(double top)
         text(QRectF(kMarginMm + 34, y, 44, kLineMm), Qt::AlignLeft | Qt::AlignVCenter, paperText(row.recitation),
              listFont);
         text(QRectF(kMarginMm + 80, y, m_width - 80, kLineMm), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral("こたえた　%1かい、せいかい　%2かい、じかん（まんなか）　%3")
+             QStringLiteral("こたえた　%1かい、せいかい　%2かい、じかん　%3")
                  .arg(fullWidth(figures.asked), fullWidth(figures.right), secondsText(figures.medianMilliseconds)),
              listFont);
         y += kLineMm;

@@ -121,13 +121,15 @@ void RecordReport::openChart(const QString& learner, const LearnerReport& report
     auto* close = new QPushButton(QStringLiteral("とじる"), m_chartWindow);
     connect(close, &QPushButton::clicked, m_chartWindow, &QWidget::close);
     layout->addWidget(close, 0, Qt::AlignRight);
-    m_chartWindow->resize(760, 620);
+    // Room for both charts' scales whole on either side.
+    m_chartWindow->resize(900, 700);
     // Esc closes it, as it closes the view under it.
     auto* leave = new QAction(m_chartWindow);
     leave->setShortcut(QKeySequence(Qt::Key_Escape));
     m_chartWindow->addAction(leave);
     connect(leave, &QAction::triggered, m_chartWindow, &QWidget::close);
-    m_chartWindow->resize(760, 620);
+    // Room for both charts' scales whole on either side.
+    m_chartWindow->resize(900, 700);
     m_chartWindow->show();
     m_chartWindow->activateWindow();
 }
