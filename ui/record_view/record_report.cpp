@@ -32,9 +32,10 @@ RecordReport::RecordReport(Recorder& recorder, QWidget& view, std::function<QStr
     });
     connect(&m_recorder, &Recorder::reportRead, this, &RecordReport::arrived);
     // Once the grid is in (its reading comes first on the record's thread), the report
-    // is read ahead and the chart's plug-in loaded while the view is looked at: a press
-    // on "グラフ" then only builds and draws the chart, where a long record would
-    // otherwise take a third of a second to read first.
+    // is read ahead, and the chart's plug-in loaded and warmed up while the view is
+    // looked at: a press on "グラフ" then only builds and draws the chart, where a long
+    // record would otherwise take a third of a second to read first, and the first
+    // chart three times as long as any later one.
     connect(&m_recorder, &Recorder::progressRead, this, [this](const QString& whose) {
         if (whose == m_learner() && !m_ready && !m_reading)
             ask(std::nullopt);
@@ -70,7 +71,8 @@ void RecordReport::arrived(const QString& learner, const LearnerReport& report, 
         if (!m_wanted) {
             QTimer::singleShot(0, this, [] {
                 QString why; // said at the press, if it comes
-                chartFactory(&why);
+                if (ChartFactory* factory = chartFactory(&why))
+                    factory->warmUp();
             });
         }
     }

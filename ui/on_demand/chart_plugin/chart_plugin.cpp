@@ -21,6 +21,7 @@ public:
         chart->setHistory(std::move(history));
         return chart;
     }
+    void warmUp() override { warmUpProgressCharts(); }
 };
 
 } // namespace tamireso
