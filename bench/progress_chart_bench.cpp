@@ -6,8 +6,9 @@
 //
 // progress_chart_bench [--answers N] [--runs N] [--image FILE]
 
+#include "bench/filled_record.h"
+#include "bench/median.h"
 #include "record/progress_history_reader.h"
-#include "record/record_store.h"
 #include "ui/progress_chart/progress_chart.h"
 
 #include <QApplication>
@@ -16,8 +17,6 @@
 #include <QImage>
 #include <QPushButton>
 #include <QPainter>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -26,15 +25,9 @@
 #include <vector>
 
 using namespace tamireso;
+using bench::median;
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // A hundred answers a day, one every 864 s, ending now; every 17th wrong and the
 // times from 0.5 s to 4.5 s, so that facts come into and fall out of すらすら.
@@ -57,32 +50,19 @@ std::vector<TextAnswer> makeAnswers(int count, const QDateTime& end)
     return answers;
 }
 
-// The same answers in a record file, through a connection of the bench's own in one
-// transaction (one transaction per answer would take minutes).
+// The same answers in a record file.
 void fill(const QString& path, int count)
 {
-    {
-        RecordStore store(path);
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        store.append({QStringLiteral("はなこ"), now, now, {1, 1}, 1, true, 900});
-    }
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
-        db.setDatabaseName(path);
-        db.open();
-        QSqlQuery query(db);
-        query.exec(QStringLiteral(
-                       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+    bench::fillRecord(
+        path,
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
                        " INSERT INTO answer (learner, answered_at, quiz_started_at, multiplicand, multiplier, answer,"
                        " correct, milliseconds)"
                        " SELECT 'はなこ', strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-' || ((%1 - i) * %2) || ' seconds'),"
                        " strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), i % 10, i / 10 % 10, (i % 10) * (i / 10 % 10),"
                        " i % 17 != 0, 500 + (i * 7919) % 4000 FROM n")
-                       .arg(count - 2)
-                       .arg(kSecondsBetween));
-        query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+            .arg(count - 2)
+            .arg(kSecondsBetween));
 }
 
 double msSince(const QElapsedTimer& clock)

@@ -5,8 +5,8 @@
 //
 // record_bench [--answers N] [--runs N]
 
+#include "bench/filled_record.h"
 #include "bench/median.h"
-#include "record/record_store.h"
 #include "record/recorder.h"
 #include "ui/record_view/record_view.h"
 
@@ -27,32 +27,19 @@ using bench::median;
 
 namespace {
 
-// `count` answers of one learner, in tests of 81, through a connection of the bench's
-// own in one transaction (one transaction per answer would take minutes).
+// `count` answers of one learner, in tests of 81.
 void fill(const QString& path, int count)
 {
-    {
-        RecordStore store(path);
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        store.append({QStringLiteral("はなこ"), now, now, {1, 1}, 1, true, 900});
-    }
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
-        db.setDatabaseName(path);
-        db.open();
-        QSqlQuery query(db);
-        query.exec(QStringLiteral(
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+    bench::fillRecord(
+        path,
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
                        " INSERT INTO answer (learner, answered_at, quiz_started_at, multiplicand, multiplier, answer,"
                        " correct, milliseconds)"
                        " SELECT 'はなこ', strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-' || (%1 - i) || ' minutes'),"
                        " strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-' || ((%1 - i) / 81) || ' days'),"
                        " i % 10, i / 10 % 10, (i % 10) * (i / 10 % 10) + (i % 17 = 0), i % 17 != 0,"
                        " 500 + abs(random() % 4000) FROM n")
-                       .arg(count - 1));
-        query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+            .arg(count - 1));
 }
 
 } // namespace

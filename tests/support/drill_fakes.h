@@ -22,6 +22,17 @@
 
 namespace tamireso::testing {
 
+// The program's recitation table, filled once for every test that only reads it.
+inline const RecitationTable& filledRecitationTable()
+{
+    static const RecitationTable filled = [] {
+        RecitationTable table;
+        fillRecitationTable(table);
+        return table;
+    }();
+    return filled;
+}
+
 class FakeDisplay : public DrillDisplay {
 public:
     void setText(DisplayLabel label, std::u16string_view text) override

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "drill/recitation_table.h"
+#include "support/drill_fakes.h"
 #include "support/window_test_main.h"
 #include "ui/common/error_report.h"
 #include "ui/drill_window/tform1.h"
@@ -18,6 +19,7 @@
 #include <utility>
 
 using namespace tamireso;
+using tamireso::testing::filledRecitationTable;
 
 namespace {
 
@@ -46,16 +48,6 @@ public:
     void answerGiven(const GivenAnswer&) override { fault.maybeFail("the record failed"); }
     FailingOnce fault;
 };
-
-const RecitationTable& recitationTable()
-{
-    static const RecitationTable filled = [] {
-        RecitationTable table;
-        fillRecitationTable(table);
-        return table;
-    }();
-    return filled;
-}
 
 // The visible control a child reaches by this name.
 QWidget* control(const QuizWindow& window, const QString& name)
@@ -122,7 +114,7 @@ private slots:
         two.singleTable[2] = true;
         FailingClock clock;
         FailingRecord record;
-        QuizWindow window(QuizSet::fromChoices(two), recitationTable(), nullptr);
+        QuizWindow window(QuizSet::fromChoices(two), filledRecitationTable(), nullptr);
         window.setClock(clock);
         window.setAnswerRecorder(&record);
         window.show();

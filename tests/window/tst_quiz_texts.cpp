@@ -30,16 +30,6 @@ using namespace tamireso::testing;
 
 namespace {
 
-const RecitationTable& recitationTable()
-{
-    static const RecitationTable filled = [] {
-        RecitationTable table;
-        fillRecitationTable(table);
-        return table;
-    }();
-    return filled;
-}
-
 enum class Scene { LongestSetName, LastOf81WrongTwoDigits, ResultsOf81 };
 enum class Size { Design, Between, Smallest, FullScreen };
 
@@ -52,7 +42,7 @@ std::vector<Fact> eightyOneFacts()
             facts.push_back({a, b});
     }
     const auto recitationLength = [](const Fact& fact) {
-        return recitationTable()[fact.multiplicand][fact.multiplier].recitation.size();
+        return filledRecitationTable()[fact.multiplicand][fact.multiplier].recitation.size();
     };
     std::ranges::stable_sort(facts,
                              [&](const Fact& x, const Fact& y) { return recitationLength(x) < recitationLength(y); });
@@ -114,7 +104,7 @@ private slots:
         everyTable.ascending = false;
         FakeClock clock;
         ScriptedRandom random;
-        QuizWindow window(QuizSet::fromChoices(everyTable), recitationTable(), nullptr);
+        QuizWindow window(QuizSet::fromChoices(everyTable), filledRecitationTable(), nullptr);
         window.setClock(clock);
         window.setRandomSource(random);
         window.show();

@@ -48,15 +48,7 @@ struct QuizRig {
         window.setSpeaker([this] { return &speaker; });
     }
 
-    static const RecitationTable& table()
-    {
-        static const RecitationTable filled = [] {
-            RecitationTable t;
-            fillRecitationTable(t);
-            return t;
-        }();
-        return filled;
-    }
+    static const RecitationTable& table() { return filledRecitationTable(); }
 
     bool show()
     {

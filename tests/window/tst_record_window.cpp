@@ -14,6 +14,7 @@
 #include "ui/quiz_window/quiz_window.h"
 #include "ui/record_view/record_panel.h"
 #include "ui/record_view/record_view.h"
+#include "support/drill_fakes.h"
 #include "support/window_test_main.h"
 
 #include <QCheckBox>
@@ -29,18 +30,9 @@
 #include <sys/stat.h>
 
 using namespace tamireso;
+using tamireso::testing::filledRecitationTable;
 
 namespace {
-
-const RecitationTable& recitationTable()
-{
-    static const RecitationTable filled = [] {
-        RecitationTable table;
-        fillRecitationTable(table);
-        return table;
-    }();
-    return filled;
-}
 
 QuizSet tableTwo(OrderButton order = OrderButton::Ascending)
 {
@@ -64,7 +56,7 @@ void write(const QString& path, const QString& learner, int a, int b, bool corre
 // The test window with the record's panel, over a record at `path`.
 struct RecordRig {
     explicit RecordRig(const QString& path, const QuizSet& set = tableTwo())
-        : recorder(path), window(set, recitationTable(), nullptr)
+        : recorder(path), window(set, filledRecitationTable(), nullptr)
     {
         panel = new RecordPanel(window, recorder);
     }

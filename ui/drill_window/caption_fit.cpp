@@ -136,7 +136,7 @@ int predictedFittingSize(const QAbstractButton& control, const QFont& font, int 
     return std::clamp(static_cast<int>(std::floor(wanted * ratio)), 1, wanted - 1);
 }
 
-void fitCaption(QAbstractButton& control, CaptionKind kind, int room)
+void fitCaption(QAbstractButton& control, CaptionKind kind, int room, const QList<int>& drawnSizes)
 {
     QFont font = control.font();
     const int wanted = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
@@ -152,8 +152,15 @@ void fitCaption(QAbstractButton& control, CaptionKind kind, int room)
             control.resize(width, control.height());
             return;
         }
-        if (size == wanted && wanted > 1)
-            size = predictedFittingSize(control, font, wanted, needed, room) + 1;
+        if (size == wanted && wanted > 1) {
+            const int predicted = predictedFittingSize(control, font, wanted, needed, room);
+            // Every size the window draws with is a font loaded at start, a millisecond
+            // or more each, and measuring at a size loads it too. A caption that would
+            // fit at one pixel more than a size the window draws anyway takes that
+            // size without trying the other: the pixel cannot be seen, the load can be.
+            const bool drawnBelow = !drawnSizes.contains(predicted) && drawnSizes.contains(predicted - 1);
+            size = drawnBelow ? predicted : predicted + 1;
+        }
     }
     // No size fits (a control too small for any text): it stays as designed.
 }
@@ -168,13 +175,18 @@ bool isPressable(const QWidget& control)
 
 void fitCaptions(QWidget& window)
 {
-    QList<QWidget*> pressable = window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> children = window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QList<int> drawnSizes;
+    // Only the sizes set in pixels: asking a font set in points for its pixels loads it.
+    for (const QWidget* child : children)
+        drawnSizes.append(child->font().pixelSize());
+    QList<QWidget*> pressable = children;
     pressable.removeIf([](const QWidget* child) { return !isPressable(*child); });
     for (QWidget* child : pressable) {
         auto* button = qobject_cast<QAbstractButton*>(child);
         const std::optional<CaptionKind> kind = button ? captionKindOf(*button) : std::nullopt;
         if (kind)
-            fitCaption(*button, *kind, roomToTheRight(*child, pressable, window.width()));
+            fitCaption(*button, *kind, roomToTheRight(*child, pressable, window.width()), drawnSizes);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ui/common/blank_display.h"
 #include "ui/common/error_report.h"
 #include "ui/common/pointer_hider.h"
+#include "ui/common/question_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/quiz_window/fitted_label.h"
 #include "ui/quiz_window/quiz_question_page.h"
@@ -276,16 +277,7 @@ void QuizWindow::say(const std::u16string& text)
 
 bool QuizWindow::askWhetherToLeave(QWidget* over)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("テスト"), QStringLiteral("テストを　やめますか？"),
-                    QMessageBox::NoButton, over);
-    QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
-    // A child who pressed Esc by mistake goes on with Enter.
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    no->setFocus();
-    box.exec();
-    return box.clickedButton() == yes;
+    return askWithNoChosen(over, QStringLiteral("テスト"), QStringLiteral("テストを　やめますか？"));
 }
 
 void QuizWindow::leave()

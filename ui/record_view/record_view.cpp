@@ -3,6 +3,7 @@
 #include "drill/recitation_table.h"
 #include "record/recorder.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/question_box.h"
 #include "ui/record_view/record_report.h"
 #include "ui/record_view/standing_look.h"
 
@@ -309,15 +310,8 @@ QString RecordView::shortCaption(const QString& learner) const
 
 bool RecordView::ask(const QString& question)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("きろく"), question, QMessageBox::NoButton, this);
-    QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
-    // What cannot be undone waits for a clear はい: Enter, or Esc, leaves it as it is.
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    no->setFocus();
-    box.exec();
-    return box.clickedButton() == yes;
+    // What cannot be undone waits for a clear はい.
+    return askWithNoChosen(this, QStringLiteral("きろく"), question);
 }
 
 void RecordView::rename()
