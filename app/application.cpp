@@ -6,18 +6,24 @@
 #include "app/practice_plan.h"
 #include "app/remembered_choices.h"
 #include "paper/japanese_font.h"
+#include "paper/record_page.h"
 #include "paper/sheets.h"
 #include "record/csv_export.h"
 #include "record/network_filesystem.h"
+#include "record/progress_history_reader.h"
+#include "record/record_writer.h"
 #include "record/record_store.h"
 #include "record/recorder.h"
 #include "ui/common/error_report.h"
+#include "ui/quiz_window/quiz_sheets.h"
 #include "ui/quiz_window/quiz_window.h"
 #include "ui/class_view/class_view.h"
 #include "ui/record_view/record_panel.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDate>
+#include <QDir>
 #include <QFontDatabase>
 #include <QEvent>
 #include <QIcon>
@@ -167,6 +173,25 @@ int saveClassWithoutWindow(int& argc, char** argv, const CommandLine& commandLin
     return 0;
 }
 
+// A learner's page for a parent from the record at `recordPath`, which is only read.
+std::optional<QString> writeLearnersPage(const QString& recordPath, const QString& learner, PaperSize paper,
+                                         const QString& pdfPath)
+{
+    RecordStore store(recordPath);
+    QStringList learners;
+    if (const auto problem = store.learners(learners))
+        return problem->forCommandLine();
+    if (!learners.contains(learner))
+        return QStringLiteral("'%1' has no answers in %2").arg(learner, QDir::toNativeSeparators(recordPath));
+    RecordPageRequest request{learner, {}, QDate::currentDate(), paper};
+    ProgressCache figures;
+    if (const auto problem = figures.progressOf(store, learner, request.report.progress))
+        return problem->forCommandLine();
+    if (const auto problem = readHistoryAndConfusions(store, learner, request.report))
+        return problem->forCommandLine();
+    return writeRecordPagePdf(request, pdfPath);
+}
+
 // The sheets are painted without a window, so the platform that needs no display
 // serves, also where there is one: a teacher may make a class set over ssh.
 int printSheetsWithoutWindow(int& argc, char** argv, const CommandLine& commandLine)
@@ -174,6 +199,14 @@ int printSheetsWithoutWindow(int& argc, char** argv, const CommandLine& commandL
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     nameTheApplication();
+    if (commandLine.printRecordOf) {
+        if (const auto problem = writeLearnersPage(commandLine.options.recordFile(), *commandLine.printRecordOf,
+                                                   commandLine.sheets.paper, commandLine.printSheetTo)) {
+            std::fprintf(stderr, "tamireso: --print-sheet record: %s\n", problem->toLocal8Bit().constData());
+            return 1;
+        }
+        return 0;
+    }
     ClockSeededRandom random;
     if (const auto problem = writeSheetsPdf(commandLine.sheets, commandLine.printSheetTo, random)) {
         std::fprintf(stderr, "tamireso: --print-sheet: %s\n", problem->toLocal8Bit().constData());
@@ -276,6 +309,7 @@ void Application::openQuizWindow(const QuizSet& set)
     connect(m_quizWindow, &QuizWindow::voiceKeyPressed, m_drillWindow.voiceToggle(), &QToolButton::click);
     // Owned by the test window, which goes before the recorder.
     auto* recordPanel = new RecordPanel(*m_quizWindow, m_recorder);
+    new QuizSheets(*m_quizWindow);
     if (m_classSync) {
         recordPanel->setClassViewOpener([settings = m_classSync->settings()](QWidget* over) {
             (new ClassView(settings.server, settings.className, over))->show();

@@ -64,6 +64,10 @@ QString helpText()
                           "                   random shuffles every copy on its own\n"
                           "    --copies N     this many sheets, 1 to %2 (default: 1)\n"
                           "    --paper a4|letter  the paper's size (default: a4)\n"
+                          "  --print-sheet record --learner NAME --output FILE.pdf\n"
+                          "                   write NAME's record on one page for a parent as PDF\n"
+                          "                   and exit: the grid, the days as a chart, the weakest\n"
+                          "                   facts and the wrong answers given again and again\n"
                           "  -h, --help       show this help and exit\n"
                           "  -v, --version    show the version and exit\n"
                           "\n"
@@ -185,16 +189,28 @@ std::optional<TableChoices> tableList(const QString& list)
     return choices;
 }
 
-std::optional<QString> readSheetOptions(const QCommandLineParser& parser, SheetRequest& sheets)
+std::optional<QString> readSheetOptions(const QCommandLineParser& parser, SheetRequest& sheets,
+                                        std::optional<QString>& recordOf)
 {
     const auto last = [&parser](const QString& name) { return parser.values(name).constLast(); };
     const QString kind = last(QStringLiteral("print-sheet"));
-    if (kind == QLatin1String("kuku"))
+    const bool record = kind == QLatin1String("record");
+    if (parser.isSet(QStringLiteral("learner")) != record)
+        return record ? QStringLiteral("--print-sheet record: --learner NAME is needed")
+                      : QStringLiteral("--learner: only with --print-sheet record");
+    if (record) {
+        for (const char* sheetOnly : {"tables", "order", "copies"}) {
+            if (parser.isSet(QLatin1String(sheetOnly)))
+                return QStringLiteral("--%1: not for a learner's record").arg(QLatin1String(sheetOnly));
+        }
+        // Any name, empty too: it is only ever a bound value.
+        recordOf = last(QStringLiteral("learner"));
+    } else if (kind == QLatin1String("kuku"))
         sheets.kind = SheetKind::Kuku;
     else if (kind == QLatin1String("hyakumasu"))
         sheets.kind = SheetKind::HundredGrid;
     else
-        return QStringLiteral("--print-sheet: '%1' is not kuku or hyakumasu").arg(kind);
+        return QStringLiteral("--print-sheet: '%1' is not kuku, hyakumasu or record").arg(kind);
 
     if (!parser.isSet(QStringLiteral("output")))
         return QStringLiteral("--print-sheet: --output FILE.pdf is needed");
@@ -269,10 +285,11 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption order(QStringLiteral("order"), QString(), QStringLiteral("ORDER"));
     const QCommandLineOption copies(QStringLiteral("copies"), QString(), QStringLiteral("N"));
     const QCommandLineOption paper(QStringLiteral("paper"), QString(), QStringLiteral("SIZE"));
+    const QCommandLineOption learner(QStringLiteral("learner"), QString(), QStringLiteral("NAME"));
     const QList<QCommandLineOption> options =
         QList<QCommandLineOption>{help,        version,   zoom,      fullScreen,  speak,        record, exportRecord,
                                   classServer, className, saveClass, classSchema, practicePlan, at,     printSheet,
-                                  output,      tables,    order,     copies,      paper} +
+                                  output,      tables,    order,     copies,      paper,        learner} +
         qtOptions();
     parser.addOptions(options);
 
@@ -347,12 +364,12 @@ CommandLine parseCommandLine(const QStringList& arguments)
         result.practiceAt = time;
     }
     if (parser.isSet(printSheet)) {
-        if (const std::optional<QString> problem = readSheetOptions(parser, result.sheets))
+        if (const std::optional<QString> problem = readSheetOptions(parser, result.sheets, result.printRecordOf))
             return failure(*problem);
         result.printSheetTo = parser.values(output).constLast();
         result.startWindow = false;
     } else {
-        for (const QCommandLineOption& sheetOption : {output, tables, order, copies, paper}) {
+        for (const QCommandLineOption& sheetOption : {output, tables, order, copies, paper, learner}) {
             if (parser.isSet(sheetOption))
                 return failure(QStringLiteral("--%1: only with --print-sheet").arg(sheetOption.names().constFirst()));
         }

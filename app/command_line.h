@@ -38,6 +38,9 @@ struct CommandLine {
     // Not empty: write these sheets as PDF into this file, without a window.
     QString printSheetTo;
     SheetRequest sheets;
+    // With it: the learner's page for a parent (--print-sheet record --learner NAME)
+    // rather than sheets; '' is the learner without a name.
+    std::optional<QString> printRecordOf;
 };
 
 // `arguments` starts with the program's name. Qt's own options (-platform, -style, …)

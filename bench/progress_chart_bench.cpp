@@ -85,12 +85,20 @@ int main(int argc, char* argv[])
     const QCommandLineOption answersOption(QStringLiteral("answers"), QString(), QStringLiteral("N"), "100000");
     const QCommandLineOption runsOption(QStringLiteral("runs"), QString(), QStringLiteral("N"), "11");
     const QCommandLineOption imageOption(QStringLiteral("image"), QString(), QStringLiteral("FILE"));
-    parser.addOptions({answersOption, runsOption, imageOption});
+    // As the きろく view does before its "グラフ" is pressed.
+    const QCommandLineOption warmOption(QStringLiteral("warm-up"));
+    parser.addOptions({answersOption, runsOption, imageOption, warmOption});
     parser.process(app);
     const int count = parser.value(answersOption).toInt();
     const int runs = parser.value(runsOption).toInt();
 
     const std::vector<TextAnswer> answers = makeAnswers(count, QDateTime::currentDateTimeUtc());
+    if (parser.isSet(warmOption)) {
+        QElapsedTimer clock;
+        clock.start();
+        warmUpProgressCharts();
+        std::printf("warmed up (a chart of two days drawn and dropped): %.1f ms\n", msSince(clock));
+    }
     ProgressChart chart;
     chart.resize(900, 640);
     QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
@@ -123,7 +131,9 @@ int main(int argc, char* argv[])
         const std::array<double, 5> run_figures{dayed, built - dayed, given - before, drawn - given,
                                                 drawn - (before - built)};
         if (run == 0) {
-            std::printf("first run (fonts and Qt Charts loaded): %.1f ms in all\n", run_figures[4]);
+            std::printf("first run (fonts and Qt Charts loaded): %.1f ms in all: days %.1f, history %.1f, "
+                        "chart given it %.1f, drawn %.1f\n",
+                        run_figures[4], run_figures[0], run_figures[1], run_figures[2], run_figures[3]);
             continue;
         }
         for (std::size_t i = 0; i < figures.size(); ++i)

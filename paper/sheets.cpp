@@ -1,6 +1,7 @@
 #include "paper/sheets.h"
 
 #include "paper/japanese_font.h"
+#include "paper/mm_painter.h"
 
 #include <QFont>
 #include <QPageLayout>
@@ -15,70 +16,30 @@ namespace tamireso {
 
 namespace {
 
-QString fromU16(std::u16string_view text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
-QString fullWidth(int value)
-{
-    return fromU16(fullWidthNumber(value));
-}
-
-// "３まいめ", the third sheet. In full-width digits, as everywhere on the sheet: the
-// font's ASCII digits share glyphs with other characters, and a PDF reader's search
-// or copy may then not find them.
+// "３まいめ", the third sheet.
 QString sheetNumberText(int number)
 {
-    return fullWidth(number) + QStringLiteral("まいめ");
+    return fullWidthText(number) + QStringLiteral("まいめ");
 }
 
-constexpr double kMmPerInch = 25.4;
 constexpr double kThinLineMm = 0.25;
 constexpr double kThickLineMm = 0.6;
 
-// Paints in millimetres on a device that counts in its own dots; the fonts keep their
-// sizes in points, which the device turns into dots by itself.
-class SheetPainter {
+class SheetPainter : MmPainter {
 public:
     SheetPainter(QPainter& painter, PaperSize paper, const QString& fontFamily)
-        : m_painter(painter), m_paper(paper), m_family(fontFamily),
-          m_dotsPerMm(painter.device()->logicalDpiX() / kMmPerInch)
+        : MmPainter(painter, fontFamily), m_painter(painter), m_paper(paper)
     {}
 
     void kukuPage(const DealtSheets& sheets, int sheet, int page, const RecitationTable& table, bool answers);
     void gridPage(const DealtSheets& sheets, int sheet, bool answers);
 
 private:
-    QRectF dots(const QRectF& mm) const
-    {
-        return QRectF(mm.x() * m_dotsPerMm, mm.y() * m_dotsPerMm, mm.width() * m_dotsPerMm, mm.height() * m_dotsPerMm);
-    }
-    QFont font(double points, bool bold = false) const
-    {
-        QFont font(m_family);
-        font.setPointSizeF(points);
-        font.setBold(bold);
-        return font;
-    }
-    void text(const QRectF& mm, int flags, const QString& text, const QFont& font)
-    {
-        m_painter.setFont(font);
-        m_painter.drawText(dots(mm), flags, text);
-    }
-    void frame(const QRectF& mm, double lineMm)
-    {
-        m_painter.setPen(QPen(Qt::black, lineMm * m_dotsPerMm));
-        m_painter.setBrush(Qt::NoBrush);
-        m_painter.drawRect(dots(mm));
-    }
     void head(const QString& title, const DealtSheets& sheets, int sheet, bool withTimeBox, int questionCount,
               bool answers);
 
     QPainter& m_painter;
     PaperSize m_paper;
-    QString m_family;
-    double m_dotsPerMm;
 };
 
 void SheetPainter::head(const QString& title, const DealtSheets& sheets, int sheet, bool withTimeBox, int questionCount,
@@ -100,7 +61,7 @@ void SheetPainter::head(const QString& title, const DealtSheets& sheets, int she
         // character (the font draws both with one glyph), so that a search misses it.
         if (box.label == QStringLiteral("てんすう"))
             text(inside, Qt::AlignRight | Qt::AlignBottom,
-                 fullWidth(questionCount) + QStringLiteral("もんちゅう　　　もん"), font(kLabelPt));
+                 fullWidthText(questionCount) + QStringLiteral("もんちゅう　　　もん"), font(kLabelPt));
         else if (box.label == QStringLiteral("じかん"))
             text(inside, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("ふん　　　びょう"), font(kLabelPt));
     }
@@ -117,12 +78,12 @@ void SheetPainter::kukuPage(const DealtSheets& sheets, int sheet, int page, cons
         const Fact& fact = facts[static_cast<std::size_t>(i)];
         const QuestionRow& row = table[fact.multiplicand][fact.multiplier];
         const QRectF place = layout.page.place(m_paper, i - first);
-        text(kukuQuestionRect(place), Qt::AlignRight | Qt::AlignVCenter, fromU16(row.question) + u'＝',
+        text(kukuQuestionRect(place), Qt::AlignRight | Qt::AlignVCenter, paperText(row.question) + u'＝',
              font(kQuestionPt));
         const QRectF box = kukuAnswerBox(place).adjusted(1, 0.4, -1, -0.4);
         if (answers) {
-            text(box, Qt::AlignCenter, fromU16(row.answer), font(kQuestionPt, true));
-            text(kukuRecitationRect(place), Qt::AlignLeft | Qt::AlignVCenter, fromU16(row.recitation),
+            text(box, Qt::AlignCenter, paperText(row.answer), font(kQuestionPt, true));
+            text(kukuRecitationRect(place), Qt::AlignLeft | Qt::AlignVCenter, paperText(row.recitation),
                  font(kRecitationPt));
         } else {
             frame(box, kThinLineMm);
@@ -150,15 +111,16 @@ void SheetPainter::gridPage(const DealtSheets& sheets, int sheet, bool answers)
     const QFont headDigit = font(kGridDigitPt, true);
     text(layout.cellRect(0, 0), Qt::AlignCenter, QStringLiteral("×"), headDigit);
     for (int i = 0; i < kGridSide; ++i) {
-        text(layout.cellRect(0, i + 1), Qt::AlignCenter, fullWidth(grid.across(i)), headDigit);
-        text(layout.cellRect(i + 1, 0), Qt::AlignCenter, fullWidth(grid.down(i)), headDigit);
+        text(layout.cellRect(0, i + 1), Qt::AlignCenter, fullWidthText(grid.across(i)), headDigit);
+        text(layout.cellRect(i + 1, 0), Qt::AlignCenter, fullWidthText(grid.down(i)), headDigit);
     }
     if (!answers)
         return;
     const QFont product = font(kGridDigitPt);
     for (int row = 0; row < kGridSide; ++row) {
         for (int column = 0; column < kGridSide; ++column)
-            text(layout.cellRect(row + 1, column + 1), Qt::AlignCenter, fullWidth(grid.product(row, column)), product);
+            text(layout.cellRect(row + 1, column + 1), Qt::AlignCenter, fullWidthText(grid.product(row, column)),
+                 product);
     }
 }
 
@@ -178,7 +140,7 @@ DealtSheets dealSheets(const SheetRequest& request, const RecitationTable& table
     const QuizSet set = QuizSet::fromChoices(request.choices);
     // "２、３のだん　のぼり九九": the window's "・", like "／", comes out of the PDF
     // as another character.
-    sheets.title = fromU16(set.name()).replace(u'・', u'　');
+    sheets.title = paperText(set.name()).replace(u'・', u'　');
     if (sheets.title.isEmpty())
         return sheets;
     // Only a shuffled order makes the copies differ; the others are dealt once.
@@ -244,17 +206,26 @@ std::optional<QString> writeSheetsPdf(const SheetRequest& request, const QString
     if (sheets.kind == SheetKind::Kuku && sheets.kuku.empty())
         return QStringLiteral("no table chosen");
 
+    const QString title =
+        sheets.kind == SheetKind::Kuku ? QStringLiteral("九九　") + sheets.title : QStringLiteral("ひゃくますけいさん");
+    return writePdf(path, title, [&](QPagedPaintDevice& device) {
+        return paintSheets(device, request.paper, sheets, table, *family);
+    });
+}
+
+std::optional<QString> writePdf(const QString& path, const QString& title,
+                                const std::function<bool(QPagedPaintDevice&)>& paint)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("cannot write '%1': %2").arg(path, file.errorString());
     {
         QPdfWriter writer(&file);
-        writer.setTitle(sheets.kind == SheetKind::Kuku ? QStringLiteral("九九　") + sheets.title
-                                                       : QStringLiteral("ひゃくますけいさん"));
+        writer.setTitle(title);
         writer.setCreator(QStringLiteral("Tamireso"));
         // 600 dots an inch is finer than any line or letter on the sheet.
         writer.setResolution(600);
-        if (!paintSheets(writer, request.paper, sheets, table, *family))
+        if (!paint(writer))
             return QStringLiteral("cannot write '%1'").arg(path);
     }
     if (!file.commit())

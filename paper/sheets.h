@@ -20,6 +20,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,11 @@ DealtSheets dealSheets(const SheetRequest& request, const RecitationTable& table
 // False when the device cannot be painted on (a file that cannot be written).
 bool paintSheets(QPagedPaintDevice& device, PaperSize paper, const DealtSheets& sheets, const RecitationTable& table,
                  const QString& fontFamily);
+
+// Writes a PDF file titled `title` with what `paint` paints on it, replacing the file
+// only once all is written. A reason, in one line, when it cannot.
+std::optional<QString> writePdf(const QString& path, const QString& title,
+                                const std::function<bool(QPagedPaintDevice&)>& paint);
 
 // Writes the sheets into a PDF file, replacing it only once all is written. A reason,
 // in one line, when it cannot.

@@ -37,6 +37,8 @@ public:
     // empty when no table is chosen.
     std::u16string name() const;
     QuestionOrder order() const;
+    // The window's choices the set was built from; none for a list of facts.
+    const std::optional<TableChoices>& choices() const { return m_choices; }
 
 private:
     std::optional<TableChoices> m_choices;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include <string_view>
+#include <utility>
 
 namespace tamireso {
 
@@ -75,16 +76,30 @@ std::optional<std::chrono::sys_days> LocalDays::dayOf(const QString& utcText)
 std::optional<RecordProblem> readProgressHistory(RecordStore& store, const QString& learner,
                                                  std::vector<DayFigures>& history, const QTimeZone& zone)
 {
+    LearnerReport report;
+    auto problem = readHistoryAndConfusions(store, learner, report, zone);
+    if (!problem)
+        history = std::move(report.history);
+    return problem;
+}
+
+std::optional<RecordProblem> readHistoryAndConfusions(RecordStore& store, const QString& learner, LearnerReport& report,
+                                                      const QTimeZone& zone)
+{
     LocalDays days(zone);
     std::vector<DatedAnswer> answers;
+    std::vector<WrongAnswer> wrong;
     auto problem = store.answers(learner, 0, [&](const StoredAnswer& stored) {
         if (const auto day = days.dayOf(stored.answeredAt))
             answers.push_back({*day, {stored.fact, stored.correct, stored.milliseconds}});
+        if (!stored.correct)
+            wrong.push_back({stored.fact, stored.given});
         return true;
     });
     if (problem && problem->kind != RecordProblem::Kind::NoRecord)
         return problem;
-    history = progressHistory(answers);
+    report.history = progressHistory(answers);
+    report.confusions = confusionsOf(wrong);
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 // into the calendar day it was in the learner's time zone, then handed to
 // progressHistory().
 
+#include "record/learner_report.h"
 #include "record/progress_history.h"
 #include "record/record_problem.h"
 
@@ -40,5 +41,10 @@ private:
 std::optional<RecordProblem> readProgressHistory(RecordStore& store, const QString& learner,
                                                  std::vector<DayFigures>& history,
                                                  const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+// The history and the confusions of `learner`, read in one pass over the answers; the
+// report's grid figures are left as they were, for the caller who keeps them.
+std::optional<RecordProblem> readHistoryAndConfusions(RecordStore& store, const QString& learner, LearnerReport& report,
+                                                      const QTimeZone& zone = QTimeZone::systemTimeZone());
 
 } // namespace tamireso

@@ -1,6 +1,7 @@
 #include "record/record_writer.h"
 
 #include "record/csv_export.h"
+#include "record/progress_history_reader.h"
 #include "record/recorder.h"
 
 namespace tamireso {
@@ -134,6 +135,17 @@ void RecordWriter::readProgress(const QString& learner)
     const std::optional<RecordProblem> problem = m_progress.progressOf(store(), learner, progress);
     tell([learner, progress, text = problem ? problem->forWindow() : QString()](Recorder& recorder) {
         emit recorder.progressRead(learner, progress, text);
+    });
+}
+
+void RecordWriter::readReport(const QString& learner)
+{
+    LearnerReport report;
+    std::optional<RecordProblem> problem = m_progress.progressOf(store(), learner, report.progress);
+    if (!problem)
+        problem = readHistoryAndConfusions(store(), learner.isNull() ? QStringLiteral("") : learner, report);
+    tell([learner, report = std::move(report), text = problem ? problem->forWindow() : QString()](Recorder& recorder) {
+        emit recorder.reportRead(learner, report, text);
     });
 }
 

@@ -51,6 +51,7 @@ public:
     void readLearners();
     void readAhead(const QString& learner);
     void readProgress(const QString& learner);
+    void readReport(const QString& learner);
     void exportCsv(const QString& csvPath, const std::optional<QString>& learner);
     void renameLearner(const QString& from, const QString& to, bool join);
     void removeLearner(const QString& learner);

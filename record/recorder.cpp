@@ -72,6 +72,12 @@ void Recorder::readProgress(const QString& learner)
         m_writer, [writer = m_writer, learner] { writer->readProgress(learner); }, Qt::QueuedConnection);
 }
 
+void Recorder::readReport(const QString& learner)
+{
+    QMetaObject::invokeMethod(
+        m_writer, [writer = m_writer, learner] { writer->readReport(learner); }, Qt::QueuedConnection);
+}
+
 void Recorder::exportCsv(const QString& csvPath, const std::optional<QString>& learner)
 {
     QMetaObject::invokeMethod(

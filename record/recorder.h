@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quiz/answer.h"
+#include "record/learner_report.h"
 #include "record/progress.h"
 #include "record/record_store.h"
 
@@ -55,6 +56,9 @@ public:
     // readProgress() soon after needs only the answers added since. readLearners()
     // does this for the most recent learner.
     void readAhead(const QString& learner);
+    // The grid's figures, the weeks and the confusions together, for the chart and the
+    // printed page.
+    void readReport(const QString& learner);
     // `learner` nullopt: everyone's answers; an empty name is the learner without one.
     void exportCsv(const QString& csvPath, const std::optional<QString>& learner);
     // Gives `from`'s answers the name `to`; with `join`, also where `to` has answers of
@@ -74,6 +78,7 @@ signals:
     void learnersRead(const QStringList& names);
     // `problem` is empty when the record was read; an absent record reads as empty.
     void progressRead(const QString& learner, const tamireso::Progress& progress, const QString& problem);
+    void reportRead(const QString& learner, const tamireso::LearnerReport& report, const QString& problem);
     void csvExported(const QString& csvPath, const QString& problem);
     // `to` as it is kept (its spaces at either end dropped); `problem` is empty unless
     // the record could not be changed, and nothing was then.

@@ -6,6 +6,7 @@
 #include "support/drill_fakes.h"
 #include "support/quiz_fakes.h"
 #include "paper/sheets.h"
+#include "paper/pdf_text.h"
 
 #include <QGuiApplication>
 #include <QPrinter>
@@ -29,28 +30,6 @@ namespace {
 int digit(QChar fullWidth)
 {
     return fullWidth.unicode() - u'０';
-}
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QStringLiteral("(%1 failed: %2)").arg(program, QString::fromUtf8(process.readAllStandardError()));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The text of each page, as pdftotext reads it.
-QStringList pagesOf(const QString& pdf, bool layout = false)
-{
-    QStringList arguments{QStringLiteral("-enc"), QStringLiteral("UTF-8")};
-    if (layout)
-        arguments << QStringLiteral("-layout");
-    QStringList pages =
-        run(QStringLiteral("pdftotext"), arguments << pdf << QStringLiteral("-")).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
 }
 
 struct Word {
@@ -371,17 +350,10 @@ private slots:
         const QString pdf = write({kind, all, 2, paper}, 3);
         QVERIFY(!pdf.isEmpty());
 
-        const QStringList fonts = run(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts);
-        // A header of two lines, then one line a font: its "emb" column says yes, and
-        // none is a Type 3 font, which is how glyphs drawn as pictures come out.
-        QVERIFY2(fonts.size() >= 3, qPrintable(fonts.join(u'\n')));
-        for (const QString& font : fonts.mid(2)) {
-            QVERIFY2(
-                font.contains(QRegularExpression(QStringLiteral("\\s(CID TrueType|TrueType|Type 1C|CID Type 0C)\\s"))),
-                qPrintable(font));
-            QVERIFY2(font.contains(QRegularExpression(QStringLiteral("\\syes\\s+(yes|no)\\s+yes\\s"))),
-                     qPrintable(font));
-        }
+        // Every font embedded, and none a Type 3 font, which is how glyphs drawn as
+        // pictures come out.
+        const QString fontsWrong = fontProblem(pdf);
+        QVERIFY2(fontsWrong.isEmpty(), qPrintable(fontsWrong));
         const QString info = run(QStringLiteral("pdfinfo"), {pdf});
         QFETCH(QString, size);
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+") + QRegularExpression::escape(size))),

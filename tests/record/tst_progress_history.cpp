@@ -1,13 +1,16 @@
 // The learner's progress day by day: the すらすら rule checked against the grid's own
 // green, the days and their gaps, the local calendar day of a UTC time across summer
-// time, and the history read back from a small record in a private folder.
+// time, the wrong numbers given again and again, and the history read back from a
+// small record in a private folder.
 
+#include "record/learner_report.h"
 #include "record/progress_history.h"
 #include "record/progress_history_reader.h"
 #include "record/record_store.h"
 #include "record_fixtures.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -238,6 +241,64 @@ private slots:
 
         QVERIFY(!readProgressHistory(store, QStringLiteral("じろう"), history, QTimeZone("Asia/Tokyo")));
         QVERIFY(history.empty());
+    }
+
+    // The wrong numbers a child gives again and again, as the parent's page lists them.
+    void confusions_data()
+    {
+        QTest::addColumn<QString>("wrong"); // "7x8=54 7x8=54 6x9=56", one a wrong answer
+        QTest::addColumn<int>("most");
+        QTest::addColumn<QString>("expected"); // "7x8=54 2" a confusion and its times
+        QTest::newRow("a slip made once is no habit") << "7x8=54 6x9=56 3x4=13" << 8 << "";
+        QTest::newRow("the same number twice is one") << "7x8=54 3x4=13 7x8=54" << 8 << "7x8=54 2";
+        QTest::newRow("two numbers for one fact are two")
+            << "7x8=54 7x8=48 7x8=54 7x8=48 7x8=48" << 8 << "7x8=48 3, 7x8=54 2";
+        QTest::newRow("the most often first, then by fact")
+            << "9x6=56 9x6=56 2x8=18 2x8=18 6x7=48 6x7=48 6x7=48" << 8 << "6x7=48 3, 2x8=18 2, 9x6=56 2";
+        QTest::newRow("at most `most`") << "2x8=18 2x8=18 6x7=48 6x7=48 6x7=48" << 1 << "6x7=48 3";
+        QTest::newRow("outside the grid is left out") << "12x3=35 12x3=35" << 8 << "";
+    }
+    void confusions()
+    {
+        QFETCH(QString, wrong);
+        QFETCH(int, most);
+        QFETCH(QString, expected);
+        static const QRegularExpression answer(QStringLiteral("^(\\d+)x(\\d+)=(\\d+)$"));
+        std::vector<WrongAnswer> answers;
+        for (const QString& part : wrong.split(u' ', Qt::SkipEmptyParts)) {
+            const QRegularExpressionMatch match = answer.match(part);
+            QVERIFY2(match.hasMatch(), qPrintable(part));
+            answers.push_back({{match.captured(1).toInt(), match.captured(2).toInt()}, match.captured(3).toInt()});
+        }
+        QStringList found;
+        for (const Confusion& confusion : confusionsOf(answers, most))
+            found << QStringLiteral("%1x%2=%3 %4")
+                         .arg(confusion.fact.multiplicand)
+                         .arg(confusion.fact.multiplier)
+                         .arg(confusion.given)
+                         .arg(confusion.times);
+        QCOMPARE(found.join(QStringLiteral(", ")), expected);
+    }
+
+    // The history and the confusions in one reading, of the learner's answers only.
+    void readsHistoryAndConfusionsTogether()
+    {
+        QTemporaryDir dir;
+        RecordStore store(dir.filePath(QStringLiteral("record.sqlite")));
+        const auto answer = [&store](const QString& learner, const char* utc, Fact fact, int given) {
+            const QDateTime at = QDateTime::fromString(QString::fromLatin1(utc), Qt::ISODateWithMs);
+            QVERIFY(!store.append({learner, at, at, fact, given, given == fact.product(), 1000}));
+        };
+        const QString hanako = QStringLiteral("はなこ");
+        answer(hanako, "2026-12-15T01:00:00.000Z", {7, 8}, 54);
+        answer(QStringLiteral("たろう"), "2026-12-15T02:00:00.000Z", {7, 8}, 54);
+        answer(hanako, "2026-12-16T01:00:00.000Z", {7, 8}, 54);
+        answer(hanako, "2026-12-16T01:01:00.000Z", {7, 8}, 56);
+
+        LearnerReport report;
+        QVERIFY(!readHistoryAndConfusions(store, hanako, report, QTimeZone("Asia/Tokyo")));
+        QCOMPARE(historyText(report.history), "2026-12-15 1 0 1000 0 / 2026-12-16 2 1 1000 0");
+        QCOMPARE(report.confusions, (std::vector<Confusion>{{{7, 8}, 54, 2}}));
     }
 
     void noRecordYetIsAnEmptyHistory()

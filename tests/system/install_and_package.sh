@@ -12,7 +12,8 @@ trap 'rm -rf "$tmp"' EXIT
 
 files=(bin/tamireso "share/applications/$id.desktop" "share/icons/hicolor/scalable/apps/$id.svg"
   "share/metainfo/$id.metainfo.xml" share/man/man1/tamireso.1.gz
-  share/doc/tamireso/copyright share/doc/tamireso/changelog.gz)
+  share/doc/tamireso/copyright share/doc/tamireso/changelog.gz
+  lib/tamireso/plugins/libtamireso_chart.so lib/tamireso/plugins/libtamireso_print.so)
 # The voice's plug-in, where the build has Qt's speech module.
 voice=0
 [ -e "$build/libtamireso_speech.so" ] && { voice=1; files+=(lib/tamireso/plugins/libtamireso_speech.so); }
@@ -83,6 +84,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 libqt6sql6 libstdc++6 libc6 qt6-qpa-plugins libqt6svg6 libqt6sql6-sqlite "fonts-noto-cjk |"; do
   grep -qF "$needed" <<<"$depends" || { echo "Depends lacks $needed"; exit 1; }
+done
+# The chart and the print dialog, each loaded at its first press.
+for plugin in chart print; do
+  grep -qx "./usr/lib/tamireso/plugins/libtamireso_$plugin.so" <<<"$contents" || { echo "the package lacks $plugin"; exit 1; }
 done
 if [ $voice = 1 ]; then
   grep -qx ./usr/lib/tamireso/plugins/libtamireso_speech.so <<<"$contents" || { echo "the package lacks the voice"; exit 1; }

@@ -1,5 +1,6 @@
 #include "app/class_settings.h"
 #include "app/command_line.h"
+#include "paper/pdf_text.h"
 #include "record/record_store.h"
 
 #include <QFile>
@@ -372,7 +373,15 @@ private slots:
                                 << a4;
         };
         wrong("an unknown kind", QStringList{"--print-sheet", "kakezan"} + out,
-              "--print-sheet: 'kakezan' is not kuku or hyakumasu");
+              "--print-sheet: 'kakezan' is not kuku, hyakumasu or record");
+        wrong("a record without --learner", QStringList{"--print-sheet", "record"} + out,
+              "--print-sheet record: --learner NAME is needed");
+        wrong("--learner for sheets", QStringList{"--print-sheet", "kuku", "--learner", "はなこ"} + out,
+              "--learner: only with --print-sheet record");
+        wrong("copies of a record",
+              QStringList{"--print-sheet", "record", "--learner", "はなこ", "--copies", "2"} + out,
+              "--copies: not for a learner's record");
+        wrong("--learner without --print-sheet", {"--learner", "はなこ"}, "--learner: only with --print-sheet");
         wrong("no --output", {"--print-sheet", "kuku"}, "--print-sheet: --output FILE.pdf is needed");
         wrong("an empty --output", {"--print-sheet", "kuku", "--output="}, "--output: the file's name is empty");
         wrong("table 0", QStringList{"--print-sheet", "kuku", "--tables", "0,2"} + out,
@@ -415,6 +424,20 @@ private slots:
         QCOMPARE(result.sheets.choices.random, order == "random");
         QTEST(result.sheets.copies, "copies");
         QTEST(int(result.sheets.paper), "paper");
+        QVERIFY(!result.printRecordOf);
+    }
+
+    // The learner's page: any name, as a bound value, and the paper.
+    void printRecordOptions()
+    {
+        const CommandLine result =
+            parseCommandLine({"tamireso", "--print-sheet", "record", "--learner", "はなこ'; DROP TABLE answers; --",
+                              "--paper", "letter", "--output", "r.pdf"});
+        QCOMPARE(result.standardError, QString());
+        QVERIFY(!result.startWindow);
+        QCOMPARE(result.printRecordOf, "はなこ'; DROP TABLE answers; --");
+        QCOMPARE(int(result.sheets.paper), int(PaperSize::Letter));
+        QCOMPARE(result.printSheetTo, "r.pdf");
     }
 
     // --print-sheet through the real program, with a platform that does not exist: it
@@ -429,6 +452,11 @@ private slots:
         QTest::newRow("a folder that is not there")
             << QStringList{"--print-sheet", "hyakumasu"} << "no/such/folder/grid.pdf" << 1
             << "tamireso: --print-sheet: cannot write '%1/no/such/folder/grid.pdf': ";
+        QTest::newRow("はなこ's record") << QStringList{"--print-sheet", "record", "--learner", "はなこ"}
+                                         << "hanako.pdf" << 0 << "";
+        QTest::newRow("a learner with no answers")
+            << QStringList{"--print-sheet", "record", "--learner", "じろう"} << "jiro.pdf" << 1
+            << "tamireso: --print-sheet record: 'じろう' has no answers in %1/record.sqlite";
     }
     void printSheetWithoutAWindow()
     {
@@ -444,7 +472,11 @@ private slots:
         // As a desktop session sets it; without it Qt warns on the terminal.
         environment.insert("XDG_RUNTIME_DIR", folder.path());
         program.setProcessEnvironment(environment);
-        program.start(TAMIRESO_EXECUTABLE, arguments << "--output" << folder.filePath(pdf));
+        // はなこ answered 7×8 with 63, the 7 table's last product, for the record's page.
+        const QString record = folder.filePath("record.sqlite");
+        const QDateTime at = QDateTime::currentDateTimeUtc();
+        QVERIFY(!RecordStore(record).append({"はなこ", at, at, {7, 8}, 63, false, 2000}));
+        program.start(TAMIRESO_EXECUTABLE, arguments << "--record" << record << "--output" << folder.filePath(pdf));
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QTEST(program.exitCode(), "exitCode");
@@ -462,6 +494,11 @@ private slots:
         text.start("pdftotext", {folder.filePath(pdf), "-"});
         QVERIFY(text.waitForFinished(10000));
         const QString sheet = QString::fromUtf8(text.readAllStandardOutput());
+        if (arguments.contains("record")) {
+            QVERIFY2(testing::squeezed(sheet).contains(QStringLiteral("はなこのきろく")), qPrintable(sheet));
+            QVERIFY2(sheet.contains(QStringLiteral("７×８＝５６")), qPrintable(sheet));
+            return;
+        }
         for (int multiplier = 1; multiplier <= 9; ++multiplier)
             QVERIFY2(sheet.contains(QStringLiteral("７×%1＝").arg(QChar(u'０' + multiplier))), qPrintable(sheet));
         QVERIFY(sheet.contains(QStringLiteral("６３")));

@@ -4,6 +4,7 @@
 #include "record/recorder.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/question_box.h"
+#include "ui/record_view/record_report.h"
 #include "ui/record_view/standing_look.h"
 
 #include <QAction>
@@ -176,6 +177,10 @@ RecordView::RecordView(Recorder& recorder, const QString& learner, QWidget* pare
     m_remove->setEnabled(false);
     buttons->addWidget(m_export);
     buttons->addWidget(m_everyone);
+    m_report = new RecordReport(
+        m_recorder, *this, [this] { return m_learner; }, [this](const QString& line) { m_status->setText(line); });
+    buttons->addWidget(m_report->chartButton());
+    buttons->addWidget(m_report->printButton());
     buttons->addStretch();
     buttons->addWidget(m_rename);
     buttons->addWidget(m_remove);

@@ -18,6 +18,7 @@ class QPushButton;
 namespace tamireso {
 
 class Recorder;
+class RecordReport;
 
 // One fact of the grid, "７×８", on the colour of how well it is known. It tells a
 // screen reader the fact as its name and the figures as its description; the same
@@ -81,6 +82,8 @@ public:
     QLabel* statusLine() const { return m_status; }
     QLabel* nameLine() const { return m_name; }
     bool isLoaded() const { return m_loaded; }
+    // "グラフ" and "いんさつ".
+    RecordReport* report() const { return m_report; }
 
 signals:
     // The record has been read and the grid shows it.
@@ -117,6 +120,7 @@ private:
     QCheckBox* m_everyone = nullptr;
     QLabel* m_status = nullptr;
     bool m_loaded = false;
+    RecordReport* m_report = nullptr;
     std::function<QString(const QString&)> m_chooseFile;
 };
 
