@@ -85,20 +85,12 @@ int main(int argc, char* argv[])
     const QCommandLineOption answersOption(QStringLiteral("answers"), QString(), QStringLiteral("N"), "100000");
     const QCommandLineOption runsOption(QStringLiteral("runs"), QString(), QStringLiteral("N"), "11");
     const QCommandLineOption imageOption(QStringLiteral("image"), QString(), QStringLiteral("FILE"));
-    // As the きろく view does before its "グラフ" is pressed.
-    const QCommandLineOption warmOption(QStringLiteral("warm-up"));
-    parser.addOptions({answersOption, runsOption, imageOption, warmOption});
+    parser.addOptions({answersOption, runsOption, imageOption});
     parser.process(app);
     const int count = parser.value(answersOption).toInt();
     const int runs = parser.value(runsOption).toInt();
 
     const std::vector<TextAnswer> answers = makeAnswers(count, QDateTime::currentDateTimeUtc());
-    if (parser.isSet(warmOption)) {
-        QElapsedTimer clock;
-        clock.start();
-        warmUpProgressCharts();
-        std::printf("warmed up (a chart of two days drawn and dropped): %.1f ms\n", msSince(clock));
-    }
     ProgressChart chart;
     chart.resize(900, 640);
     QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);

@@ -26,8 +26,6 @@ public:
     virtual ~ChartFactory() = default;
     // The charts of `history` with their table, a child of `parent`.
     virtual QWidget* create(std::vector<DayFigures> history, QWidget* parent) = 0;
-    // Makes what the first chart would make before it is asked for.
-    virtual void warmUp() = 0;
 };
 
 // Paints every page on a device that is not yet painted on, for paper of the given size;

@@ -313,18 +313,6 @@ void ProgressChart::buildCharts()
     replaceChart(m_rightAndTimeView, rightAndTime);
 }
 
-void warmUpProgressCharts()
-{
-    const std::chrono::sys_days day{std::chrono::days{20000}};
-    ProgressChart chart;
-    chart.resize(900, 640);
-    chart.setHistory({{day, 20, 18, 1500, 10}, {day + std::chrono::days{2}, 10, 9, 1200, 12}});
-    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
-    chart.render(&image);
-    chart.switchButton()->click(); // the table's fonts too
-    chart.render(&image);
-}
-
 // A picture says nothing to a screen reader: each chart says what its last day shows,
 // and where the rest is.
 void ProgressChart::describeCharts()

@@ -76,9 +76,4 @@ private:
     QList<QLineSeries*> m_fluent;
 };
 
-// Draws a chart of a few days into an image and drops it, so that Qt Charts' items and
-// the chart's fonts are made before a parent asks: the first chart a program draws
-// otherwise takes three or four times as long as every later one.
-void warmUpProgressCharts();
-
 } // namespace tamireso

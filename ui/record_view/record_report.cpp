@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QDate>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tamireso {
@@ -68,13 +67,6 @@ void RecordReport::arrived(const QString& learner, const LearnerReport& report, 
         m_reading = false;
         if (problem.isEmpty())
             m_ready = Ready{learner, report};
-        if (!m_wanted) {
-            QTimer::singleShot(0, this, [] {
-                QString why; // said at the press, if it comes
-                if (ChartFactory* factory = chartFactory(&why))
-                    factory->warmUp();
-            });
-        }
     }
     if (!m_wanted || learner != m_learner())
         return;

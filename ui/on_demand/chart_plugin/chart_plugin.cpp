@@ -21,7 +21,6 @@ public:
         chart->setHistory(std::move(history));
         return chart;
     }
-    void warmUp() override { warmUpProgressCharts(); }
 };
 
 } // namespace tamireso
