@@ -72,6 +72,12 @@ void Recorder::readProgress(const QString& learner)
         m_writer, [writer = m_writer, learner] { writer->readProgress(learner); }, Qt::QueuedConnection);
 }
 
+void Recorder::readPractice(const QString& learner)
+{
+    QMetaObject::invokeMethod(
+        m_writer, [writer = m_writer, learner] { writer->readPractice(learner); }, Qt::QueuedConnection);
+}
+
 void Recorder::exportCsv(const QString& csvPath, const std::optional<QString>& learner)
 {
     QMetaObject::invokeMethod(
