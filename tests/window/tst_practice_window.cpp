@@ -9,6 +9,7 @@
 #include "record/recorder.h"
 #include "support/quiz_fakes.h"
 #include "support/window_test_main.h"
+#include "ui/common/qt_text.h"
 #include "ui/quiz_window/answer_field.h"
 #include "ui/quiz_window/fitted_label.h"
 #include "ui/quiz_window/pad.h"
