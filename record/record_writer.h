@@ -50,7 +50,7 @@ private:
         LearnerClock clock;
     };
     // The learner's tally with every answer written so far taken in.
-    std::optional<RecordProblem> catchUp(RecordStore& store, const QString& learner, LearnerTally*& tally);
+    std::optional<RecordProblem> catchUp(RecordStore& store, const QString& learner, LearnerTally*& found);
     std::map<QString, LearnerTally> m_tallies;
 };
 

@@ -7,6 +7,7 @@
 #include "record/record_store.h"
 #include "record/record_test_utils.h"
 #include "record/recorder.h"
+#include "support/filled_table.h"
 #include "support/quiz_fakes.h"
 #include "support/window_test_main.h"
 #include "ui/common/qt_text.h"
@@ -30,16 +31,6 @@ using namespace tamireso;
 using namespace tamireso::testing;
 
 namespace {
-
-const RecitationTable& recitationTable()
-{
-    static const RecitationTable filled = [] {
-        RecitationTable table;
-        fillRecitationTable(table);
-        return table;
-    }();
-    return filled;
-}
 
 QuizSet tableTwo()
 {
@@ -65,7 +56,7 @@ QString asked(const Fact& fact)
 }
 
 struct PracticeRig {
-    explicit PracticeRig(const QString& path) : recorder(path), window(tableTwo(), recitationTable(), nullptr)
+    explicit PracticeRig(const QString& path) : recorder(path), window(tableTwo(), filledRecitationTable(), nullptr)
     {
         window.setClock(clock);
         panel = new RecordPanel(window, recorder);
@@ -136,7 +127,7 @@ private slots:
         QCOMPARE(rig.page().questionLabel()->accessibleName(), asked(first));
         QCOMPARE(rig.page().answerShown()->accessibleName(), toQString(fullWidthNumber(first.product())));
         QCOMPARE(rig.page().recitationLabel()->accessibleName(),
-                 toQString(recitationTable()[first.multiplicand][first.multiplier].recitation));
+                 toQString(filledRecitationTable()[first.multiplicand][first.multiplier].recitation));
         QVERIFY(rig.page().answerField()->isHidden());
         QVERIFY(!rig.page().pad()->isEnabled());
         QVERIFY(rig.page().nextButton()->hasFocus());
