@@ -67,7 +67,7 @@ struct PracticeRig {
         window.show();
         return QTest::qWaitForWindowExposed(&window);
     }
-    QuizQuestionPage& page() { return window.questionPage(); }
+    QuizQuestionPage& page() const { return window.questionPage(); }
     // "つぎへ" by the keyboard, where the focus is.
     void next() { QTest::keyClick(page().nextButton(), Qt::Key_Return); }
     void type(int value)
@@ -224,6 +224,13 @@ private slots:
         QVERIFY(rig.panel->noteLine()->text().contains("おわったよ"));
         QVERIFY(review->hasFocus());
         QCOMPARE(review->accessibleName(), "ふくしゅうする");
+        // Another name: the offer was not theirs.
+        rig.panel->nameBox()->setEditText("たろう");
+        QVERIFY(!review->isVisible());
+        QVERIFY(rig.panel->noteLine()->text().isEmpty());
+        rig.panel->nameBox()->setEditText("");
+        rig.panel->practice().practiceButton()->click();
+        QTRY_VERIFY(review->isVisible());
         QTest::keyClick(review, Qt::Key_Return);
         QCOMPARE(rig.window.page(), QuizWindow::Page::Question);
         QCOMPARE(asked(rig.window.quiz()->fact()), "７×８");

@@ -64,11 +64,15 @@ PracticePanel::PracticePanel(QuizWindow& quiz, Recorder& recorder, QBoxLayout& b
     connect(&quiz, &QuizWindow::pageChanged, this, [this](QuizWindow::Page page) {
         if (page == QuizWindow::Page::Results && m_days && m_quiz.quiz() && m_quiz.quiz()->guided())
             sayHowItWent();
-        if (page != QuizWindow::Page::Start) {
-            m_offered.reset();
-            m_review->hide();
-        }
+        if (page != QuizWindow::Page::Start)
+            withdrawOffer();
     });
+}
+
+void PracticePanel::withdrawOffer()
+{
+    m_offered.reset();
+    m_review->hide();
 }
 
 void PracticePanel::request()

@@ -41,6 +41,9 @@ public:
     void setWallClock(std::function<QDateTime()> now) { m_now = std::move(now); }
     const std::function<QDateTime()>& wallClock() const { return m_now; }
 
+    // Another learner is named: the review offered to the last one goes.
+    void withdrawOffer();
+
     QPushButton* practiceButton() const { return m_practice; }
     QPushButton* reviewButton() const { return m_review; }
 

@@ -118,6 +118,7 @@ RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder) : QObject(&quiz),
     });
     connect(m_names, &QComboBox::currentTextChanged, this, [this] {
         m_note->clear();
+        m_practice->withdrawOffer();
         m_recorder.readAhead(learner());
     });
     connect(m_openRecord, &QPushButton::clicked, this, &RecordPanel::openRecord);
