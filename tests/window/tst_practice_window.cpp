@@ -55,6 +55,14 @@ QString asked(const Fact& fact)
     return QString(QChar(u'０' + fact.multiplicand)) + u'×' + QChar(u'０' + fact.multiplier);
 }
 
+// The voice as the window hears it: each text said, in order.
+class HeardSpeaker final : public Speaker {
+public:
+    void say(std::u16string_view text, double /*rate*/) override { said.append(toQString(text)); }
+    void stop() override {}
+    QStringList said;
+};
+
 struct PracticeRig {
     explicit PracticeRig(const QString& path) : recorder(path), window(tableTwo(), filledRecitationTable(), nullptr)
     {
@@ -176,7 +184,9 @@ private slots:
     void perfectSessionIsPraised()
     {
         QTemporaryDir dir;
+        HeardSpeaker voice; // outlives the window that speaks through it
         PracticeRig rig(dir.path() + "/record.sqlite");
+        rig.window.setSpeaker([&voice] { return &voice; });
         QVERIFY(rig.show());
         rig.panel->practice().practiceButton()->click();
         QTRY_COMPARE(rig.window.page(), QuizWindow::Page::Question);
@@ -187,6 +197,10 @@ private slots:
         }
         QCOMPARE(rig.window.page(), QuizWindow::Page::Results);
         QVERIFY(rig.window.resultsPage().praiseLabel()->accessibleName().contains("ぜんぶ　せいかい"));
+        // The voice said the first new fact's recitation as it was shown, and the praise
+        // at the end.
+        QVERIFY(voice.said.contains("ごいちが　ご"));
+        QCOMPARE(voice.said.last(), "ぜんぶ　せいかい！　よく　がんばったね");
 
         rig.window.showStart();
         rig.window.start();
