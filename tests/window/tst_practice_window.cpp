@@ -77,7 +77,7 @@ struct PracticeRig {
     }
     QuizQuestionPage& page() const { return window.questionPage(); }
     // "つぎへ" by the keyboard, where the focus is.
-    void next() { QTest::keyClick(page().nextButton(), Qt::Key_Return); }
+    void next() const { QTest::keyClick(page().nextButton(), Qt::Key_Return); }
     void type(int value)
     {
         clock.now += 1500;
