@@ -1,26 +1,19 @@
 #include "app/practice_plan.h"
 
 #include "practice/session_plan.h"
+#include "record/learner_clock.h"
 #include "record/record_store.h"
 
 namespace tamireso {
-
-namespace {
-
-std::int64_t learnerClockMs(const QDateTime& time)
-{
-    return time.toMSecsSinceEpoch() + static_cast<std::int64_t>(time.toLocalTime().offsetFromUtc()) * 1000;
-}
-
-} // namespace
 
 PracticePlanOutput practicePlan(const QString& recordPath, const QString& learner, const QDateTime& at)
 {
     RecordStore store(recordPath);
     LearnerState state;
-    const auto problem = store.answers(learner, 0, [&state](const StoredAnswer& answer) {
+    LearnerClock clock;
+    const auto problem = store.answers(learner, 0, [&state, &clock](const StoredAnswer& answer) {
         state.add({answer.fact, answer.given, answer.correct, answer.milliseconds,
-                   learnerClockMs(QDateTime::fromString(answer.answeredAt, Qt::ISODateWithMs)), answer.order});
+                   clock.fromRecordText(answer.answeredAt), answer.order});
         return true;
     });
     if (problem)

@@ -8,10 +8,15 @@
 #include "bench/filled_record.h"
 #include "bench/median.h"
 #include "record/recorder.h"
+#include "ui/quiz_window/quiz_window.h"
+#include "ui/record_view/practice_panel.h"
+#include "ui/record_view/record_panel.h"
 #include "ui/record_view/record_view.h"
 
 #include <QCommandLineParser>
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -132,6 +137,42 @@ int main(int argc, char* argv[])
         }
         std::printf("the きろく view opened, loaded and drawn: median %.1f ms, max %.1f ms (%d runs)\n", median(opens),
                     *std::max_element(opens.begin(), opens.end()), runs);
+    }
+
+    // "きょうのれんしゅう" pressed on the test window's start page, as the program opens
+    // it (the last learner read ahead meanwhile): from the press to the session's first
+    // step drawn. The learner's state is the writer's, brought up to date there; the
+    // window's thread only plans from its copy.
+    {
+        RecitationTable table;
+        fillRecitationTable(table);
+        TableChoices choices;
+        choices.singleTable[2] = true;
+        choices.ascending = true;
+        std::vector<double> presses;
+        for (int run = 0; run < runs; ++run) {
+            Recorder recorder(path);
+            QuizWindow window(QuizSet::fromChoices(choices), table, nullptr);
+            auto* panel = new RecordPanel(window, recorder);
+            QSignalSpy names(&recorder, &Recorder::learnersRead);
+            QSignalSpy read(&recorder, &Recorder::progressRead);
+            window.show();
+            names.wait(10000);
+            panel->nameBox()->setEditText(QStringLiteral("はなこ"));
+            // Queued behind the reading ahead, as a child looks at the start page first.
+            recorder.readProgress(QStringLiteral("はなこ"));
+            read.wait(10000);
+            QSignalSpy page(&window, &QuizWindow::pageChanged);
+            QElapsedTimer clock;
+            clock.start();
+            panel->practice().practiceButton()->click();
+            while (window.page() != QuizWindow::Page::Question && clock.elapsed() < 10000)
+                page.wait(10000);
+            window.repaint();
+            presses.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        }
+        std::printf("きょうのれんしゅう pressed, its first step drawn: median %.1f ms, max %.1f ms (%d runs)\n",
+                    median(presses), *std::max_element(presses.begin(), presses.end()), runs);
     }
 
     // What an answer costs the window's thread: the hand-over only, measured while

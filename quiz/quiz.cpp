@@ -18,6 +18,42 @@ Quiz::Quiz(std::vector<Fact> facts, const RecitationTable& table, const Clock& c
     m_openedAtMs = nowMs();
 }
 
+Quiz::Quiz(const RecitationTable& table, std::unique_ptr<QuizCourse> course, const Clock& clock,
+           AnswerRecorder* recorder)
+    : m_table(table), m_clock(clock), m_recorder(recorder), m_course(std::move(course))
+{
+    m_openedAtMs = nowMs();
+    takeCourseStep();
+}
+
+Quiz::~Quiz() = default;
+
+int Quiz::questionCount() const
+{
+    return m_course ? m_course->questionCount() : static_cast<int>(m_facts.size());
+}
+
+void Quiz::takeCourseStep()
+{
+    m_shownFact.reset();
+    const std::optional<QuizCourse::Step> step = m_course->step();
+    if (!step) {
+        m_phase = QuizPhase::Finished;
+        return;
+    }
+    if (!isInTable(step->fact))
+        throw DrillCheckFailed("a course's fact outside the table: " + std::to_string(step->fact.multiplicand) + " × " +
+                               std::to_string(step->fact.multiplier));
+    if (step->show) {
+        m_shownFact = step->fact;
+        m_phase = QuizPhase::Showing;
+        return;
+    }
+    m_facts.push_back(step->fact);
+    m_index = static_cast<int>(m_facts.size()) - 1;
+    m_phase = QuizPhase::Asking;
+}
+
 std::int64_t Quiz::nowMs() const
 {
     return static_cast<std::int64_t>(m_clock.nowMs());
@@ -27,6 +63,8 @@ const Fact& Quiz::fact() const
 {
     if (m_phase == QuizPhase::Finished)
         throw DrillCheckFailed("the quiz has no question after its last");
+    if (m_shownFact)
+        return *m_shownFact;
     return m_facts[static_cast<std::size_t>(m_index)];
 }
 
@@ -68,19 +106,28 @@ std::optional<GivenAnswer> Quiz::answer(int given)
 
 void Quiz::next()
 {
-    if (m_phase != QuizPhase::Answered)
+    if (m_phase != QuizPhase::Answered && m_phase != QuizPhase::Showing)
         return;
     const std::int64_t now = nowMs();
-    ++m_index;
     m_shownAtMs.reset();
     m_openedAtMs = now;
+    if (m_course) {
+        if (m_phase == QuizPhase::Showing)
+            m_course->shown();
+        else
+            m_course->answered(m_answers.back().correct);
+        takeCourseStep();
+        return;
+    }
+    ++m_index;
     m_phase = m_index < questionCount() ? QuizPhase::Asking : QuizPhase::Finished;
 }
 
 QuizResults Quiz::results() const
 {
     QuizResults results;
-    results.asked = questionCount();
+    // A course's count grows with each miss; what was asked is what was answered.
+    results.asked = m_course ? static_cast<int>(m_answers.size()) : questionCount();
     std::vector<std::int64_t> times;
     times.reserve(m_answers.size());
     for (const GivenAnswer& answer : m_answers) {

@@ -17,9 +17,11 @@
 
 #include "drill/clock.h"
 #include "quiz/answer.h"
+#include "quiz/quiz_course.h"
 #include "quiz/quiz_set.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +33,7 @@ enum class QuizPhase {
     Asking,   // a question is open: the answer field takes digits
     Answered, // right or wrong is shown until next()
     Finished, // the results
+    Showing,  // a course shows a fact with its answer: nothing to answer until next()
 };
 
 struct QuizMiss {
@@ -52,12 +55,20 @@ class Quiz {
 public:
     // recorder may be nullptr: nobody keeps a record.
     Quiz(std::vector<Fact> facts, const RecitationTable& table, const Clock& clock, AnswerRecorder* recorder = nullptr);
+    // A quiz whose steps the course decides as it goes.
+    Quiz(const RecitationTable& table, std::unique_ptr<QuizCourse> course, const Clock& clock,
+         AnswerRecorder* recorder = nullptr);
+    ~Quiz();
+    Quiz(const Quiz&) = delete;
+    Quiz& operator=(const Quiz&) = delete;
 
-    int questionCount() const { return static_cast<int>(m_facts.size()); }
+    int questionCount() const;
+    bool guided() const { return m_course != nullptr; }
     // 1 to questionCount() while a question is open or answered.
     int questionNumber() const { return m_index + 1; }
     QuizPhase phase() const { return m_phase; }
 
+    // The fact asked, or shown while Showing.
     const Fact& fact() const;
     // The current question's texts: question, answer, cue and recitation.
     const QuestionRow& row() const;
@@ -68,7 +79,8 @@ public:
     // The child's answer to the open question, 0 to 99. Nothing happens, and nothing
     // comes back, when no question is open (a second press on the way).
     std::optional<GivenAnswer> answer(int given);
-    // The answer shown, the next question (or the results) comes.
+    // The answer shown, or the fact a course showed, the next step (or the results)
+    // comes.
     void next();
 
     // What the quiz asked, with the answers given so far.
@@ -81,8 +93,12 @@ private:
     const RecitationTable& m_table;
     const Clock& m_clock;
     AnswerRecorder* m_recorder;
+    std::unique_ptr<QuizCourse> m_course;
+    std::optional<Fact> m_shownFact; // while Showing
     // Whole milliseconds, as the answers' times are kept.
     std::int64_t nowMs() const;
+    // The course's step now becomes the quiz's: a fact shown, a question, or the end.
+    void takeCourseStep();
     int m_index = 0;
     QuizPhase m_phase = QuizPhase::Asking;
     std::int64_t m_openedAtMs = 0;

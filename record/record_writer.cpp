@@ -16,9 +16,9 @@ std::size_t factIndex(int multiplicand, int multiplier)
 
 } // namespace
 
-std::optional<RecordProblem> ProgressCache::progressOf(RecordStore& store, const QString& learner, Progress& progress)
+std::optional<RecordProblem> ProgressCache::catchUp(RecordStore& store, const QString& learner, LearnerTally*& found)
 {
-    progress = Progress{};
+    found = nullptr;
     const QString name = learner.isNull() ? QStringLiteral("") : learner;
     qint64 newest = 0;
     if (auto problem = store.newestAnswerId(newest))
@@ -43,21 +43,51 @@ std::optional<RecordProblem> ProgressCache::progressOf(RecordStore& store, const
         tally.tally.add({answer.fact, answer.correct, answer.milliseconds, lastNumber});
         if (isInTable(answer.fact))
             tally.lastAnsweredAt.at(factIndex(answer.fact.multiplicand, answer.fact.multiplier)) = answer.answeredAt;
+        tally.practice.add({answer.fact, answer.given, answer.correct, answer.milliseconds,
+                            tally.clock.fromRecordText(answer.answeredAt), answer.order});
         tally.lastId = answer.id;
         return true;
     });
-    if (problem)
-        return problem->kind == RecordProblem::Kind::NoRecord ? std::nullopt : problem;
-    progress = tally.tally.progress();
+    if (problem && problem->kind != RecordProblem::Kind::NoRecord)
+        return problem;
+    found = &tally;
+    return std::nullopt;
+}
+
+std::optional<RecordProblem> ProgressCache::progressOf(RecordStore& store, const QString& learner, Progress& progress)
+{
+    progress = Progress{};
+    LearnerTally* tally = nullptr;
+    if (auto problem = catchUp(store, learner, tally))
+        return problem;
+    progress = tally->tally.progress();
     for (int a = 0; a < 10; ++a) {
         for (int b = 0; b < 10; ++b) {
-            const QString& text = tally.lastAnsweredAt.at(factIndex(a, b));
+            const QString& text = tally->lastAnsweredAt.at(factIndex(a, b));
             const QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
             progress.facts.at(static_cast<std::size_t>(a)).at(static_cast<std::size_t>(b)).lastAnsweredAt =
                 at.isValid() ? at.toMSecsSinceEpoch() : 0;
         }
     }
     return std::nullopt;
+}
+
+void ProgressCache::takeIn(RecordStore& store, const QString& learner)
+{
+    if (!m_tallies.contains(learner.isNull() ? QStringLiteral("") : learner))
+        return;
+    LearnerTally* tally = nullptr;
+    // A problem reading shows at the next reading that asks for it.
+    (void)catchUp(store, learner, tally);
+}
+
+std::optional<RecordProblem> ProgressCache::practiceOf(RecordStore& store, const QString& learner,
+                                                       std::shared_ptr<const LearnerDays>& days)
+{
+    LearnerTally* tally = nullptr;
+    auto problem = catchUp(store, learner, tally);
+    days = std::make_shared<const LearnerDays>(tally ? tally->practice : LearnerDays{});
+    return problem;
 }
 
 RecordWriter::RecordWriter(Recorder& recorder, QString path) : m_recorder(recorder), m_path(std::move(path))
@@ -89,7 +119,9 @@ void RecordWriter::append(const AnswerRow& row)
             tellCannotRecord(*problem);
             return;
         }
+        const QString learner = m_pending.front().learner;
         m_pending.pop_front();
+        m_progress.takeIn(store(), learner);
         tell([count = ++m_saved](Recorder& recorder) { emit recorder.answersSaved(count); });
     }
 }
@@ -146,6 +178,15 @@ void RecordWriter::readReport(const QString& learner)
         problem = readHistoryAndConfusions(store(), learner.isNull() ? QStringLiteral("") : learner, report);
     tell([learner, report = std::move(report), text = problem ? problem->forWindow() : QString()](Recorder& recorder) {
         emit recorder.reportRead(learner, report, text);
+    });
+}
+
+void RecordWriter::readPractice(const QString& learner)
+{
+    std::shared_ptr<const LearnerDays> days;
+    const std::optional<RecordProblem> problem = m_progress.practiceOf(store(), learner, days);
+    tell([learner, days, text = problem ? problem->forWindow() : QString()](Recorder& recorder) {
+        emit recorder.practiceRead(learner, days, text);
     });
 }
 

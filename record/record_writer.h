@@ -3,6 +3,8 @@
 // The recorder's half on its own thread: the store, the answers not yet written, and
 // each learner's figures kept between readings. Only the Recorder makes one.
 
+#include "practice/learner_days.h"
+#include "record/learner_clock.h"
 #include "record/progress.h"
 #include "record/record_store.h"
 
@@ -26,6 +28,13 @@ class ProgressCache {
 public:
     // What the learner's answers say; an absent record says nothing yet.
     std::optional<RecordProblem> progressOf(RecordStore& store, const QString& learner, Progress& progress);
+    // The learner's state for きょうのれんしゅう, brought up to date the same way: a copy,
+    // for the window's thread to plan from while this one goes on.
+    std::optional<RecordProblem> practiceOf(RecordStore& store, const QString& learner,
+                                            std::shared_ptr<const LearnerDays>& days);
+    // An answer was written: a learner whose figures are kept takes it in now, so the
+    // next reading has nothing left to read.
+    void takeIn(RecordStore& store, const QString& learner);
     // The file was replaced: what was kept belongs to the old one.
     void clear() { m_tallies.clear(); }
 
@@ -37,7 +46,11 @@ private:
         // Each fact's latest answered_at as the file holds it ([multiplicand * 10 +
         // multiplier]): only these hundred are read as times, not every answer.
         std::array<QString, 100> lastAnsweredAt;
+        LearnerDays practice;
+        LearnerClock clock;
     };
+    // The learner's tally with every answer written so far taken in.
+    std::optional<RecordProblem> catchUp(RecordStore& store, const QString& learner, LearnerTally*& found);
     std::map<QString, LearnerTally> m_tallies;
 };
 
@@ -52,6 +65,7 @@ public:
     void readAhead(const QString& learner);
     void readProgress(const QString& learner);
     void readReport(const QString& learner);
+    void readPractice(const QString& learner);
     void exportCsv(const QString& csvPath, const std::optional<QString>& learner);
     void renameLearner(const QString& from, const QString& to, bool join);
     void removeLearner(const QString& learner);

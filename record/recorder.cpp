@@ -78,6 +78,12 @@ void Recorder::readReport(const QString& learner)
         m_writer, [writer = m_writer, learner] { writer->readReport(learner); }, Qt::QueuedConnection);
 }
 
+void Recorder::readPractice(const QString& learner)
+{
+    QMetaObject::invokeMethod(
+        m_writer, [writer = m_writer, learner] { writer->readPractice(learner); }, Qt::QueuedConnection);
+}
+
 void Recorder::exportCsv(const QString& csvPath, const std::optional<QString>& learner)
 {
     QMetaObject::invokeMethod(

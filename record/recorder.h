@@ -1,5 +1,6 @@
 #pragma once
 
+#include "practice/learner_days.h"
 #include "quiz/answer.h"
 #include "record/learner_report.h"
 #include "record/progress.h"
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <memory>
 #include <optional>
 
 namespace tamireso {
@@ -52,6 +54,8 @@ public:
     // Questions for the thread; each answer comes back as the signal of the same name.
     void readLearners();
     void readProgress(const QString& learner);
+    // The learner's state for きょうのれんしゅう, with every answer given so far.
+    void readPractice(const QString& learner);
     // Reads the learner's figures into the thread's memory without a signal, so that a
     // readProgress() soon after needs only the answers added since. readLearners()
     // does this for the most recent learner.
@@ -79,6 +83,10 @@ signals:
     // `problem` is empty when the record was read; an absent record reads as empty.
     void progressRead(const QString& learner, const tamireso::Progress& progress, const QString& problem);
     void reportRead(const QString& learner, const tamireso::LearnerReport& report, const QString& problem);
+    // `days` is never null: an absent or unreadable record gives a learner with no
+    // answers, and `problem` says why.
+    void practiceRead(const QString& learner, std::shared_ptr<const tamireso::LearnerDays> days,
+                      const QString& problem);
     void csvExported(const QString& csvPath, const QString& problem);
     // `to` as it is kept (its spaces at either end dropped); `problem` is empty unless
     // the record could not be changed, and nothing was then.

@@ -47,6 +47,38 @@ void answerInTurn(Quiz& quiz, std::initializer_list<int> given)
     }
 }
 
+// A course as a script: its steps in order ("s" shows, "a" asks), a miss asked again
+// at the end, and what the quiz told it.
+class ScriptedCourse final : public QuizCourse {
+public:
+    explicit ScriptedCourse(std::vector<Step> steps, QStringList& told) : m_steps(std::move(steps)), m_told(told) {}
+    std::optional<Step> step() const override
+    {
+        return m_next < m_steps.size() ? std::optional<Step>(m_steps[m_next]) : std::nullopt;
+    }
+    void shown() override
+    {
+        m_told.append("shown");
+        ++m_next;
+    }
+    void answered(bool correct) override
+    {
+        m_told.append(correct ? "right" : "wrong");
+        if (!correct)
+            m_steps.push_back({m_steps[m_next].fact, false});
+        ++m_next;
+    }
+    int questionCount() const override
+    {
+        return static_cast<int>(std::ranges::count_if(m_steps, [](const Step& step) { return !step.show; }));
+    }
+
+private:
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    QStringList& m_told;
+};
+
 } // namespace
 
 class TestQuiz : public QObject {
@@ -324,6 +356,47 @@ private slots:
         QCOMPARE(third.questionCount(), 2);
         answerInTurn(third, {54, 54});
         QVERIFY(missesSet(third.results()).deal(m_table, m_random).empty());
+    }
+
+    // A course's fact shown first is not a question: nothing can be answered, nothing
+    // is recorded or timed, and it counts in no score; a miss the course puts back is
+    // asked again, and the count grows with it.
+    void followsACourse()
+    {
+        AnswerLog log;
+        QStringList told;
+        Quiz quiz(m_table,
+                  std::make_unique<ScriptedCourse>(
+                      std::vector<QuizCourse::Step>{{{7, 8}, true}, {{2, 3}, false}, {{7, 8}, false}}, told),
+                  m_clock, &log);
+        QVERIFY(quiz.guided());
+        QCOMPARE(quiz.phase(), QuizPhase::Showing);
+        QCOMPARE(asked(quiz.fact()), "７×８");
+        QCOMPARE(toQString(quiz.row().recitation), "しちは　ごじゅうろく");
+        QVERIFY(!quiz.answer(56));
+        QCOMPARE(quiz.questionCount(), 2);
+        m_clock.now += 5000;
+        quiz.next();
+        QCOMPARE(quiz.phase(), QuizPhase::Asking);
+        QCOMPARE(asked(quiz.fact()), "２×３");
+        QCOMPARE(quiz.questionNumber(), 1);
+        quiz.questionShown();
+        m_clock.now += 1200;
+        QCOMPARE(quiz.answer(6)->milliseconds, 1200);
+        quiz.next();
+        QCOMPARE(asked(quiz.fact()), "７×８");
+        answerInTurn(quiz, {54});
+        QCOMPARE(quiz.questionCount(), 3);
+        QCOMPARE(quiz.phase(), QuizPhase::Asking);
+        QCOMPARE(quiz.questionNumber(), 3);
+        answerInTurn(quiz, {56});
+        QCOMPARE(quiz.phase(), QuizPhase::Finished);
+        QCOMPARE(told, (QStringList{"shown", "right", "wrong", "right"}));
+        QCOMPARE(log.answers.size(), std::size_t{3});
+        const QuizResults results = quiz.results();
+        QCOMPARE(results.asked, 3);
+        QCOMPARE(results.right, 2);
+        QCOMPARE(results.misses, (std::vector<QuizMiss>{{{7, 8}, 54}}));
     }
 
     void emptySetHasNothingToAsk()

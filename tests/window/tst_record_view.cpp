@@ -94,7 +94,7 @@ private slots:
         // The answers were written today.
         const QString today = answeredOn(QDateTime::currentMSecsSinceEpoch(), QDate::currentDate());
         QCOMPARE(view->cell(7, 8)->accessibleDescription(),
-                 "おぼえた　こたえた　３かい、せいかい　３かい、じかん（まんなか）　１．０びょう、さいご　" + today);
+                 "すらすら　こたえた　３かい、せいかい　３かい、じかん（まんなか）　１．０びょう、さいご　" + today);
         // The pointer on a cell shows what a screen reader hears (a click shows the
         // same tooltip, which Qt's offscreen platform does not draw).
         QCOMPARE(view->cell(7, 8)->toolTip(), "７×８　" + view->cell(7, 8)->accessibleDescription());
@@ -251,7 +251,7 @@ private slots:
             QVERIFY(cell->hasFocus());
         }
         QTRY_COMPARE(view.figuresLine()->text(), cell->figuresLine());
-        QVERIFY(cell->figuresLine().startsWith("７×８　もうすこし　こたえた　１かい"));
+        QVERIFY(cell->figuresLine().startsWith("７×８　できる　こたえた　１かい"));
         QVERIFY(cell->figuresLine().contains("さいご　"));
     }
 
@@ -391,6 +391,51 @@ private slots:
         QVERIFY(view.passedMark(7)->text().isEmpty());
         QVERIFY(!view.removeButton()->isEnabled());
         QVERIFY(!view.renameButton()->isEnabled());
+    }
+
+    // The colours by the same rules as きょうのれんしゅう, the recitation-chain mark and
+    // the most frequent confusions, each said to a screen reader.
+    void fluencyChainsAndConfusions()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        {
+            RecordStore store(path);
+            const QDateTime at = QDateTime::currentDateTimeUtc();
+            const auto add = [&](int a, int b, int given, qint64 ms, AnswerOrder order) {
+                QVERIFY(!store.append({"はなこ", at, at, {a, b}, given, given == a * b, ms, order}));
+            };
+            for (int i = 0; i < 3; ++i)
+                add(2, 3, 6, 900, AnswerOrder::Random); // すらすら
+            add(3, 3, 9, 5000, AnswerOrder::Random);    // できる
+            add(4, 4, 16, 9000, AnswerOrder::Random);   // right, but slow
+            add(5, 5, 25, 56000, AnswerOrder::Random);  // walked away: not an answer
+            add(7, 8, 48, 2000, AnswerOrder::Random);   // confused with ６×８, three times
+            add(7, 8, 48, 2000, AnswerOrder::Random);
+            add(7, 8, 63, 2000, AnswerOrder::Random);
+            add(7, 8, 48, 2000, AnswerOrder::Random);
+            add(6, 7, 42, 1500, AnswerOrder::Ascending); // quick up the table, slow out of order
+            add(6, 7, 42, 8000, AnswerOrder::Random);
+        }
+        Recorder recorder(path);
+        RecordView view(recorder, "はなこ", nullptr);
+        view.show();
+        QTRY_VERIFY(view.isLoaded());
+        QCOMPARE(view.cell(2, 3)->look().value(), FluencyLook::Automatic);
+        QCOMPARE(view.cell(3, 3)->look().value(), FluencyLook::Fluent);
+        QCOMPARE(view.cell(4, 4)->look().value(), FluencyLook::Slow);
+        QCOMPARE(view.cell(5, 5)->look().value(), FluencyLook::NotMet);
+        QCOMPARE(view.cell(7, 8)->look().value(), FluencyLook::Missed);
+        QVERIFY(view.cell(3, 3)->accessibleDescription().startsWith("できる　"));
+        QVERIFY(view.cell(4, 4)->accessibleDescription().startsWith("ゆっくり　"));
+
+        QCOMPARE(view.cell(6, 7)->chainText(), "のぼりなら　できる");
+        QVERIFY(view.cell(6, 7)->accessibleDescription().endsWith("、のぼりなら　できる"));
+        QVERIFY(view.cell(3, 3)->chainText().isEmpty());
+
+        QVERIFY(view.confusionsLine()->isVisible());
+        QCOMPARE(view.confusionsLine()->accessibleName(),
+                 "よく　ある　まちがい：７×８を　４８と　まちがえる（３かい）、７×８を　６３と　まちがえる（１かい）");
     }
 
     void aLearnerWithoutANameIsShownAsNashi()

@@ -135,6 +135,34 @@ void QuizQuestionPage::showAnswer(const QuestionRow& row, const GivenAnswer& giv
         m_rightAnswerTimer.start();
 }
 
+void QuizQuestionPage::showFact(const QuestionRow& row)
+{
+    const QString question = toQString(row.question);
+    const QString answer = toQString(row.answer);
+    const QString recitation = toQString(row.recitation);
+    m_rightAnswerTimer.stop();
+    m_awaitingPaint = false;
+    m_mark->setMark(QuizMark::Mark::None);
+    m_givenShown->clear();
+    m_givenShown->setAccessibleName(QString());
+    m_givenShown->hide();
+    m_field->hide();
+    m_pad->setEnabled(false);
+    const QString heading = QStringLiteral("おぼえよう");
+    m_progress->setText(heading);
+    m_progress->setAccessibleName(heading);
+    m_question->setText(question);
+    m_question->setAccessibleName(question);
+    m_answerShown->setText(answer.toHtmlEscaped());
+    m_answerShown->setAccessibleName(answer);
+    m_answerShown->show();
+    m_recitation->setText(recitation);
+    m_recitation->setAccessibleName(recitation);
+    m_next->setAccessibleDescription(QStringLiteral("%1　%2＝%3　%4").arg(heading, question, answer, recitation));
+    m_next->show();
+    m_next->setFocus(Qt::OtherFocusReason);
+}
+
 bool QuizQuestionPage::awaitsNext() const
 {
     return !m_next->isHidden();

@@ -37,6 +37,9 @@ public:
     void showQuestion(const QString& progress, const QString& question);
     // The answer just checked, with the question's row it answers.
     void showAnswer(const QuestionRow& row, const GivenAnswer& given);
+    // A fact met for the first time, to remember before it is asked: the question with
+    // its answer and recitation, no mark, and "つぎへ".
+    void showFact(const QuestionRow& row);
     // Whether an answer is shown and "つぎへ" waits.
     bool awaitsNext() const;
     // The window closes: no next question comes by itself, no paint is waited for.

@@ -32,6 +32,10 @@ QuizResultsPage::QuizResultsPage(const RecitationTable& table, QWidget* parent) 
 {
     m_score = m_type.add(centredLabel(), 32);
     m_score->setObjectName(QStringLiteral("QuizScore"));
+    m_praise = m_type.add(centredLabel(), 24);
+    m_praise->setObjectName(QStringLiteral("QuizPraise"));
+    m_praise->setWordWrap(true);
+    m_praise->hide();
     m_totalTime = m_type.add(centredLabel(), 24);
     m_totalTime->setObjectName(QStringLiteral("QuizTotalTime"));
     m_medianTime = m_type.add(centredLabel(), 24);
@@ -57,6 +61,7 @@ QuizResultsPage::QuizResultsPage(const RecitationTable& table, QWidget* parent) 
     buttons->addWidget(m_close, 1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_score);
+    layout->addWidget(m_praise);
     layout->addWidget(m_totalTime);
     layout->addWidget(m_medianTime);
     layout->addWidget(m_missesArea, 1);
@@ -73,10 +78,17 @@ QuizResultsPage::QuizResultsPage(const RecitationTable& table, QWidget* parent) 
 
 void QuizResultsPage::clear()
 {
-    for (FittedLabel* label : {m_score, m_totalTime, m_medianTime, m_misses}) {
+    for (FittedLabel* label : {m_score, m_praise, m_totalTime, m_medianTime, m_misses}) {
         label->clear();
         label->setAccessibleName(QString());
     }
+    m_praise->hide();
+}
+
+void QuizResultsPage::showPraise(const QString& lines)
+{
+    setLine(m_praise, lines);
+    m_praise->setVisible(!lines.isEmpty());
 }
 
 void QuizResultsPage::showResults(const QuizResults& results)

@@ -34,6 +34,9 @@ public:
 
     void setClock(const Clock& clock) { m_clock = &clock; }
     void showResults(const QuizResults& results);
+    // Words for the child under the score, a line each (きょうのれんしゅう's すらすら
+    // and praise); none: nothing shows.
+    void showPraise(const QString& lines);
     // The results hold answers: they go before a question is asked again.
     void clear();
     // The focus on the first choice: the misses again when there are some.
@@ -44,6 +47,7 @@ public:
     FittedLabel* totalTimeLabel() const { return m_totalTime; }
     FittedLabel* medianTimeLabel() const { return m_medianTime; }
     FittedLabel* missesLabel() const { return m_misses; }
+    FittedLabel* praiseLabel() const { return m_praise; }
     QPushButton* missesButton() const { return m_retryMisses; }
     QPushButton* againButton() const { return m_again; }
     QPushButton* closeButton() const { return m_close; }
@@ -64,6 +68,7 @@ private:
     FittedLabel* m_totalTime = nullptr;
     FittedLabel* m_medianTime = nullptr;
     FittedLabel* m_misses = nullptr;
+    FittedLabel* m_praise = nullptr;
     QScrollArea* m_missesArea = nullptr;
     QPushButton* m_retryMisses = nullptr;
     QPushButton* m_again = nullptr;

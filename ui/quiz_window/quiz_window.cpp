@@ -104,7 +104,12 @@ void QuizWindow::connectHandlers()
     handle(m_questionPage, &QuizQuestionPage::questionDrawn, [this] { questionDrawn(); });
     handle(m_questionPage, &QuizQuestionPage::blankKeyPressed, [this] { setBlank(!isBlank()); });
     handle(m_resultsPage, &QuizResultsPage::missesRequested, [this] { begin(missesSet(m_quiz->results())); });
-    handle(m_resultsPage, &QuizResultsPage::againRequested, [this] { begin(m_set); });
+    handle(m_resultsPage, &QuizResultsPage::againRequested, [this] {
+        if (m_quiz && m_quiz->guided())
+            emit courseAgainRequested();
+        else
+            begin(m_set);
+    });
     handle(m_resultsPage, &QuizResultsPage::closeRequested, [this] { close(); });
     handle(m_leaveKey, &QAction::triggered, [this] { leave(); });
     handle(m_fullScreenKey, &QAction::triggered, [this] { setFullScreen(!m_fullScreen); });
@@ -201,6 +206,25 @@ void QuizWindow::begin(const QuizSet& set)
     // as it was.
     auto quiz = std::make_unique<Quiz>(std::move(facts), m_table, *m_clock, m_recorder);
     m_set = set;
+    run(std::move(quiz));
+}
+
+void QuizWindow::startCourse(std::unique_ptr<QuizCourse> course)
+{
+    reportingErrors(this, [this, &course] {
+        auto quiz = std::make_unique<Quiz>(m_table, std::move(course), *m_clock, m_recorder);
+        m_dealt.clear();
+        run(std::move(quiz));
+    })();
+}
+
+void QuizWindow::showStart()
+{
+    reportingErrors(this, [this] { showStartPage(); })();
+}
+
+void QuizWindow::run(std::unique_ptr<Quiz> quiz)
+{
     m_quiz = std::move(quiz);
     // The last results hold answers: they go before any question is asked again.
     m_resultsPage->clear();
@@ -214,6 +238,13 @@ void QuizWindow::begin(const QuizSet& set)
 
 void QuizWindow::showQuestion()
 {
+    if (m_quiz->phase() == QuizPhase::Showing) {
+        m_questionPage->showFact(m_quiz->row());
+        showPage(Page::Question);
+        m_questionPage->takeFocus();
+        say(m_quiz->row().recitation);
+        return;
+    }
     m_questionPage->showQuestion(toQString(progressText(m_quiz->questionNumber(), m_quiz->questionCount())),
                                  toQString(m_quiz->row().question));
     showPage(Page::Question);
@@ -251,7 +282,7 @@ void QuizWindow::answer(int given)
 
 void QuizWindow::nextQuestion()
 {
-    if (!m_quiz || m_quiz->phase() != QuizPhase::Answered)
+    if (!m_quiz || (m_quiz->phase() != QuizPhase::Answered && m_quiz->phase() != QuizPhase::Showing))
         return;
     m_quiz->next();
     if (m_quiz->phase() == QuizPhase::Finished)

@@ -61,6 +61,14 @@ public:
     // Starts a quiz of this set at its first question, past the start page (the
     // record's list of weakest facts comes this way).
     void startQuiz(const QuizSet& set);
+    // Starts a quiz whose steps the course decides (きょうのれんしゅう), past the start
+    // page; the set stays what "はじめる" asks. "もういちど" on its results asks for
+    // another by courseAgainRequested, as only its maker can plan one.
+    void startCourse(std::unique_ptr<QuizCourse> course);
+    // Back to the start page, with the set as it is.
+    void showStart();
+    // Says a text through the voice, when it is on.
+    void say(const std::u16string& text);
 
     // The record's room on the start page, between the set's name and "はじめる".
     QWidget* startPageExtras() const;
@@ -106,6 +114,8 @@ signals:
     // Each question as it reaches the screen, each answer as it is checked, each page.
     void questionShown();
     void answerChecked(const tamireso::GivenAnswer& answer);
+    // "もういちど" after a course.
+    void courseAgainRequested();
     void pageChanged(tamireso::QuizWindow::Page page);
     // The window has closed (and goes).
     void closed();
@@ -129,7 +139,8 @@ private:
     void nextQuestion();
     void showResults();
     void showPage(Page page);
-    void say(const std::u16string& text);
+    // The new quiz takes over from the last, at its first step.
+    void run(std::unique_ptr<Quiz> quiz);
     // Esc: out of full screen first, then the end of the test.
     void leave();
     double proportionalScale() const;

@@ -3,7 +3,10 @@
 #include "quiz/quiz.h"
 #include "record/progress.h"
 #include "record/recorder.h"
+#include "practice/session_plan.h"
+#include "record/learner_clock.h"
 #include "ui/quiz_window/quiz_window.h"
+#include "ui/record_view/practice_panel.h"
 #include "ui/record_view/record_view.h"
 
 #include <QAbstractItemView>
@@ -81,6 +84,8 @@ RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder) : QObject(&quiz),
 
     m_note = new QLabel(extras);
     m_note->setAlignment(Qt::AlignCenter);
+    m_note->setWordWrap(true);
+    m_practice = new PracticePanel(quiz, recorder, *buttons, *m_note, [this] { return learner(); });
 
     auto* layout = qobject_cast<QBoxLayout*>(extras->layout());
     layout->addLayout(row);
@@ -94,8 +99,10 @@ RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder) : QObject(&quiz),
     // From the start of a test its answers are the learner's chosen now. もういちど and
     // まちがえたもんだいだけ begin anew with the same name.
     // The record keeps how the questions came with each answer.
-    connect(&quiz, &QuizWindow::quizStarted, this,
-            [this] { m_recorder.startQuiz(learner(), answerOrderOf(m_quiz.set().order())); });
+    connect(&quiz, &QuizWindow::quizStarted, this, [this] {
+        const bool practice = m_quiz.quiz() != nullptr && m_quiz.quiz()->guided();
+        m_recorder.startQuiz(learner(), practice ? AnswerOrder::Practice : answerOrderOf(m_quiz.set().order()));
+    });
     // The record's problem stays in view until the window closes; the recorder tells
     // each one once, so a window opened later is told what an earlier one was.
     const auto showProblem = [this](const QString& line) { m_quiz.setStatusText(line); };
@@ -111,19 +118,20 @@ RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder) : QObject(&quiz),
     });
     connect(m_names, &QComboBox::currentTextChanged, this, [this] {
         m_note->clear();
+        m_practice->withdrawOffer();
         m_recorder.readAhead(learner());
     });
     connect(m_openRecord, &QPushButton::clicked, this, &RecordPanel::openRecord);
     connect(m_weakFacts, &QPushButton::clicked, this, [this] {
         m_waitingForWeakFacts = true;
         m_weakFactsAskedFor = learner();
-        m_recorder.readProgress(m_weakFactsAskedFor);
+        m_recorder.readPractice(m_weakFactsAskedFor);
     });
-    connect(&recorder, &Recorder::progressRead, this,
-            [this](const QString& whose, const Progress& progress, const QString& /*problem*/) {
+    connect(&recorder, &Recorder::practiceRead, this,
+            [this](const QString& whose, const std::shared_ptr<const LearnerDays>& days, const QString& /*problem*/) {
                 if (m_waitingForWeakFacts && whose == m_weakFactsAskedFor) {
                     m_waitingForWeakFacts = false;
-                    startWeakFacts(progress);
+                    startWeakFacts(days->now());
                 }
             });
     connect(&recorder, &Recorder::learnersRead, this, &RecordPanel::showNames);
@@ -166,9 +174,11 @@ void RecordPanel::openRecord()
     view->show();
 }
 
-void RecordPanel::startWeakFacts(const Progress& progress)
+// By the same model as きょうのれんしゅう: today's misses stay weak until right on
+// another day, and a walk-away's time counts for nothing.
+void RecordPanel::startWeakFacts(const LearnerState& state)
 {
-    std::vector<Fact> weakest = weakestFacts(progress);
+    std::vector<Fact> weakest = weakestFacts(state, learnerClockMs(m_practice->wallClock()()));
     if (weakest.empty()) {
         m_note->setText(
             QStringLiteral("%1 は まだ テストを していません").arg(learner().isEmpty() ? kNoName : learner()));

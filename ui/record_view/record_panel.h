@@ -14,16 +14,18 @@ class QPushButton;
 
 namespace tamireso {
 
+class LearnerState;
+class PracticePanel;
 class QuizWindow;
 class Recorder;
 
 // The record's part of the test window. On the start page: "なまえ", an editable list
 // of the names used before with none chosen ("なし" a hint in the empty field, and the
 // item for the answers given without a name),
-// "きろく" to open the chosen learner's picture, and "にがてなもんだい" to start a
-// test of their weakest facts. At the foot of every page: one line when the record
-// cannot be written or a damaged one was moved aside. Each answer goes to the
-// recorder, with the learner chosen when the test began.
+// "きろく" to open the chosen learner's picture, "にがてなもんだい" to start a
+// test of their weakest facts, and "きょうのれんしゅう" (PracticePanel). At the foot of every page: one line when the
+// record cannot be written or a damaged one was moved aside. Each answer goes to the recorder, with the learner chosen
+// when the test began.
 //
 // Enter on the start page starts the test whichever of these has the focus.
 // How a test's questions came, as the record keeps it with each answer.
@@ -45,6 +47,7 @@ public:
     QComboBox* nameBox() const { return m_names; }
     QPushButton* recordButton() const { return m_openRecord; }
     QPushButton* weakFactsButton() const { return m_weakFacts; }
+    PracticePanel& practice() const { return *m_practice; }
     // The clear word for a learner with nothing to practise yet; empty otherwise.
     QLabel* noteLine() const { return m_note; }
 
@@ -54,7 +57,7 @@ protected:
 private:
     void showNames(const QStringList& names);
     void openRecord();
-    void startWeakFacts(const Progress& progress);
+    void startWeakFacts(const LearnerState& state);
 
     QuizWindow& m_quiz;
     Recorder& m_recorder;
@@ -63,6 +66,7 @@ private:
     QPushButton* m_openRecord = nullptr;
     QPushButton* m_weakFacts = nullptr;
     QLabel* m_note = nullptr;
+    PracticePanel* m_practice = nullptr;
     QString m_weakFactsAskedFor; // the learner whose figures "にがてなもんだい" waits for
     bool m_waitingForWeakFacts = false;
 };

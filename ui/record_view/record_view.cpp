@@ -69,15 +69,32 @@ FactCell::FactCell(int multiplicand, int multiplier, QWidget* parent)
 void FactCell::setFigures(const FactFigures& figures, const QDate& today)
 {
     m_standing = figures.standing;
-    if (figures.asked == 0) {
+    m_figures = figures;
+    // A record from before the times were read, or a time the file garbled, has none.
+    m_lastOn = figures.lastAnsweredAt > 0 ? answeredOn(figures.lastAnsweredAt, today) : QString();
+    describe();
+}
+
+void FactCell::setFluency(const FactState& fact)
+{
+    m_look = fluencyLook(fact);
+    m_chain = toQString(fact.chainText());
+    describe();
+}
+
+void FactCell::describe()
+{
+    if (m_figures.asked == 0) {
         setAccessibleDescription(QStringLiteral("まだ　こたえていません"));
     } else {
-        QString description = QStringLiteral("%1　こたえた　%2かい、せいかい　%3かい、じかん（まんなか）　%4")
-                                  .arg(standingWord(figures.standing), number(figures.asked), number(figures.right),
-                                       seconds(figures.medianMilliseconds));
-        // A record from before the times were read, or a time the file garbled, has none.
-        if (figures.lastAnsweredAt > 0)
-            description += QStringLiteral("、さいご　") + answeredOn(figures.lastAnsweredAt, today);
+        QString description =
+            QStringLiteral("%1　こたえた　%2かい、せいかい　%3かい、じかん（まんなか）　%4")
+                .arg(m_look ? fluencyWord(*m_look) : standingWord(m_standing), number(m_figures.asked),
+                     number(m_figures.right), seconds(m_figures.medianMilliseconds));
+        if (!m_lastOn.isEmpty())
+            description += QStringLiteral("、さいご　") + m_lastOn;
+        if (!m_chain.isEmpty())
+            description += QStringLiteral("、") + m_chain;
         setAccessibleDescription(description);
     }
     // A cell looks like something to press: the pointer resting on it, a click or the
@@ -98,10 +115,15 @@ void FactCell::paintEvent(QPaintEvent* /*event*/)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     painter.setPen(hasFocus() ? QPen(palette().highlight(), 3) : QPen(QColor(0x99, 0x99, 0x99), 1));
-    painter.setBrush(standingColour(m_standing));
+    painter.setBrush(m_look ? fluencyColour(*m_look) : standingColour(m_standing));
     painter.drawRoundedRect(box, 4, 4);
     painter.setPen(QColor(0x22, 0x22, 0x22));
     painter.drawText(rect(), Qt::AlignCenter, m_text);
+    // A fact recited up (or down) the table, not recalled: a small arrow in its corner,
+    // the key's.
+    if (!m_chain.isEmpty())
+        painter.drawText(rect().adjusted(2, 0, -3, 0), Qt::AlignRight | Qt::AlignTop,
+                         m_chain.startsWith(u'の') ? QStringLiteral("↑") : QStringLiteral("↓"));
 }
 
 RecordView::RecordView(Recorder& recorder, const QString& learner, QWidget* parent)
@@ -141,20 +163,45 @@ RecordView::RecordView(Recorder& recorder, const QString& learner, QWidget* pare
     m_figures->setTextFormat(Qt::PlainText);
     layout->addWidget(m_figures);
 
-    // The key to the colours, in the words a child uses.
-    auto* key = new QHBoxLayout;
-    for (FactStanding standing :
-         {FactStanding::Known, FactStanding::Shaky, FactStanding::Missed, FactStanding::NotAsked}) {
-        auto* swatch = new QLabel(standingWord(standing), this);
+    // The key to the colours and marks, each with what it means, in the words a child
+    // uses: the same rules as きょうのれんしゅう's.
+    auto* key = new QGridLayout;
+    key->setHorizontalSpacing(8);
+    int keyRow = 0;
+    for (FluencyLook look :
+         {FluencyLook::Automatic, FluencyLook::Fluent, FluencyLook::Slow, FluencyLook::Missed, FluencyLook::NotMet}) {
+        auto* swatch = new QLabel(fluencyWord(look), this);
         swatch->setStyleSheet(QStringLiteral("background: %1; border: 1px solid #999; border-radius: 4px; "
                                              "padding: 2px 8px;")
-                                  .arg(standingColour(standing).name()));
-        key->addWidget(swatch);
+                                  .arg(fluencyColour(look).name()));
+        auto* meaning = new QLabel(fluencyMeaning(look).section(u'：', 1), this);
+        swatch->setAccessibleName(fluencyMeaning(look));
+        meaning->setAccessibleName(fluencyMeaning(look));
+        key->addWidget(swatch, keyRow / 2, (keyRow % 2) * 2);
+        key->addWidget(meaning, keyRow / 2, (keyRow % 2) * 2 + 1);
+        ++keyRow;
     }
-    auto* passedKey = new QLabel(QStringLiteral("◎　だんが　ぜんぶ　できた"), this);
-    key->addWidget(passedKey);
-    key->addStretch();
+    const auto addMark = [&](const QString& mark, const QString& meaning) {
+        auto* label = new QLabel(mark, this);
+        label->setAlignment(Qt::AlignCenter);
+        auto* words = new QLabel(meaning, this);
+        label->setAccessibleName(mark + QStringLiteral("：") + meaning);
+        words->setAccessibleName(label->accessibleName());
+        key->addWidget(label, keyRow / 2, (keyRow % 2) * 2);
+        key->addWidget(words, keyRow / 2, (keyRow % 2) * 2 + 1);
+        ++keyRow;
+    };
+    addMark(QStringLiteral("◎"), QStringLiteral("だんが　ぜんぶ　できた"));
+    addMark(QStringLiteral("↑"), QStringLiteral("のぼりなら　できる（バラだと　おそい）"));
+    addMark(QStringLiteral("↓"), QStringLiteral("くだりなら　できる（バラだと　おそい）"));
+    key->setColumnStretch(3, 1);
     layout->addLayout(key);
+
+    m_confusions = new QLabel(this);
+    m_confusions->setTextFormat(Qt::PlainText);
+    m_confusions->setWordWrap(true);
+    m_confusions->hide();
+    layout->addWidget(m_confusions);
 
     auto* buttons = new QHBoxLayout;
     m_everyone = new QCheckBox(QStringLiteral("みんなのぶん"), this);
@@ -214,19 +261,35 @@ RecordView::RecordView(Recorder& recorder, const QString& learner, QWidget* pare
     leave->setShortcut(QKeySequence(Qt::Key_Escape));
     addAction(leave);
     connect(leave, &QAction::triggered, this, &QWidget::close);
+    // The figures first, then the learner's state, asked one after the other of the
+    // same thread: the grid is drawn once both are in.
     connect(&m_recorder, &Recorder::progressRead, this,
             [this](const QString& whose, const Progress& progress, const QString& problem) {
                 if (whose != m_learner || m_loaded)
                     return;
                 if (!problem.isEmpty())
                     m_status->setText(QStringLiteral("よめません：") + problem);
-                showProgress(progress);
+                m_progress = progress;
+            });
+    connect(&m_recorder, &Recorder::practiceRead, this,
+            [this](const QString& whose, const std::shared_ptr<const LearnerDays>& days, const QString& /*problem*/) {
+                if (whose != m_learner || m_loaded || !m_progress)
+                    return;
+                showProgress(*m_progress, *days);
             });
     connect(&m_recorder, &Recorder::csvExported, this, [this](const QString& path, const QString& problem) {
         m_status->setText(problem.isEmpty() ? QStringLiteral("%1 に かきだしました").arg(QDir::toNativeSeparators(path))
                                             : QStringLiteral("かきだせません：") + problem);
     });
+    read();
+}
+
+void RecordView::read()
+{
+    m_loaded = false;
+    m_progress.reset();
     m_recorder.readProgress(m_learner);
+    m_recorder.readPractice(m_learner);
 }
 
 const FactCell* RecordView::cell(int multiplicand, int multiplier) const
@@ -264,15 +327,15 @@ bool RecordView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void RecordView::showProgress(const Progress& progress)
+void RecordView::showProgress(const Progress& progress, const LearnerDays& days)
 {
     const QDate today = QDate::currentDate();
     m_answers = 0;
     for (int a = 0; a < 10; ++a) {
         for (int b = 0; b < 10; ++b) {
-            m_cells.at(static_cast<std::size_t>(a))
-                .at(static_cast<std::size_t>(b))
-                ->setFigures(progress.at(a, b), today);
+            FactCell* cell = m_cells.at(static_cast<std::size_t>(a)).at(static_cast<std::size_t>(b));
+            cell->setFigures(progress.at(a, b), today);
+            cell->setFluency(days.now().at({a, b}));
             m_answers += progress.at(a, b).asked;
         }
     }
@@ -286,6 +349,13 @@ void RecordView::showProgress(const Progress& progress)
         mark->setText(passed ? QStringLiteral("◎") : QString());
         mark->setAccessibleName(passed ? QStringLiteral("%1のだん　できた").arg(number(n)) : QString());
     }
+    QStringList confusions;
+    for (const Confusion& confusion : days.now().confusions(3))
+        confusions.append(toQString(confusionText(confusion)));
+    const QString confusionsLine = QStringLiteral("よく　ある　まちがい：") + confusions.join(QStringLiteral("、"));
+    m_confusions->setText(confusionsLine);
+    m_confusions->setAccessibleName(confusionsLine);
+    m_confusions->setVisible(!confusions.isEmpty());
     m_loaded = true;
     emit loaded();
 }
@@ -360,8 +430,7 @@ void RecordView::renamed(const QString& from, const QString& to, RenameOutcome o
     m_status->setText(outcome == RenameOutcome::Joined
                           ? QStringLiteral("%1 の　きろくに　まとめました").arg(shortCaption(to))
                           : QStringLiteral("なまえを　%1 に　かえました").arg(shortCaption(to)));
-    m_loaded = false;
-    m_recorder.readProgress(m_learner);
+    read();
 }
 
 void RecordView::remove()
@@ -383,7 +452,7 @@ void RecordView::removed(const QString& learner, int count, const QString& probl
     m_status->setText(
         QStringLiteral("%1 の　きろく（%2もん）を　けしました").arg(shortCaption(learner), number(count)));
     m_figures->setText(kPickACell);
-    showProgress(Progress{});
+    showProgress(Progress{}, LearnerDays{});
 }
 
 void RecordView::exportCsv()

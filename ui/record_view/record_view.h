@@ -1,13 +1,16 @@
 #pragma once
 
+#include "practice/learner_days.h"
 #include "record/progress.h"
 #include "record/record_store.h"
+#include "ui/record_view/standing_look.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -30,6 +33,11 @@ public:
     FactCell(int multiplicand, int multiplier, QWidget* parent);
     // `today` decides whether the last answer's date needs its year.
     void setFigures(const FactFigures& figures, const QDate& today);
+    // The learner's own grid: the colour by すらすら and できる, and the mark of a fact
+    // reached by reciting up or down the table (the class's grid has neither).
+    void setFluency(const FactState& fact);
+    std::optional<FluencyLook> look() const { return m_look; }
+    QString chainText() const { return m_chain; }
     // "７×８　おぼえた　こたえた…": the fact and its figures, in one line.
     QString figuresLine() const { return toolTip(); }
     FactStanding standing() const { return m_standing; }
@@ -40,8 +48,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void describe();
+
     QString m_text;
     FactStanding m_standing = FactStanding::NotAsked;
+    FactFigures m_figures;
+    std::optional<FluencyLook> m_look;
+    QString m_chain;
+    QString m_lastOn;
 };
 
 // "きろく": one learner's record as one calm picture. Ten rows by ten columns, 0 to 9 by
@@ -77,6 +91,8 @@ public:
     QPushButton* renameButton() const { return m_rename; }
     QPushButton* removeButton() const { return m_remove; }
     QLabel* figuresLine() const { return m_figures; }
+    // "よく　ある　まちがい：７×８を　４８と　まちがえる（３かい）…", hidden when none.
+    QLabel* confusionsLine() const { return m_confusions; }
     const QString& learner() const { return m_learner; }
     QCheckBox* everyoneBox() const { return m_everyone; }
     QLabel* statusLine() const { return m_status; }
@@ -93,7 +109,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showProgress(const Progress& progress);
+    // Asks for the learner's figures and state; the grid shows them once both are in.
+    void read();
+    void showProgress(const Progress& progress, const LearnerDays& days);
     void exportCsv();
     void rename();
     void remove();
@@ -116,7 +134,9 @@ private:
     QPushButton* m_class = nullptr; // hidden until there is a class to open
     std::function<void(QWidget*)> m_openClassView;
     QLabel* m_figures = nullptr;
-    int m_answers = 0; // the learner's, as the grid shows them
+    QLabel* m_confusions = nullptr;
+    std::optional<Progress> m_progress; // read, waiting for the learner's state read after it
+    int m_answers = 0;                  // the learner's, as the grid shows them
     QCheckBox* m_everyone = nullptr;
     QLabel* m_status = nullptr;
     bool m_loaded = false;

@@ -1,0 +1,275 @@
+// きょうのれんしゅう in the test window, over records made for each case in a private
+// folder, on a fake clock: a new fact shown with its answer before it is asked, a miss
+// asked again until right, the results' words, nothing due, and にがてなもんだい on the
+// same model.
+
+#include "quiz/quiz.h"
+#include "record/record_store.h"
+#include "record/record_test_utils.h"
+#include "record/recorder.h"
+#include "support/filled_table.h"
+#include "support/quiz_fakes.h"
+#include "support/window_test_main.h"
+#include "ui/common/qt_text.h"
+#include "ui/quiz_window/answer_field.h"
+#include "ui/quiz_window/fitted_label.h"
+#include "ui/quiz_window/pad.h"
+#include "ui/quiz_window/quiz_question_page.h"
+#include "ui/quiz_window/quiz_results_page.h"
+#include "ui/quiz_window/quiz_window.h"
+#include "ui/record_view/practice_panel.h"
+#include "ui/record_view/record_panel.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace tamireso;
+using namespace tamireso::testing;
+
+namespace {
+
+QuizSet tableTwo()
+{
+    TableChoices choices;
+    choices.singleTable[2] = true;
+    choices.ascending = true;
+    return QuizSet::fromChoices(choices);
+}
+
+const QDateTime kNow = QDateTime::fromString("2026-12-10T10:00:00.000Z", Qt::ISODateWithMs);
+
+// `learner` answered a×b right or wrong in `ms`, `daysAgo` days before kNow, in バラ order.
+void write(const QString& path, const QString& learner, int a, int b, bool correct, qint64 ms, int daysAgo)
+{
+    RecordStore store(path);
+    const QDateTime at = kNow.addDays(-daysAgo);
+    QVERIFY(!store.append({learner, at, at, {a, b}, correct ? a * b : a * b + 1, correct, ms, AnswerOrder::Random}));
+}
+
+QString asked(const Fact& fact)
+{
+    return QString(QChar(u'０' + fact.multiplicand)) + u'×' + QChar(u'０' + fact.multiplier);
+}
+
+// The voice as the window hears it: each text said, in order.
+class HeardSpeaker final : public Speaker {
+public:
+    void say(std::u16string_view text, double /*rate*/) override { said.append(toQString(text)); }
+    void stop() override {}
+    QStringList said;
+};
+
+struct PracticeRig {
+    explicit PracticeRig(const QString& path) : recorder(path), window(tableTwo(), filledRecitationTable(), nullptr)
+    {
+        window.setClock(clock);
+        panel = new RecordPanel(window, recorder);
+        panel->practice().setWallClock([] { return kNow; });
+    }
+    bool show()
+    {
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+    QuizQuestionPage& page() const { return window.questionPage(); }
+    // "つぎへ" by the keyboard, where the focus is.
+    void next() const { QTest::keyClick(page().nextButton(), Qt::Key_Return); }
+    void type(int value)
+    {
+        clock.now += 1500;
+        QTest::keyClicks(page().answerField(), QString::number(value));
+        QTest::keyClick(page().answerField(), Qt::Key_Return);
+    }
+
+    FakeClock clock{1'000'000};
+    Recorder recorder;
+    QuizWindow window;
+    RecordPanel* panel = nullptr;
+};
+
+} // namespace
+
+class TestPracticeWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theButtonIsBesideTheWeakFactsAndNamed()
+    {
+        QTemporaryDir dir;
+        PracticeRig rig(dir.path() + "/record.sqlite");
+        QVERIFY(rig.show());
+        QPushButton* practice = rig.panel->practice().practiceButton();
+        QCOMPARE(practice->text(), "きょうのれんしゅう");
+        QCOMPARE(practice->accessibleName(), "きょうのれんしゅう");
+        QVERIFY(practice->isVisible());
+        QCOMPARE(practice->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        QVERIFY(practice->geometry().left() > rig.panel->weakFactsButton()->geometry().right());
+        QVERIFY(!rig.panel->practice().reviewButton()->isVisible());
+    }
+
+    // A learner with no record: the first facts of the ５ table are shown with their
+    // answer and recitation, then asked; a miss comes back until right; the record
+    // keeps the answers as practice; the results count the すらすら of today.
+    void showAskAndAgain()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        PracticeRig rig(path);
+        QVERIFY(rig.show());
+        rig.panel->nameBox()->setEditText("はなこ");
+        QPushButton* practice = rig.panel->practice().practiceButton();
+        practice->setFocus();
+        QTest::keyClick(practice, Qt::Key_Return);
+        QTRY_COMPARE(rig.window.page(), QuizWindow::Page::Question);
+        QVERIFY(rig.window.quiz()->guided());
+
+        // Shown: the fact, its answer and recitation, no field, "つぎへ" with it all.
+        QCOMPARE(rig.window.quiz()->phase(), QuizPhase::Showing);
+        const Fact first = rig.window.quiz()->fact();
+        QCOMPARE(first.multiplicand, 5);
+        QCOMPARE(rig.page().progressLabel()->text(), "おぼえよう");
+        QCOMPARE(rig.page().questionLabel()->accessibleName(), asked(first));
+        QCOMPARE(rig.page().answerShown()->accessibleName(), toQString(fullWidthNumber(first.product())));
+        QCOMPARE(rig.page().recitationLabel()->accessibleName(),
+                 toQString(filledRecitationTable()[first.multiplicand][first.multiplier].recitation));
+        QVERIFY(rig.page().answerField()->isHidden());
+        QVERIFY(!rig.page().pad()->isEnabled());
+        QVERIFY(rig.page().nextButton()->hasFocus());
+        QVERIFY(rig.page().nextButton()->accessibleDescription().contains(rig.page().recitationLabel()->text()));
+
+        // Through the session by the keyboard: each shown fact is asked later; the first
+        // asked is missed once and must come back.
+        QStringList shown;
+        QStringList askedFacts;
+        std::optional<Fact> missed;
+        int steps = 0;
+        while (rig.window.page() == QuizWindow::Page::Question && ++steps < 60) {
+            const Fact fact = rig.window.quiz()->fact();
+            if (rig.window.quiz()->phase() == QuizPhase::Showing) {
+                QVERIFY2(!askedFacts.contains(asked(fact)), "a fact is shown before it is asked");
+                shown.append(asked(fact));
+                rig.next();
+                continue;
+            }
+            askedFacts.append(asked(fact));
+            QVERIFY(rig.page().answerField()->hasFocus());
+            const bool missIt = !missed;
+            if (missIt)
+                missed = fact;
+            rig.type(missIt ? fact.product() + 1 : fact.product());
+            rig.next();
+        }
+        QCOMPARE(rig.window.page(), QuizWindow::Page::Results);
+        QVERIFY(!shown.isEmpty());
+        for (const QString& fact : shown)
+            QVERIFY2(askedFacts.contains(fact), qPrintable(fact));
+        QVERIFY(missed);
+        QCOMPARE(askedFacts.count(asked(*missed)), 2);
+        QVERIFY(askedFacts.indexOf(asked(*missed), askedFacts.indexOf(asked(*missed)) + 1) >
+                askedFacts.indexOf(asked(*missed)) + 1);
+
+        FittedLabel* praise = rig.window.resultsPage().praiseLabel();
+        QVERIFY(praise->isVisible());
+        QCOMPARE(praise->accessibleName(), "きょう　すらすらに　なった　もんだい：０こ");
+        QTRY_COMPARE(answerCount(path), askedFacts.size());
+        const QList<QVariantList> orders = queryRecord(path, "SELECT DISTINCT asked_order, learner FROM answer");
+        QCOMPARE(orders, (QList<QVariantList>{{int(AnswerOrder::Practice), "はなこ"}}));
+    }
+
+    // A perfect session says so; a plain test's results have no such line.
+    void perfectSessionIsPraised()
+    {
+        QTemporaryDir dir;
+        HeardSpeaker voice; // outlives the window that speaks through it
+        PracticeRig rig(dir.path() + "/record.sqlite");
+        rig.window.setSpeaker([&voice] { return &voice; });
+        QVERIFY(rig.show());
+        rig.panel->practice().practiceButton()->click();
+        QTRY_COMPARE(rig.window.page(), QuizWindow::Page::Question);
+        for (int steps = 0; rig.window.page() == QuizWindow::Page::Question && steps < 60; ++steps) {
+            if (rig.window.quiz()->phase() == QuizPhase::Asking)
+                rig.type(rig.window.quiz()->fact().product());
+            rig.next();
+        }
+        QCOMPARE(rig.window.page(), QuizWindow::Page::Results);
+        QVERIFY(rig.window.resultsPage().praiseLabel()->accessibleName().contains("ぜんぶ　せいかい"));
+        // The voice said the first new fact's recitation as it was shown, and the praise
+        // at the end.
+        QVERIFY(voice.said.contains("ごいちが　ご"));
+        QCOMPARE(voice.said.last(), "ぜんぶ　せいかい！　よく　がんばったね");
+
+        rig.window.showStart();
+        rig.window.start();
+        QTRY_COMPARE(rig.window.page(), QuizWindow::Page::Question);
+        QVERIFY(!rig.window.quiz()->guided());
+        for (int i = 0; i < 9; ++i) {
+            rig.type(rig.window.quiz()->fact().product());
+            rig.next();
+        }
+        QCOMPARE(rig.window.page(), QuizWindow::Page::Results);
+        QVERIFY(rig.window.resultsPage().praiseLabel()->isHidden());
+    }
+
+    // Every fact met, right and quick, the day before: nothing is due. The start page
+    // says so and offers the slowest facts, which "ふくしゅうする" asks.
+    void nothingDueOffersAReview()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        {
+            RecordStore store(path);
+            const QDateTime at = kNow.addSecs(-3600);
+            for (int round = 0; round < 3; ++round)
+                for (int a = 0; a <= 9; ++a)
+                    for (int b = 0; b <= 9; ++b)
+                        QVERIFY(!store.append(
+                            {"", at, at, {a, b}, a * b, true, a == 7 && b == 8 ? 2900 : 800, AnswerOrder::Random}));
+        }
+        PracticeRig rig(path);
+        QVERIFY(rig.show());
+        rig.panel->practice().practiceButton()->click();
+        QPushButton* review = rig.panel->practice().reviewButton();
+        QTRY_VERIFY(review->isVisible());
+        QCOMPARE(rig.window.page(), QuizWindow::Page::Start);
+        QVERIFY(rig.panel->noteLine()->text().contains("おわったよ"));
+        QVERIFY(review->hasFocus());
+        QCOMPARE(review->accessibleName(), "ふくしゅうする");
+        // Another name: the offer was not theirs.
+        rig.panel->nameBox()->setEditText("たろう");
+        QVERIFY(!review->isVisible());
+        QVERIFY(rig.panel->noteLine()->text().isEmpty());
+        rig.panel->nameBox()->setEditText("");
+        rig.panel->practice().practiceButton()->click();
+        QTRY_VERIFY(review->isVisible());
+        QTest::keyClick(review, Qt::Key_Return);
+        QCOMPARE(rig.window.page(), QuizWindow::Page::Question);
+        QCOMPARE(asked(rig.window.quiz()->fact()), "７×８");
+        QVERIFY(rig.panel->noteLine()->text().isEmpty());
+    }
+
+    // にがてなもんだい by the model: a fact missed today and answered right minutes
+    // later is still weak and comes first; a 56 s walk-away is no slow answer.
+    void weakFactsByTheModel()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        write(path, "じろう", 3, 4, false, 2000, 0);
+        write(path, "じろう", 3, 4, true, 1500, 0);
+        write(path, "じろう", 6, 7, true, 56000, 1);
+        write(path, "じろう", 6, 7, true, 900, 1);
+        write(path, "じろう", 2, 2, true, 4000, 1);
+        PracticeRig rig(path);
+        QVERIFY(rig.show());
+        rig.panel->nameBox()->setEditText("じろう");
+        rig.panel->weakFactsButton()->click();
+        QTRY_COMPARE(rig.window.page(), QuizWindow::Page::Question);
+        QCOMPARE(rig.window.quiz()->facts(), (std::vector<Fact>{{3, 4}, {2, 2}, {6, 7}}));
+    }
+};
+
+TAMIRESO_WINDOW_TEST_MAIN(TestPracticeWindow)
+#include "tst_practice_window.moc"

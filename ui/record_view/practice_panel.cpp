@@ -1,0 +1,141 @@
+#include "ui/record_view/practice_panel.h"
+
+#include "practice/practice_course.h"
+#include "practice/session_words.h"
+#include "quiz/quiz.h"
+#include "record/learner_clock.h"
+#include "record/recorder.h"
+#include "ui/common/qt_text.h"
+#include "ui/quiz_window/quiz_results_page.h"
+#include "ui/quiz_window/quiz_window.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace tamireso {
+
+namespace {
+
+bool onlyReview(const SessionPlan& plan)
+{
+    return std::ranges::all_of(plan.items,
+                               [](const SessionItem& item) { return item.reason == SessionItem::Reason::Review; });
+}
+
+} // namespace
+
+PracticePanel::PracticePanel(QuizWindow& quiz, Recorder& recorder, QBoxLayout& buttons, QLabel& note,
+                             std::function<QString()> learner)
+    : QObject(&quiz), m_quiz(quiz), m_recorder(recorder), m_note(note), m_learner(std::move(learner))
+{
+    const QString name = toQString(kName);
+    m_practice = new QPushButton(name);
+    m_practice->setObjectName(QStringLiteral("PracticeButton"));
+    m_practice->setAccessibleName(name);
+    m_review = new QPushButton(QStringLiteral("ふくしゅうする"));
+    m_review->setObjectName(QStringLiteral("PracticeReviewButton"));
+    m_review->setAccessibleName(m_review->text());
+    // Enter presses them, as the keyboard's way through the start page.
+    for (QPushButton* button : {m_practice, m_review})
+        button->setAutoDefault(true);
+    m_review->hide();
+    // Beside "にがてなもんだい", before the stretch that closes the row.
+    buttons.insertWidget(buttons.count() - 1, m_practice);
+    buttons.insertWidget(buttons.count() - 1, m_review);
+
+    connect(m_practice, &QPushButton::clicked, this, &PracticePanel::request);
+    connect(&quiz, &QuizWindow::courseAgainRequested, this, &PracticePanel::request);
+    connect(m_review, &QPushButton::clicked, this, [this] {
+        if (!m_offered)
+            return;
+        const SessionPlan plan = *m_offered;
+        start(plan);
+    });
+    connect(&recorder, &Recorder::practiceRead, this,
+            [this](const QString& whose, const std::shared_ptr<const LearnerDays>& days, const QString& problem) {
+                if (m_waiting && whose == m_askedFor) {
+                    m_waiting = false;
+                    planned(days, problem);
+                }
+            });
+    connect(&quiz, &QuizWindow::pageChanged, this, [this](QuizWindow::Page page) {
+        if (page == QuizWindow::Page::Results && m_days && m_quiz.quiz() && m_quiz.quiz()->guided())
+            sayHowItWent();
+        if (page != QuizWindow::Page::Start)
+            withdrawOffer();
+    });
+}
+
+void PracticePanel::withdrawOffer()
+{
+    m_offered.reset();
+    m_review->hide();
+}
+
+void PracticePanel::request()
+{
+    m_waiting = true;
+    m_askedFor = m_learner();
+    m_recorder.readPractice(m_askedFor);
+}
+
+void PracticePanel::planned(const std::shared_ptr<const LearnerDays>& days, const QString& problem)
+{
+    if (!problem.isEmpty()) {
+        m_note.setText(QStringLiteral("きろくが　よめません：") + problem);
+        return;
+    }
+    m_days = days;
+    m_plannedAtMs = learnerClockMs(m_now());
+    SessionPlan plan = planSession(days->now(), m_plannedAtMs);
+    if (plan.items.empty()) {
+        m_note.setText(QStringLiteral("いまは　れんしゅうする　もんだいが　ないよ"));
+        return;
+    }
+    if (onlyReview(plan)) {
+        // Asked from the results, the offer waits on the start page.
+        if (m_quiz.page() != QuizWindow::Page::Start)
+            m_quiz.showStart();
+        m_note.setText(QStringLiteral("きょうの　れんしゅうは　おわったよ。おそい　もんだいを　ふくしゅう　できるよ"));
+        m_offered = std::move(plan);
+        m_review->show();
+        m_review->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    start(plan);
+}
+
+void PracticePanel::start(const SessionPlan& plan)
+{
+    m_note.clear();
+    m_quiz.startCourse(std::make_unique<PracticeCourse>(plan));
+}
+
+void PracticePanel::sayHowItWent()
+{
+    const Quiz& quiz = *m_quiz.quiz();
+    const LearnerState& before = m_days->now();
+    LearnerState after = before;
+    int right = 0;
+    for (const GivenAnswer& answer : quiz.answers()) {
+        after.add(
+            {answer.fact, answer.given, answer.correct, answer.milliseconds, m_plannedAtMs, AnswerOrder::Practice});
+        right += answer.correct ? 1 : 0;
+    }
+    const SessionOutcome outcome =
+        outcomeOf(m_days->startOfDay(m_plannedAtMs), before, after, static_cast<int>(quiz.answers().size()), right);
+    QStringList lines{toQString(automaticTodayText(outcome.automaticToday))};
+    std::u16string praise;
+    for (const std::u16string& line : praiseLines(outcome)) {
+        lines.append(toQString(line));
+        praise += (praise.empty() ? u"" : u"　") + line;
+    }
+    m_quiz.resultsPage().showPraise(lines.join(u'\n'));
+    if (!praise.empty())
+        m_quiz.say(praise);
+}
+
+} // namespace tamireso

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "practice/learner_days.h"
+#include "practice/session_plan.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+
+namespace tamireso {
+
+class QuizWindow;
+class Recorder;
+
+// "きょうのれんしゅう" on the test window's start page: a session chosen for the
+// learner named in なまえ from their state, which the recorder's thread keeps up to
+// date answer by answer; the press only plans from a copy of it. The session runs on
+// the question page as a test does, its new facts shown before they are asked and its
+// misses asked again (PracticeCourse). Its results say how many facts became すらすら
+// today, with praise for what went well, said by the voice too when it is on.
+//
+// With nothing due the note says so and "ふくしゅうする" offers the slowest facts.
+class PracticePanel : public QObject {
+    Q_OBJECT
+
+public:
+    // The button goes into `buttons`, the words into `note`; the learner is asked of
+    // `learner` at each press. All of them live as long as the window.
+    PracticePanel(QuizWindow& quiz, Recorder& recorder, QBoxLayout& buttons, QLabel& note,
+                  std::function<QString()> learner);
+
+    // The learner's clock is this machine's; a test sets its own.
+    void setWallClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+    const std::function<QDateTime()>& wallClock() const { return m_now; }
+
+    // Another learner is named: the review offered to the last one goes.
+    void withdrawOffer();
+
+    QPushButton* practiceButton() const { return m_practice; }
+    QPushButton* reviewButton() const { return m_review; }
+
+    static constexpr std::u16string_view kName = u"きょうのれんしゅう";
+
+private:
+    void request();
+    void planned(const std::shared_ptr<const LearnerDays>& days, const QString& problem);
+    void start(const SessionPlan& plan);
+    void sayHowItWent();
+
+    QuizWindow& m_quiz;
+    Recorder& m_recorder;
+    QLabel& m_note;
+    std::function<QString()> m_learner;
+    std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
+    QPushButton* m_practice = nullptr;
+    QPushButton* m_review = nullptr;
+    QString m_askedFor;
+    bool m_waiting = false;
+    std::optional<SessionPlan> m_offered; // the slowest facts' review, while offered
+
+    // The session under way: the learner as the day began and as the session began,
+    // and when it was planned on their clock.
+    std::shared_ptr<const LearnerDays> m_days;
+    std::int64_t m_plannedAtMs = 0;
+};
+
+} // namespace tamireso
