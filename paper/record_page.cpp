@@ -278,14 +278,14 @@ void RecordPainter::confusions(double top)
 {
     double y = heading(top, QStringLiteral("くりかえす　まちがい"));
     const QFont listFont = font(9);
-    const std::vector<Confusion>& confusions = m_request.report.confusions;
+    const std::vector<RepeatedMistake>& confusions = m_request.report.confusions;
     if (confusions.empty()) {
         text(QRectF(kMarginMm + 4, y, m_width - 4, kLineMm), Qt::AlignLeft | Qt::AlignVCenter,
              QStringLiteral("おなじ　まちがいを　２かい　いじょう　した　もんだいは　ありません"), listFont);
         return;
     }
     const double bottom = paperSizeMm(m_request.paper).height() - kMarginMm;
-    for (const Confusion& confusion : confusions) {
+    for (const RepeatedMistake& confusion : confusions) {
         if (y + kLineMm > bottom)
             break;
         text(QRectF(kMarginMm + 4, y, m_width - 4, kLineMm), Qt::AlignLeft | Qt::AlignVCenter,

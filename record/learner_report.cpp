@@ -7,7 +7,7 @@
 
 namespace tamireso {
 
-std::vector<Confusion> confusionsOf(std::span<const WrongAnswer> wrong, int most)
+std::vector<RepeatedMistake> repeatedMistakesOf(std::span<const WrongAnswer> wrong, int most)
 {
     std::map<std::tuple<int, int, int>, int> counts; // (multiplicand, multiplier, given) → times
     for (const WrongAnswer& answer : wrong) {
@@ -16,12 +16,12 @@ std::vector<Confusion> confusionsOf(std::span<const WrongAnswer> wrong, int most
             continue;
         ++counts[{fact.multiplicand, fact.multiplier, answer.given}];
     }
-    std::vector<Confusion> confusions;
+    std::vector<RepeatedMistake> confusions; // wrong numbers given more than once
     for (const auto& [key, times] : counts) {
         if (times >= 2)
             confusions.push_back({{std::get<0>(key), std::get<1>(key)}, std::get<2>(key), times});
     }
-    std::ranges::stable_sort(confusions, std::ranges::greater{}, &Confusion::times);
+    std::ranges::stable_sort(confusions, std::ranges::greater{}, &RepeatedMistake::times);
     if (std::cmp_greater(confusions.size(), std::max(most, 0)))
         confusions.resize(static_cast<std::size_t>(std::max(most, 0)));
     return confusions;

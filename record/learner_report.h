@@ -14,12 +14,12 @@ namespace tamireso {
 
 // A fact answered wrong with the same number more than once: "７×８ ＝ ５４", most
 // often the product of a neighbouring fact, which tells a parent what to go over.
-struct Confusion {
+struct RepeatedMistake {
     Fact fact;
     int given = 0;
     int times = 0;
 
-    bool operator==(const Confusion&) const = default;
+    bool operator==(const RepeatedMistake&) const = default;
 };
 
 // One wrong answer with the number given.
@@ -30,12 +30,12 @@ struct WrongAnswer {
 
 // Each fact's wrong numbers given at least twice, the most often first (then by fact),
 // at most `most`. A slip made once is no habit; answers outside 0–9 × 0–9 are ignored.
-std::vector<Confusion> confusionsOf(std::span<const WrongAnswer> wrong, int most = 8);
+std::vector<RepeatedMistake> repeatedMistakesOf(std::span<const WrongAnswer> wrong, int most = 8);
 
 struct LearnerReport {
     Progress progress;
-    std::vector<DayFigures> history; // as progressHistory() gives it
-    std::vector<Confusion> confusions;
+    std::vector<DayFigures> history;         // as progressHistory() gives it
+    std::vector<RepeatedMistake> confusions; // wrong numbers given more than once
 };
 
 } // namespace tamireso

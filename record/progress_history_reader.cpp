@@ -99,7 +99,7 @@ std::optional<RecordProblem> readHistoryAndConfusions(RecordStore& store, const 
     if (problem && problem->kind != RecordProblem::Kind::NoRecord)
         return problem;
     report.history = progressHistory(answers);
-    report.confusions = confusionsOf(wrong);
+    report.confusions = repeatedMistakesOf(wrong);
     return std::nullopt;
 }
 

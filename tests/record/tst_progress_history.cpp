@@ -271,7 +271,7 @@ private slots:
             answers.push_back({{match.captured(1).toInt(), match.captured(2).toInt()}, match.captured(3).toInt()});
         }
         QStringList found;
-        for (const Confusion& confusion : confusionsOf(answers, most))
+        for (const RepeatedMistake& confusion : repeatedMistakesOf(answers, most))
             found << QStringLiteral("%1x%2=%3 %4")
                          .arg(confusion.fact.multiplicand)
                          .arg(confusion.fact.multiplier)
@@ -298,7 +298,7 @@ private slots:
         LearnerReport report;
         QVERIFY(!readHistoryAndConfusions(store, hanako, report, QTimeZone("Asia/Tokyo")));
         QCOMPARE(historyText(report.history), "2026-12-15 1 0 1000 0 / 2026-12-16 2 1 1000 0");
-        QCOMPARE(report.confusions, (std::vector<Confusion>{{{7, 8}, 54, 2}}));
+        QCOMPARE(report.confusions, (std::vector<RepeatedMistake>{{{7, 8}, 54, 2}}));
     }
 
     void noRecordYetIsAnEmptyHistory()
