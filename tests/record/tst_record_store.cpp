@@ -424,6 +424,99 @@ private slots:
         QCOMPARE(queryRecord(path, schema), queryRecord(fresh, schema));
     }
 
+    // A record of version 3 (record-v3.sqlite: 54 answers of four learners, the newest
+    // learner's removed, 20 answers sent to a class server) is migrated in place by the
+    // first answer written into it: every answer kept as it was, given in a test; what
+    // the class server holds kept; and the removed learner's ids never handed out again.
+    void versionThreeIsMigratedWithNothingLost()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        QVERIFY(QFile::copy(QStringLiteral(RECORD_V3), path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        const QString v3Columns = "SELECT id, learner, answered_at, quiz_started_at, multiplicand, multiplier, answer,"
+                                  " correct, milliseconds, asked_order FROM answer ORDER BY id";
+        const QString kept = "SELECT (SELECT group_concat(device) FROM record_origin),"
+                             " (SELECT group_concat(server || ' ' || through_id) FROM class_sent)";
+        const QList<QVariantList> before = queryRecord(path, v3Columns);
+        const QList<QVariantList> keptBefore = queryRecord(path, kept);
+        QCOMPARE(before.size(), 54);
+        QCOMPARE(queryRecord(path, "PRAGMA user_version"), (QList<QVariantList>{{3}}));
+
+        RecordStore store(path);
+        QList<StoredAnswer> read;
+        QVERIFY(!store.answers(std::nullopt, 0, [&read](const StoredAnswer& row) {
+            read.append(row);
+            return true;
+        }));
+        QCOMPARE(read.size(), 54);
+        QCOMPARE(read.first().activity, AnswerActivity::Test);
+        QVERIFY(read.first().given.has_value());
+        QCOMPARE(queryRecord(path, "PRAGMA user_version"), (QList<QVariantList>{{3}})); // reading never migrates
+
+        AnswerRow unanswered{
+            "たろう", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), {7, 8}, std::nullopt, false,
+            6000};
+        unanswered.order = AnswerOrder::Random;
+        unanswered.activity = AnswerActivity::TimedCheck;
+        QVERIFY(!store.append(unanswered));
+        QCOMPARE(queryRecord(path, "PRAGMA user_version"), (QList<QVariantList>{{kRecordSchemaVersion}}));
+        QCOMPARE(queryRecord(path, v3Columns).mid(0, 54), before);
+        QCOMPARE(queryRecord(path, kept), keptBefore);
+        QCOMPARE(queryRecord(path, "SELECT DISTINCT activity FROM answer WHERE id <= 54"), (QList<QVariantList>{{0}}));
+        // Id 55 went with the removed learner: a class server may hold it.
+        QCOMPARE(queryRecord(path, "SELECT id, answer IS NULL, correct, activity FROM answer WHERE id > 54"),
+                 (QList<QVariantList>{{56, 1, 0, 1}}));
+
+        // Migrated, it is what a new file is.
+        const QString fresh = dir.path() + "/fresh.sqlite";
+        QVERIFY(!RecordStore(fresh).append(unanswered));
+        const QString schema = "SELECT type, name, sql FROM sqlite_master ORDER BY name";
+        QCOMPARE(queryRecord(path, schema), queryRecord(fresh, schema));
+    }
+
+    // An unanswered question is a wrong answer with no value, told apart from every
+    // answer given, in the record and in the CSV; each answer says what it was given in.
+    void unansweredAndActivitiesAreKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        {
+            Recorder recorder(path);
+            QSignalSpy saved(&recorder, &Recorder::answersSaved);
+            recorder.startQuiz("はなこ");
+            recorder.answerGiven(given(2, 3, 0, 900));
+            recorder.startQuiz("はなこ", AnswerOrder::Random, AnswerActivity::TimedCheck);
+            recorder.answerGiven({{4, 5}, std::nullopt, false, 6000});
+            recorder.answerGiven(given(4, 6, 24, 2100));
+            recorder.startQuiz("はなこ", AnswerOrder::Random, AnswerActivity::HundredGrid);
+            recorder.answerGiven(given(0, 7, 0, 400));
+            QTRY_COMPARE(saved.count(), 4);
+        }
+        QCOMPARE(queryRecord(path, "SELECT coalesce(answer, 'none'), correct, activity FROM answer ORDER BY id"),
+                 (QList<QVariantList>{{0, 0, 0}, {"none", 0, 1}, {24, 1, 1}, {0, 1, 2}}));
+        // The file refuses an unanswered question marked right.
+        RecordStore store(path);
+        QVERIFY(store.append({"はなこ",
+                              QDateTime::currentDateTimeUtc(),
+                              QDateTime::currentDateTimeUtc(),
+                              {1, 1},
+                              std::nullopt,
+                              true,
+                              1}));
+
+        QVERIFY(!exportRecord(path, dir.path() + "/all.csv"));
+        QFile csv(dir.path() + "/all.csv");
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QStringList> rows = parseCsv(csv.readAll().mid(3));
+        QCOMPARE(rows.size(), 5);
+        const auto fields = [](const QStringList& row) { return row.mid(2); };
+        QCOMPARE(fields(rows[1]), (QStringList{"2", "3", "0", "0", "900", "test"}));
+        QCOMPARE(fields(rows[2]), (QStringList{"4", "5", "", "0", "6000", "timed_check"}));
+        QCOMPARE(fields(rows[3]), (QStringList{"4", "6", "24", "1", "2100", "timed_check"}));
+        QCOMPARE(fields(rows[4]), (QStringList{"0", "7", "0", "1", "400", "hyakumasu"}));
+    }
+
     // The migration is one transaction: a step that fails leaves the file as it was.
     void failedMigrationLeavesTheFileAsItWas()
     {
@@ -595,7 +688,7 @@ private slots:
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QByteArray data = csv.readAll();
         QVERIFY(data.startsWith("\xEF\xBB\xBFlearner,answered_at,multiplicand,multiplier,answer,correct,"
-                                "milliseconds\r\n"));
+                                "milliseconds,activity\r\n"));
         const QList<QStringList> rows = parseCsv(data.mid(3));
         QCOMPARE(rows.size(), names.size() + 1);
         const QList<QVariantList> stored = queryRecord(path, "SELECT answered_at FROM answer ORDER BY id");
@@ -603,8 +696,8 @@ private slots:
             const int a = i % 10;
             const int b = 9 - i % 10;
             const QStringList expected{
-                names[i],           stored[i][0].toString(), QString::number(a),       QString::number(b),
-                QString::number(i), a * b == i ? "1" : "0",  QString::number(1000 + i)};
+                names[i],           stored[i][0].toString(), QString::number(a),        QString::number(b),
+                QString::number(i), a * b == i ? "1" : "0",  QString::number(1000 + i), "test"};
             QCOMPARE(rows[i + 1], expected);
         }
     }

@@ -107,7 +107,7 @@ void QuizQuestionPage::showAnswer(const QuestionRow& row, const GivenAnswer& giv
 {
     const QString rightAnswer = toQString(row.answer);
     const QString recitation = toQString(row.recitation);
-    const QString givenText = toQString(fullWidthNumber(given.given));
+    const QString givenText = toQString(fullWidthNumber(given.given.value_or(0)));
     m_field->hide();
     m_pad->setEnabled(false);
     m_answerShown->setText(rightAnswer.toHtmlEscaped());
