@@ -169,14 +169,16 @@ void GridBoard::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().color(QPalette::Base));
     const int size = cellSize();
+    // Two full-width digits, each about as wide as the type is high, fill a little
+    // more than four fifths of the cell.
     QFont font = this->font();
-    font.setPixelSize(std::max(8, size * 11 / 20));
+    font.setPixelSize(std::max(8, size * 42 / 100));
     painter.setFont(font);
     QFont small = font;
-    small.setPixelSize(std::max(6, size * 7 / 20));
+    small.setPixelSize(std::max(6, size * 28 / 100));
     const QColor ink = palette().color(QPalette::Text);
     const QColor wrong = QuizMark::colour(QuizMark::Mark::Wrong);
-    const QColor heading = palette().color(QPalette::AlternateBase);
+    const QColor heading = palette().color(QPalette::Window).darker(106);
 
     for (int row = -1; row < kGridSide; ++row) {
         for (int column = -1; column < kGridSide; ++column) {
@@ -211,7 +213,7 @@ void GridBoard::paintEvent(QPaintEvent* event)
                     QFont struck = font;
                     struck.setStrikeOut(true);
                     painter.setFont(struck);
-                    painter.drawText(cell.adjusted(0, 0, 0, -size / 4), Qt::AlignCenter, number(*value));
+                    painter.drawText(cell.adjusted(0, 0, 0, -size / 3), Qt::AlignCenter, number(*value));
                     painter.setFont(font);
                 }
                 // The right answer beside it, small, in the cell's lower corner.

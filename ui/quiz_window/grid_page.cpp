@@ -87,7 +87,7 @@ GridPage::GridPage(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_board, 3);
     layout->addWidget(m_mistakes);
     layout->addWidget(m_times);
-    layout->addWidget(m_pad, 2);
+    layout->addWidget(m_pad, 1);
     layout->addLayout(buttons);
 
     // The pad's keys are the grid's: "こたえる" goes on as Enter does.
