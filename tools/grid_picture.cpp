@@ -7,6 +7,7 @@
 #include "drill/recitation_table.h"
 #include "quiz/quiz_set.h"
 #include "ui/quiz_window/grid_board.h"
+#include "ui/quiz_window/grid_page.h"
 #include "ui/quiz_window/grid_runner.h"
 #include "ui/quiz_window/quiz_window.h"
 

@@ -8,6 +8,7 @@
 #include "record/recorder.h"
 #include "support/quiz_fakes.h"
 #include "support/window_test_main.h"
+#include "ui/quiz_window/answer_field.h"
 #include "ui/quiz_window/check_question_page.h"
 #include "ui/quiz_window/check_results_page.h"
 #include "ui/quiz_window/check_runner.h"
