@@ -14,6 +14,8 @@
 
 using namespace tamireso;
 
+Q_DECLARE_METATYPE(tamireso::AnswerActivity)
+
 namespace {
 
 GivenAnswer given(int a, int b, int answer, qint64 ms)
@@ -515,6 +517,70 @@ private slots:
         QCOMPARE(fields(rows[2]), (QStringList{"4", "5", "", "0", "6000", "timed_check"}));
         QCOMPARE(fields(rows[3]), (QStringList{"4", "6", "24", "1", "2100", "timed_check"}));
         QCOMPARE(fields(rows[4]), (QStringList{"0", "7", "0", "1", "400", "hyakumasu"}));
+    }
+
+    // A table is passed in a test only: the same nine right, quick answers given in a
+    // timed check or a grid count for each fact but pass no table.
+    void onlyATestPassesATable_data()
+    {
+        QTest::addColumn<AnswerActivity>("activity");
+        QTest::addColumn<bool>("passed");
+        QTest::newRow("a test") << AnswerActivity::Test << true;
+        QTest::newRow("a timed check") << AnswerActivity::TimedCheck << false;
+        QTest::newRow("ひゃくます") << AnswerActivity::HundredGrid << false;
+    }
+    void onlyATestPassesATable()
+    {
+        QFETCH(AnswerActivity, activity);
+        QFETCH(bool, passed);
+        QTemporaryDir dir;
+        RecordStore store(dir.path() + "/record.sqlite");
+        const QDateTime started = QDateTime::currentDateTimeUtc();
+        for (int b = 1; b <= 9; ++b) {
+            AnswerRow row{"はなこ", started, started, {4, b}, 4 * b, true, 900};
+            row.activity = activity;
+            QVERIFY(!store.append(row));
+        }
+        Progress progress;
+        ProgressCache cache;
+        QVERIFY(!cache.progressOf(store, "はなこ", progress));
+        QCOMPARE(progress.tablePassed.at(4), passed);
+        QCOMPARE(progress.at(4, 7).right, 1);
+    }
+
+    // A learner's ひゃくます grids: those filled to their end, each its cells' times added
+    // up and its wrong cells counted, oldest first; a grid of fewer cells, a test and
+    // another learner's grid are not among them.
+    void finishedGridsAreReadBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        RecordStore store(path);
+        const auto grid = [&store](const QString& learner, int cells, int wrong, qint64 ms, int minute) {
+            const QDateTime started = QDateTime::fromString("2026-12-01T10:00:00.000Z", Qt::ISODateWithMs)
+                                          .addSecs(60LL * minute);
+            for (int cell = 0; cell < cells; ++cell) {
+                const Fact fact{cell / 10, cell % 10};
+                const bool right = cell >= wrong;
+                AnswerRow row{learner, started, started, fact, right ? fact.product() : 1, right, ms};
+                row.activity = AnswerActivity::HundredGrid;
+                QVERIFY(!store.append(row));
+            }
+        };
+        grid("はなこ", 100, 0, 900, 0);
+        grid("はなこ", 60, 0, 700, 1); // left before its end
+        grid("たろう", 100, 0, 500, 2);
+        QVERIFY(!store.append({"はなこ", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), {2, 2},
+                               4, true, 800}));
+        grid("はなこ", 100, 3, 800, 3);
+
+        Recorder recorder(path);
+        QSignalSpy read(&recorder, &Recorder::gridsRead);
+        recorder.readGrids("はなこ");
+        QTRY_COMPARE(read.count(), 1);
+        QCOMPARE(read[0][1].value<std::vector<StoredGrid>>(),
+                 (std::vector<StoredGrid>{{90000, 0}, {80000, 3}}));
+        QCOMPARE(read[0][2].toString(), QString());
     }
 
     // The migration is one transaction: a step that fails leaves the file as it was.
