@@ -74,8 +74,8 @@ int main(int argc, char** argv)
             QTest::keyClick(board, Qt::Key_Return);
         }
     }
-    const std::vector<PastGridTime> past{{152300, 4}, {141800, 2}, {128900, 1}, {126400, 0},
-                                         {119700, 3}, {run.elapsedMs(), 3}};
+    const std::vector<PastGridTime> past{{152300, 4}, {141800, 2}, {128900, 1},
+                                         {126400, 0}, {119700, 3}, {run.elapsedMs(), 3}};
     window.showGridTimes(summarizeGridTimes(past));
     QTest::qWait(200);
     if (!window.grab().save(QString::fromLocal8Bit(argv[1]))) {

@@ -557,8 +557,8 @@ private slots:
         const QString path = dir.path() + "/record.sqlite";
         RecordStore store(path);
         const auto grid = [&store](const QString& learner, int cells, int wrong, qint64 ms, int minute) {
-            const QDateTime started = QDateTime::fromString("2026-12-01T10:00:00.000Z", Qt::ISODateWithMs)
-                                          .addSecs(60LL * minute);
+            const QDateTime started =
+                QDateTime::fromString("2026-12-01T10:00:00.000Z", Qt::ISODateWithMs).addSecs(60LL * minute);
             for (int cell = 0; cell < cells; ++cell) {
                 const Fact fact{cell / 10, cell % 10};
                 const bool right = cell >= wrong;
@@ -570,16 +570,15 @@ private slots:
         grid("はなこ", 100, 0, 900, 0);
         grid("はなこ", 60, 0, 700, 1); // left before its end
         grid("たろう", 100, 0, 500, 2);
-        QVERIFY(!store.append({"はなこ", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), {2, 2},
-                               4, true, 800}));
+        QVERIFY(!store.append(
+            {"はなこ", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), {2, 2}, 4, true, 800}));
         grid("はなこ", 100, 3, 800, 3);
 
         Recorder recorder(path);
         QSignalSpy read(&recorder, &Recorder::gridsRead);
         recorder.readGrids("はなこ");
         QTRY_COMPARE(read.count(), 1);
-        QCOMPARE(read[0][1].value<std::vector<StoredGrid>>(),
-                 (std::vector<StoredGrid>{{90000, 0}, {80000, 3}}));
+        QCOMPARE(read[0][1].value<std::vector<StoredGrid>>(), (std::vector<StoredGrid>{{90000, 0}, {80000, 3}}));
         QCOMPARE(read[0][2].toString(), QString());
     }
 
