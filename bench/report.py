@@ -80,11 +80,12 @@ def schedule(result, steps):
     return max(abs(e) for e in errors), statistics.median(errors), slope
 
 
-def typing(runs, keys):
-    """A digit typed into "こたえ" in Tamireso's quiz window and into a bare QLineEdit in
-    the baseline's second window, in alternation: each press to its first damage; and
-    the time from the click that opens the window to its first paint."""
-    options = ["--open", QUIZ_BUTTON, "--start-key", "Return", "--key", "7", "--count", str(keys)]
+def typing(runs, keys, start_keys="Return"):
+    """A digit typed into "こたえ" in Tamireso's quiz window (or, after other start keys,
+    into the page they reach) and into a bare QLineEdit in the baseline's second
+    window, in alternation: each press to its first damage; and the time from the
+    click that opens the window to its first paint."""
+    options = ["--open", QUIZ_BUTTON, "--start-key", start_keys, "--key", "7", "--count", str(keys)]
     program, baseline = interleaved(runs, "typing", options, baseline_args=["--quiz"])
     def presses(results):
         times = [t for r in results for t in r["key_to_screen_ms"]]
@@ -94,22 +95,11 @@ def typing(runs, keys):
     return presses(program), presses(baseline), program, baseline
 
 
-def grid_typing(runs, keys):
-    """A digit typed into a cell of Tamireso's ひゃくます grid (the test window, Tab to
-    "ひゃくます", Return) and into the baseline's bare QLineEdit, which takes the same
-    keys and stays as it was, in alternation: each press to its first damage."""
-    options = ["--open", QUIZ_BUTTON, "--start-key", "Tab,Tab,Return", "--key", "7", "--count", str(keys)]
-    program, baseline = interleaved(runs, "typing", options, baseline_args=["--quiz"])
-    def presses(results):
-        times = [t for r in results for t in r["key_to_screen_ms"]]
-        if any(t < 0 for t in times):
-            raise SystemExit("a digit typed into the grid never reached the screen")
-        return times
-    return presses(program), presses(baseline)
-
-
 def grid_rows(args):
-    program_keys, baseline_keys = grid_typing(args.typing_runs, args.keys)
+    """A digit typed into a cell of the ひゃくます grid (the test window, Tab to
+    "ひゃくます", Return) against the baseline's QLineEdit, which the same keys leave as
+    it is."""
+    program_keys, baseline_keys, _, _ = typing(args.typing_runs, args.keys, "Tab,Tab,Return")
     p, b = statistics.median(program_keys), statistics.median(baseline_keys)
     return [
         row(f"digit typed into a ひゃくます cell, key to screen (median of {len(program_keys)})", p, b, "ms", 2),

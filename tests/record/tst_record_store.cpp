@@ -18,6 +18,22 @@ Q_DECLARE_METATYPE(tamireso::AnswerActivity)
 
 namespace {
 
+// A record written by an older version, copied to `path` and writable as the user's.
+void copyOldRecord(const QString& fixture, const QString& path)
+{
+    QVERIFY(QFile::copy(fixture, path));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+}
+
+// A migrated record is what a new one is: the same tables and indexes, made alike.
+void compareWithNewRecord(const QString& path, const AnswerRow& first)
+{
+    const QString fresh = QFileInfo(path).absolutePath() + "/fresh.sqlite";
+    QVERIFY(!RecordStore(fresh).append(first));
+    const QString schema = "SELECT type, name, sql FROM sqlite_master ORDER BY name";
+    QCOMPARE(queryRecord(path, schema), queryRecord(fresh, schema));
+}
+
 GivenAnswer given(int a, int b, int answer, qint64 ms)
 {
     return {{a, b}, answer, a * b == answer, ms};
@@ -391,8 +407,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.path() + "/record.sqlite";
-        QVERIFY(QFile::copy(QStringLiteral(RECORD_V1), path));
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        copyOldRecord(QStringLiteral(RECORD_V1), path);
         const QString v1Columns = "SELECT id, learner, answered_at, quiz_started_at, multiplicand, multiplier, answer,"
                                   " correct, milliseconds FROM answer ORDER BY id";
         const QList<QVariantList> before = queryRecord(path, v1Columns);
@@ -419,11 +434,7 @@ private slots:
                  (QList<QVariantList>{{0}}));
         QCOMPARE(queryRecord(path, "SELECT asked_order FROM answer WHERE id = 37"), (QList<QVariantList>{{5}}));
 
-        // Migrated, it is what a new file is.
-        const QString fresh = dir.path() + "/fresh.sqlite";
-        QVERIFY(!RecordStore(fresh).append(next));
-        const QString schema = "SELECT type, name, sql FROM sqlite_master ORDER BY name";
-        QCOMPARE(queryRecord(path, schema), queryRecord(fresh, schema));
+        compareWithNewRecord(path, next);
     }
 
     // A record of version 3 (record-v3.sqlite: 54 answers of four learners, the newest
@@ -434,8 +445,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.path() + "/record.sqlite";
-        QVERIFY(QFile::copy(QStringLiteral(RECORD_V3), path));
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        copyOldRecord(QStringLiteral(RECORD_V3), path);
         const QString v3Columns = "SELECT id, learner, answered_at, quiz_started_at, multiplicand, multiplier, answer,"
                                   " correct, milliseconds, asked_order FROM answer ORDER BY id";
         const QString kept = "SELECT (SELECT group_concat(device) FROM record_origin),"
@@ -470,11 +480,7 @@ private slots:
         QCOMPARE(queryRecord(path, "SELECT id, answer IS NULL, correct, activity FROM answer WHERE id > 54"),
                  (QList<QVariantList>{{56, 1, 0, 1}}));
 
-        // Migrated, it is what a new file is.
-        const QString fresh = dir.path() + "/fresh.sqlite";
-        QVERIFY(!RecordStore(fresh).append(unanswered));
-        const QString schema = "SELECT type, name, sql FROM sqlite_master ORDER BY name";
-        QCOMPARE(queryRecord(path, schema), queryRecord(fresh, schema));
+        compareWithNewRecord(path, unanswered);
     }
 
     // An unanswered question is a wrong answer with no value, told apart from every
@@ -587,8 +593,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.path() + "/record.sqlite";
-        QVERIFY(QFile::copy(QStringLiteral(RECORD_V1), path));
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        copyOldRecord(QStringLiteral(RECORD_V1), path);
         // A column in the way of the one the migration adds.
         queryRecord(path, "ALTER TABLE answer ADD COLUMN asked_order TEXT");
         queryRecord(path, "PRAGMA wal_checkpoint(TRUNCATE)");

@@ -6,6 +6,7 @@
 #include "grid/hundred_grid.h"
 #include "support/drill_fakes.h"
 #include "support/quiz_fakes.h"
+#include "support/window_helpers.h"
 #include "support/window_test_main.h"
 #include "ui/quiz_window/fitted_label.h"
 #include "ui/quiz_window/grid_board.h"
@@ -27,33 +28,14 @@ Q_DECLARE_METATYPE(tamireso::GridCell)
 namespace {
 
 struct GridRig {
-    GridRig() : window(QuizSet::fromChoices(tables({2})), table(), nullptr)
+    GridRig() : window(QuizSet::fromChoices(tables({2})), filledRecitationTable(), nullptr)
     {
         window.setClock(clock);
         window.setRandomSource(random);
         window.setAnswerRecorder(&log);
     }
 
-    static const RecitationTable& table()
-    {
-        static const RecitationTable filled = [] {
-            RecitationTable t;
-            fillRecitationTable(t);
-            return t;
-        }();
-        return filled;
-    }
-
-    bool show()
-    {
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            return false;
-        window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
-    }
-
-    bool start()
+    bool start() const
     {
         QTest::keyClick(window.startPage().gridButton(), Qt::Key_Return);
         return window.page() == QuizWindow::Page::Grid && QApplication::focusWidget() == board();
@@ -112,7 +94,7 @@ private slots:
         QFETCH(GridCell, at);
         QFETCH(QString, typed);
         GridRig rig;
-        QVERIFY(rig.show());
+        showActive(rig.window);
         QVERIFY(rig.start());
         for (const int key : keys) {
             if (key >= Qt::Key_0 && key <= Qt::Key_9)
@@ -131,7 +113,7 @@ private slots:
     void rightGoesOnInFullScreen()
     {
         GridRig rig;
-        QVERIFY(rig.show());
+        showActive(rig.window);
         rig.window.setFullScreen(true);
         QVERIFY(rig.start());
         QVERIFY(!rig.window.gridPage().pad()->isVisible());
@@ -143,7 +125,7 @@ private slots:
     void padFillsTheGrid()
     {
         GridRig rig;
-        QVERIFY(rig.show());
+        showActive(rig.window);
         QVERIFY(rig.start());
         const QuizPad* pad = rig.window.gridPage().pad();
         QTest::mouseClick(pad->digitKey(4), Qt::LeftButton);
@@ -161,7 +143,7 @@ private slots:
     void wholeGridEndsWithTimeAndMistakes()
     {
         GridRig rig;
-        QVERIFY(rig.show());
+        showActive(rig.window);
         QVERIFY(rig.start());
         QSignalSpy finished(&rig.window, &QuizWindow::gridFinished);
         const std::vector<GridCell> wrong{{0, 3}, {4, 4}, {9, 9}};
@@ -213,7 +195,7 @@ private slots:
     void leftUnfinishedRecordsNothing()
     {
         GridRig rig;
-        QVERIFY(rig.show());
+        showActive(rig.window);
         QVERIFY(rig.start());
         rig.fill(rig.product({0, 0}), 300);
         QTest::keyClick(rig.board(), Qt::Key_Escape);
@@ -226,7 +208,7 @@ private slots:
     void everyControlNamed()
     {
         GridRig rig;
-        QVERIFY(rig.show());
+        showActive(rig.window);
         QCOMPARE(rig.window.startPage().gridButton()->accessibleName(), "ひゃくます");
         QVERIFY(rig.start());
         for (const QAbstractButton* button : rig.window.findChildren<QAbstractButton*>())

@@ -6,7 +6,9 @@
 #include "quiz/timed_check.h"
 #include "record/record_store.h"
 #include "record/recorder.h"
+#include "support/drill_fakes.h"
 #include "support/quiz_fakes.h"
+#include "support/window_helpers.h"
 #include "support/window_test_main.h"
 #include "ui/quiz_window/answer_field.h"
 #include "ui/quiz_window/check_question_page.h"
@@ -28,20 +30,6 @@
 using namespace tamireso;
 using namespace tamireso::testing;
 
-namespace {
-
-const RecitationTable& recitationTable()
-{
-    static const RecitationTable filled = [] {
-        RecitationTable table;
-        fillRecitationTable(table);
-        return table;
-    }();
-    return filled;
-}
-
-} // namespace
-
 class TestModesRecord : public QObject {
     Q_OBJECT
 
@@ -51,12 +39,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.path() + "/record.sqlite";
         Recorder recorder(path);
-        QuizWindow window(QuizSet::fromChoices(tables({3})), recitationTable(), nullptr);
+        QuizWindow window(QuizSet::fromChoices(tables({3})), filledRecitationTable(), nullptr);
         FakeClock clock;
         window.setClock(clock);
         auto* panel = new RecordPanel(window, recorder);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        showActive(window);
         panel->nameBox()->setEditText("はなこ");
         QSignalSpy saved(&recorder, &Recorder::answersSaved);
 

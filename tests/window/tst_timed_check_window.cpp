@@ -5,7 +5,9 @@
 
 #include "drill/recitation_table.h"
 #include "quiz/timed_check.h"
+#include "support/drill_fakes.h"
 #include "support/quiz_fakes.h"
+#include "support/window_helpers.h"
 #include "support/window_test_main.h"
 #include "ui/quiz_window/answer_field.h"
 #include "ui/quiz_window/check_bar.h"
@@ -29,29 +31,11 @@ namespace {
 
 // The test window over a fake clock, with the record listening.
 struct CheckRig {
-    explicit CheckRig(const TableChoices& choices) : window(QuizSet::fromChoices(choices), table(), nullptr)
+    explicit CheckRig(const TableChoices& choices)
+        : window(QuizSet::fromChoices(choices), filledRecitationTable(), nullptr)
     {
         window.setClock(clock);
         window.setAnswerRecorder(&log);
-    }
-
-    static const RecitationTable& table()
-    {
-        static const RecitationTable filled = [] {
-            RecitationTable t;
-            fillRecitationTable(t);
-            return t;
-        }();
-        return filled;
-    }
-
-    bool show()
-    {
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            return false;
-        window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
     }
 
     // Waits until `action` has brought a question to the screen and it was drawn.
@@ -126,7 +110,7 @@ private slots:
         QFETCH(TableChoices, choices);
         QFETCH(bool, offered);
         CheckRig rig(choices);
-        QVERIFY(rig.show());
+        showActive(rig.window);
         QCOMPARE(rig.window.startPage().checkButton()->isVisible(), offered);
     }
 
@@ -136,7 +120,7 @@ private slots:
     void wholeCheckIsRecordedAndSummed()
     {
         CheckRig rig(tables({7}));
-        QVERIFY(rig.show());
+        showActive(rig.window);
         QSignalSpy started(&rig.window, &QuizWindow::quizStarted);
         QVERIFY(rig.start());
         QCOMPARE(started.count(), 1);
@@ -148,7 +132,7 @@ private slots:
             const Fact fact = rig.fact();
             asked.push_back(fact);
             QCOMPARE(rig.window.checkPage().questionLabel()->text(),
-                     QString::fromStdU16String(CheckRig::table()[fact.multiplicand][fact.multiplier].question));
+                     QString::fromStdU16String(filledRecitationTable()[fact.multiplicand][fact.multiplier].question));
             rig.pass(1000 + q);
             switch (q % 4) {
             case 0: // right
@@ -172,7 +156,8 @@ private slots:
             for (const QString& text : everythingReadable(&rig.window.checkPage())) {
                 for (const QString& told :
                      {QStringLiteral("○"), QStringLiteral("せいかい"), QStringLiteral("まちがい"),
-                      QString::fromStdU16String(CheckRig::table()[fact.multiplicand][fact.multiplier].recitation)})
+                      QString::fromStdU16String(
+                          filledRecitationTable()[fact.multiplicand][fact.multiplier].recitation)})
                     QVERIFY2(!text.contains(told), qPrintable(text));
             }
             if (q + 1 < kCheckQuestionCount) {
@@ -196,8 +181,8 @@ private slots:
         const QString facts = results.factsLabel()->accessibleName();
         const Fact missed = asked[1];
         const Fact unanswered = asked[2];
-        const QuestionRow& missedRow = CheckRig::table()[missed.multiplicand][missed.multiplier];
-        const QuestionRow& unansweredRow = CheckRig::table()[unanswered.multiplicand][unanswered.multiplier];
+        const QuestionRow& missedRow = filledRecitationTable()[missed.multiplicand][missed.multiplier];
+        const QuestionRow& unansweredRow = filledRecitationTable()[unanswered.multiplicand][unanswered.multiplier];
         QVERIFY2(facts.startsWith("まちがえたもんだい："), qPrintable(facts));
         QVERIFY2(facts.contains(QString::fromStdU16String(missedRow.question + u"＝" + missedRow.answer + u"（" +
                                                           fullWidthNumber(missed.product() + 1) + u"ではなく）" +
@@ -214,7 +199,7 @@ private slots:
     void barShrinksOverTheSixSeconds()
     {
         CheckRig rig(tables({3}));
-        QVERIFY(rig.show());
+        showActive(rig.window);
         QVERIFY(rig.start());
         const CheckBar* bar = rig.window.checkPage().bar();
         QVERIFY(bar->isVisible());
@@ -235,7 +220,7 @@ private slots:
     void padAnswers()
     {
         CheckRig rig(tables({4}));
-        QVERIFY(rig.show());
+        showActive(rig.window);
         QVERIFY(rig.start());
         const Fact fact = rig.fact();
         const QuizPad* pad = rig.window.checkPage().pad();
@@ -263,7 +248,7 @@ private slots:
         QFETCH(bool, resting);
         QFETCH(bool, fullScreen);
         CheckRig rig(tables({2}));
-        QVERIFY(rig.show());
+        showActive(rig.window);
         rig.window.setFullScreen(fullScreen);
         QVERIFY(rig.start());
         for (int q = 0; q < answered; ++q) {
@@ -298,7 +283,7 @@ private slots:
     void againAndThenATest()
     {
         CheckRig rig(tables({6}));
-        QVERIFY(rig.show());
+        showActive(rig.window);
         QVERIFY(rig.start());
         QTest::keyClick(rig.field(), Qt::Key_Escape);
         QSignalSpy started(&rig.window, &QuizWindow::quizStarted);
@@ -321,13 +306,14 @@ private slots:
     void readableByAScreenReader()
     {
         CheckRig rig(tables({8}));
-        QVERIFY(rig.show());
+        showActive(rig.window);
         QCOMPARE(rig.window.startPage().checkButton()->accessibleName(), "じかんチェック");
         QVERIFY(rig.start());
         const Fact fact = rig.fact();
         QCOMPARE(QApplication::focusWidget(), rig.field());
-        QCOMPARE(rig.field()->accessibleDescription(),
-                 QString::fromStdU16String(CheckRig::table()[fact.multiplicand][fact.multiplier].question + u"＝"));
+        QCOMPARE(
+            rig.field()->accessibleDescription(),
+            QString::fromStdU16String(filledRecitationTable()[fact.multiplicand][fact.multiplier].question + u"＝"));
         QVERIFY(!rig.window.checkPage().bar()->accessibleName().isEmpty());
         for (const QAbstractButton* button : rig.window.findChildren<QAbstractButton*>())
             QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->text()));

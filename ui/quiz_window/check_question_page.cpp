@@ -13,16 +13,11 @@ namespace tamireso {
 
 CheckQuestionPage::CheckQuestionPage(QWidget* parent) : QWidget(parent)
 {
-    m_progress = m_type.add(centredLabel(), 22);
-    m_progress->setObjectName(QStringLiteral("CheckProgress"));
-    m_progress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_question = m_type.add(centredLabel(), 60);
-    m_question->setObjectName(QStringLiteral("CheckQuestion"));
-    m_equals = m_type.add(centredLabel(), 60);
-    m_equals->setText(QStringLiteral("＝"));
-    m_equals->setAccessibleName(QStringLiteral("＝"));
-    m_field = m_type.add(new QuizAnswerField, 60);
-    m_field->setObjectName(QStringLiteral("CheckAnswerField"));
+    const QuestionLine line = questionLine(m_type, QStringLiteral("Check"));
+    m_progress = line.progress;
+    m_question = line.question;
+    m_equals = line.equals;
+    m_field = line.field;
     m_bar = m_type.add(new CheckBar, 18);
     m_pad = new QuizPad;
     m_pad->setObjectName(QStringLiteral("CheckPad"));

@@ -50,7 +50,7 @@ CheckResultsPage::CheckResultsPage(const RecitationTable& table, QWidget* parent
 
     for (QPushButton* button : {m_again, m_back}) {
         ignoreHeldKeys(*button);
-        button->installEventFilter(this);
+        m_keyGuard.guard(*button);
     }
     connect(m_again, &QPushButton::clicked, this, &CheckResultsPage::againRequested);
     connect(m_back, &QPushButton::clicked, this, &CheckResultsPage::backRequested);
@@ -58,7 +58,7 @@ CheckResultsPage::CheckResultsPage(const RecitationTable& table, QWidget* parent
 
 void CheckResultsPage::showResults(const CheckResults& results)
 {
-    m_keysGuardedUntilMs = m_clock->nowMs() + kKeyGuardMs;
+    m_keyGuard.raise();
     const QString score =
         QStringLiteral("%1もんちゅう　%2もん　せいかい").arg(number(results.questionCount), number(results.right));
     m_score->setText(score);
@@ -109,14 +109,6 @@ void CheckResultsPage::takeFocus()
 void CheckResultsPage::applyTypeScale(double scale)
 {
     m_type.apply(scale);
-}
-
-bool CheckResultsPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-        m_clock->nowMs() < m_keysGuardedUntilMs)
-        return true;
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace tamireso

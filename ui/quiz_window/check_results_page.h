@@ -2,6 +2,7 @@
 
 #include "drill/clock.h"
 #include "drill/recitation_table.h"
+#include "ui/quiz_window/key_guard.h"
 #include "ui/quiz_window/type_sizes.h"
 
 #include <QWidget>
@@ -24,12 +25,12 @@ class CheckResultsPage : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr std::int64_t kKeyGuardMs = 1000;
+    static constexpr std::int64_t kKeyGuardMs = KeyGuard::kGuardMs;
 
     // table must outlive the page.
     explicit CheckResultsPage(const RecitationTable& table, QWidget* parent = nullptr);
 
-    void setClock(const Clock& clock) { m_clock = &clock; }
+    void setClock(const Clock& clock) { m_keyGuard.setClock(clock); }
     void showResults(const CheckResults& results);
     void takeFocus();
     void applyTypeScale(double scale);
@@ -44,13 +45,9 @@ signals:
     void againRequested();
     void backRequested();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     const RecitationTable& m_table;
-    const Clock* m_clock = &steadyClock();
-    double m_keysGuardedUntilMs = 0;
+    KeyGuard m_keyGuard;
     FittedLabel* m_score = nullptr;
     FittedLabel* m_stopped = nullptr;
     FittedLabel* m_facts = nullptr;

@@ -8,13 +8,13 @@
 namespace tamireso {
 
 CheckRunner::CheckRunner(const RecitationTable& table, CheckQuestionPage& questions, CheckResultsPage& results,
-                         QObject* parent)
-    : QObject(parent), m_table(table), m_questions(questions), m_results(results)
+                         QWidget* window)
+    : QObject(window), m_table(table), m_questions(questions), m_results(results)
 {
     m_frames.setInterval(kFrameMs);
     m_frames.setTimerType(Qt::PreciseTimer);
     const auto handle = [this](auto* sender, auto signal, auto handler) {
-        connect(sender, signal, this, reportingErrors(m_questions.window(), handler));
+        connect(sender, signal, this, reportingErrors(window, handler));
     };
     handle(&m_frames, &QTimer::timeout, [this] { advance(); });
     handle(&m_questions, &CheckQuestionPage::entryChanged, [this](std::optional<int> value) {

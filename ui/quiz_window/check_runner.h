@@ -20,6 +20,8 @@
 #include <memory>
 #include <optional>
 
+class QWidget;
+
 namespace tamireso {
 
 class CheckQuestionPage;
@@ -33,9 +35,8 @@ public:
     // enough that a question's end shows within a frame of its time.
     static constexpr int kFrameMs = 33;
 
-    // The table and the pages must outlive the runner.
-    CheckRunner(const RecitationTable& table, CheckQuestionPage& questions, CheckResultsPage& results,
-                QObject* parent = nullptr);
+    // The table and the pages must outlive the runner; `window` reports its faults.
+    CheckRunner(const RecitationTable& table, CheckQuestionPage& questions, CheckResultsPage& results, QWidget* window);
     ~CheckRunner() override;
 
     void setClock(const Clock& clock) { m_clock = &clock; }

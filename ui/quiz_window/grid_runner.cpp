@@ -6,20 +6,19 @@
 
 namespace tamireso {
 
-GridRunner::GridRunner(GridPage& page, QObject* parent) : QObject(parent), m_page(page)
+GridRunner::GridRunner(GridPage& page, QWidget* window) : QObject(window), m_page(page)
 {
     GridBoard* board = m_page.board();
-    const auto handle = [this, board](auto signal, std::function<void(GridRun&)> press) {
-        connect(board, signal, this, reportingErrors(m_page.window(), [this, press] { key(press); }));
+    const auto handle = [this, board, window](auto signal, const std::function<void(GridRun&)>& press) {
+        connect(board, signal, this, reportingErrors(window, [this, press] { key(press); }));
     };
     handle(&GridBoard::nextPressed, [](GridRun& run) { run.next(); });
     handle(&GridBoard::previousPressed, [](GridRun& run) { run.previous(); });
     handle(&GridBoard::upPressed, [](GridRun& run) { run.up(); });
     handle(&GridBoard::downPressed, [](GridRun& run) { run.down(); });
     handle(&GridBoard::erasePressed, [](GridRun& run) { run.backspace(); });
-    connect(board, &GridBoard::digitTyped, this, reportingErrors(m_page.window(), [this](int digit) {
-                key([digit](GridRun& run) { run.typeDigit(digit); });
-            }));
+    connect(board, &GridBoard::digitTyped, this,
+            reportingErrors(window, [this](int digit) { key([digit](GridRun& run) { run.typeDigit(digit); }); }));
 }
 
 GridRunner::~GridRunner() = default;

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 namespace tamireso {
 
 class GridPage;
@@ -24,8 +26,8 @@ class GridRunner : public QObject {
     Q_OBJECT
 
 public:
-    // The page must outlive the runner.
-    explicit GridRunner(GridPage& page, QObject* parent = nullptr);
+    // The page must outlive the runner; `window` reports its faults.
+    GridRunner(GridPage& page, QWidget* window);
     ~GridRunner() override;
 
     void setClock(const Clock& clock) { m_clock = &clock; }

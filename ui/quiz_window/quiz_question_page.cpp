@@ -16,16 +16,11 @@ namespace tamireso {
 
 QuizQuestionPage::QuizQuestionPage(QWidget* parent) : QWidget(parent)
 {
-    m_progress = m_type.add(centredLabel(), 22);
-    m_progress->setObjectName(QStringLiteral("QuizProgress"));
-    m_progress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_question = m_type.add(centredLabel(), 60);
-    m_question->setObjectName(QStringLiteral("QuizQuestion"));
-    m_equals = m_type.add(centredLabel(), 60);
-    m_equals->setText(QStringLiteral("＝"));
-    m_equals->setAccessibleName(QStringLiteral("＝"));
-    m_field = m_type.add(new QuizAnswerField, 60);
-    m_field->setObjectName(QStringLiteral("QuizAnswerField"));
+    const QuestionLine line = questionLine(m_type, QStringLiteral("Quiz"));
+    m_progress = line.progress;
+    m_question = line.question;
+    m_equals = line.equals;
+    m_field = line.field;
     m_answerShown = m_type.add(centredLabel(), 60);
     m_answerShown->setObjectName(QStringLiteral("QuizAnswerShown"));
     m_answerShown->setTextFormat(Qt::RichText);
