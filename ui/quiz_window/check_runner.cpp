@@ -13,7 +13,7 @@ CheckRunner::CheckRunner(const RecitationTable& table, CheckQuestionPage& questi
 {
     m_frames.setInterval(kFrameMs);
     m_frames.setTimerType(Qt::PreciseTimer);
-    const auto handle = [this](auto* sender, auto signal, auto handler) {
+    const auto handle = [this, window](auto* sender, auto signal, auto handler) {
         connect(sender, signal, this, reportingErrors(window, handler));
     };
     handle(&m_frames, &QTimer::timeout, [this] { advance(); });
