@@ -121,8 +121,7 @@ void CheckQuestionPage::applyTypeScale(double scale)
     m_type.apply(scale);
     m_pad->setKeyPixelSize(TypeSizes::scaled(28, scale));
     m_bar->setFixedHeight(TypeSizes::scaled(18, scale));
-    m_field->setFixedWidth(m_field->fontMetrics().horizontalAdvance(QStringLiteral("８８")) +
-                           TypeSizes::scaled(24, scale));
+    fitAnswerField(*m_field, scale);
 }
 
 bool CheckQuestionPage::eventFilter(QObject* watched, QEvent* event)

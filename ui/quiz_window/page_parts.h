@@ -54,4 +54,10 @@ inline QuestionLine questionLine(TypeSizes& type, const QString& page)
     return line;
 }
 
+// Room for two digits and the frame, not more: the field is the width of its answer.
+inline void fitAnswerField(QuizAnswerField& field, double scale)
+{
+    field.setFixedWidth(field.fontMetrics().horizontalAdvance(QStringLiteral("８８")) + TypeSizes::scaled(24, scale));
+}
+
 } // namespace tamireso

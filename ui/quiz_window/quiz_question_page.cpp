@@ -189,9 +189,7 @@ void QuizQuestionPage::applyTypeScale(double scale)
     m_mark->setFixedSize(TypeSizes::scaled(80, scale), TypeSizes::scaled(80, scale));
     m_pad->setKeyPixelSize(TypeSizes::scaled(28, scale));
     m_next->setMinimumWidth(TypeSizes::scaled(160, scale));
-    // Room for two digits and the frame, not more: the field is the width of its answer.
-    m_field->setFixedWidth(m_field->fontMetrics().horizontalAdvance(QStringLiteral("８８")) +
-                           TypeSizes::scaled(24, scale));
+    fitAnswerField(*m_field, scale);
 }
 
 bool QuizQuestionPage::eventFilter(QObject* watched, QEvent* event)
