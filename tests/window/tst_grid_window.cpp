@@ -71,7 +71,7 @@ class TestGridWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    // Each key as the issue names it, and what a screen reader hears after it.
+    // Each of the grid's keys, and what a screen reader hears after it.
     void keysMoveAndFill_data()
     {
         QTest::addColumn<QList<int>>("keys");
