@@ -12,7 +12,7 @@ PracticePlanOutput practicePlan(const QString& recordPath, const QString& learne
     LearnerState state;
     LearnerClock clock;
     const auto problem = store.answers(learner, 0, [&state, &clock](const StoredAnswer& answer) {
-        state.add({answer.fact, answer.given, answer.correct, answer.milliseconds,
+        state.add({answer.fact, answer.given.value_or(-1), answer.correct, answer.milliseconds,
                    clock.fromRecordText(answer.answeredAt), answer.order});
         return true;
     });

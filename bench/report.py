@@ -80,11 +80,12 @@ def schedule(result, steps):
     return max(abs(e) for e in errors), statistics.median(errors), slope
 
 
-def typing(runs, keys):
-    """A digit typed into "こたえ" in Tamireso's quiz window and into a bare QLineEdit in
-    the baseline's second window, in alternation: each press to its first damage; and
-    the time from the click that opens the window to its first paint."""
-    options = ["--open", QUIZ_BUTTON, "--start-key", "Return", "--key", "7", "--count", str(keys)]
+def typing(runs, keys, start_keys="Return"):
+    """A digit typed into "こたえ" in Tamireso's quiz window (or, after other start keys,
+    into the page they reach) and into a bare QLineEdit in the baseline's second
+    window, in alternation: each press to its first damage; and the time from the
+    click that opens the window to its first paint."""
+    options = ["--open", QUIZ_BUTTON, "--start-key", start_keys, "--key", "7", "--count", str(keys)]
     program, baseline = interleaved(runs, "typing", options, baseline_args=["--quiz"])
     def presses(results):
         times = [t for r in results for t in r["key_to_screen_ms"]]
@@ -92,6 +93,20 @@ def typing(runs, keys):
             raise SystemExit("a typed digit never reached the screen")
         return times
     return presses(program), presses(baseline), program, baseline
+
+
+def grid_rows(args):
+    """A digit typed into a cell of the ひゃくます grid (the test window, Tab to
+    "ひゃくます", Return) against the baseline's QLineEdit, which the same keys leave as
+    it is."""
+    program_keys, baseline_keys, _, _ = typing(args.typing_runs, args.keys, "Tab,Tab,Return")
+    p, b = statistics.median(program_keys), statistics.median(baseline_keys)
+    return [
+        row(f"digit typed into a ひゃくます cell, key to screen (median of {len(program_keys)})", p, b, "ms", 2),
+        f"| the same, tamireso − baseline (goal: at most 1 ms) | {p - b:+.2f} ms | – | {'✔' if p - b <= 1.0 else '✘'} |",
+        row("digit typed into a cell, 90th percentile", statistics.quantiles(program_keys, n=10)[-1],
+            statistics.quantiles(baseline_keys, n=10)[-1], "ms", 2),
+    ]
 
 
 def row(name, program, baseline, unit, digits=1):
@@ -235,6 +250,7 @@ def main():
     parser.add_argument("--typing-runs", type=int, default=7)
     parser.add_argument("--keys", type=int, default=20)
     parser.add_argument("--typing-only", action="store_true", help="only the quiz window's figures")
+    parser.add_argument("--grid-only", action="store_true", help="only the ひゃくます grid's figures")
     parser.add_argument("--answering-runs", type=int, default=7)
     parser.add_argument("--record-only", action="store_true",
                         help="only answering with the record on against off")
@@ -248,6 +264,10 @@ def main():
 
     if args.record_only:
         print("\n".join(answering_rows(args)))
+        return
+
+    if args.grid_only:
+        print("\n".join(["| figure | tamireso | baseline | ratio |", "|---|---|---|---|"] + grid_rows(args)))
         return
 
     if args.typing_only:
@@ -292,6 +312,7 @@ def main():
                          statistics.median(e[2] for e in b_err), "ms", 3))
 
     lines.extend(typing_rows(args))
+    lines.extend(grid_rows(args))
     lines.append("")
     lines.extend(answering_rows(args))
 

@@ -22,7 +22,8 @@
 //   xprobe typing --message X,Y,W,H --open X,Y --start-key NAME --key NAME --count N
 //                 -- PROGRAM ARGS...
 // clicks --open, which opens a second top-level window, and reports when that window
-// first shows dark pixels after the click; then presses --start-key once in it, and N
+// first shows dark pixels after the click; then presses --start-key once in it (a list
+// such as Tab,Tab,Return presses each in turn, to reach a page further in), and N
 // times presses --key (a digit), timing each press to the window's first damage wider
 // than a text cursor, and BackSpace after it. With --submit-key NAME (Return) the digit
 // is answered instead: NAME is pressed and timed to the answer marked on screen, then
@@ -441,8 +442,12 @@ int main(int argc, char** argv)
             }
         }
         probe.settle(500);
-        probe.key(startKey.c_str(), true);
-        probe.key(startKey.c_str(), false);
+        std::istringstream startKeys(startKey);
+        for (std::string name; std::getline(startKeys, name, ',');) {
+            probe.key(name.c_str(), true);
+            probe.key(name.c_str(), false);
+            probe.settle(100);
+        }
         probe.settle(500);
         // A press's damage, not the text cursor's blink: wider than a cursor.
         const auto firstDamageAfter = [&](Clock::time_point from) {

@@ -90,6 +90,10 @@ std::optional<ClassProblem> ClassServer::send(const QString& device, const QStri
     QVariantList correct;
     QVariantList milliseconds;
     for (const LedgerAnswer& answer : answers) {
+        // The class's table keeps answers that have a value: an unanswered question of a
+        // timed check stays in the record alone, and is passed over as sent.
+        if (!answer.row.given)
+            continue;
         devices.append(device);
         ids.append(answer.id);
         classes.append(className.isNull() ? QStringLiteral("") : className);
@@ -98,10 +102,12 @@ std::optional<ClassProblem> ClassServer::send(const QString& device, const QStri
         quizStartedAt.append(utcText(answer.row.quizStartedAt));
         multiplicands.append(answer.row.fact.multiplicand);
         multipliers.append(answer.row.fact.multiplier);
-        given.append(answer.row.given);
+        given.append(*answer.row.given);
         correct.append(answer.row.correct);
         milliseconds.append(answer.row.milliseconds);
     }
+    if (ids.isEmpty())
+        return std::nullopt;
     const auto fail = [this](const QSqlError& error) {
         ClassProblem problem = classProblemOf(error);
         m_db.rollback();

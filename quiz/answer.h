@@ -3,6 +3,7 @@
 #include "drill/fact.h"
 
 #include <cstdint>
+#include <optional>
 
 // In the code the child's テスト is a "quiz", so that it is never mistaken for the
 // program's own tests.
@@ -10,10 +11,11 @@ namespace tamireso {
 
 // One answer the child gave in a quiz, as the quiz saw it: which fact, what was typed,
 // whether it was right, and how long it took from the question's first paint to the
-// press that answered.
+// press that answered. A question whose time ran out with nothing typed (the timed
+// check) is a wrong answer with no value.
 struct GivenAnswer {
     Fact fact;
-    int given = 0; // 0 to 99: the answer field takes at most two digits
+    std::optional<int> given; // 0 to 99: the answer field takes at most two digits
     bool correct = false;
     std::int64_t milliseconds = 0;
 };

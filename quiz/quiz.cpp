@@ -136,7 +136,7 @@ QuizResults Quiz::results() const
         if (answer.correct)
             ++results.right;
         else
-            results.misses.push_back({answer.fact, answer.given});
+            results.misses.push_back({answer.fact, answer.given.value_or(0)});
     }
     if (!times.empty()) {
         std::ranges::sort(times);

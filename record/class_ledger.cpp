@@ -122,7 +122,7 @@ std::optional<RecordProblem> ClassLedger::unsent(const QString& server, int most
         answer.row.answeredAt = QDateTime::fromString(query.value(2).toString(), Qt::ISODateWithMs);
         answer.row.quizStartedAt = QDateTime::fromString(query.value(3).toString(), Qt::ISODateWithMs);
         answer.row.fact = {query.value(4).toInt(), query.value(5).toInt()};
-        answer.row.given = query.value(6).toInt();
+        answer.row.given = query.isNull(6) ? std::nullopt : std::optional<int>(query.value(6).toInt());
         answer.row.correct = query.value(7).toInt() != 0;
         answer.row.milliseconds = query.value(8).toLongLong();
         answers.push_back(answer);

@@ -36,10 +36,13 @@ void appendAnswerLine(QByteArray& line, const CsvAnswer& answer)
     appendCsvField(line, answer.learner);
     line += ',';
     line += answer.answeredAt.toUtf8();
-    for (const qint64 number : {qint64{answer.fact.multiplicand}, qint64{answer.fact.multiplier}, qint64{answer.given},
-                                qint64{answer.correct ? 1 : 0}, answer.milliseconds}) {
+    for (const std::optional<qint64> number :
+         {std::optional<qint64>(answer.fact.multiplicand), std::optional<qint64>(answer.fact.multiplier),
+          answer.given ? std::optional<qint64>(*answer.given) : std::nullopt,
+          std::optional<qint64>(answer.correct ? 1 : 0), std::optional<qint64>(answer.milliseconds)}) {
         line += ',';
-        line += QByteArray::number(number);
+        if (number)
+            line += QByteArray::number(*number);
     }
     for (const QString& field : answer.more) {
         line += ',';
@@ -76,20 +79,31 @@ std::optional<RecordProblem> writeLines(
     return problem;
 }
 
+QString activityName(AnswerActivity activity)
+{
+    switch (activity) {
+    case AnswerActivity::Test: break;
+    case AnswerActivity::TimedCheck: return QStringLiteral("timed_check");
+    case AnswerActivity::HundredGrid: return QStringLiteral("hyakumasu");
+    }
+    return QStringLiteral("test");
+}
+
 std::optional<RecordProblem> writeCsv(RecordStore& store, QIODevice& out, const QString& csvPath,
                                       const std::optional<QString>& learner)
 {
-    return writeLines(out, csvPath, {}, [&](const std::function<bool(const CsvAnswer&)>& take) {
-        return store.answers(learner, 0, [&](const StoredAnswer& answer) {
-            return take({answer.learner,
-                         answer.answeredAt,
-                         answer.fact,
-                         answer.given,
-                         answer.correct,
-                         answer.milliseconds,
-                         {}});
-        });
-    });
+    return writeLines(out, csvPath, {QStringLiteral("activity")},
+                      [&](const std::function<bool(const CsvAnswer&)>& take) {
+                          return store.answers(learner, 0, [&](const StoredAnswer& answer) {
+                              return take({answer.learner,
+                                           answer.answeredAt,
+                                           answer.fact,
+                                           answer.given,
+                                           answer.correct,
+                                           answer.milliseconds,
+                                           {activityName(answer.activity)}});
+                          });
+                      });
 }
 
 // The longest name of one file most file systems take, in bytes.

@@ -20,7 +20,9 @@ class RecordStore;
 // Every answer of `learner` (nullopt: of every learner) into `csvPath`, whole or not at
 // all, replacing a file of that name: UTF-8 behind a byte-order mark, RFC 4180 quoting,
 // CRLF line ends, with the header
-// learner,answered_at,multiplicand,multiplier,answer,correct,milliseconds.
+// learner,answered_at,multiplicand,multiplier,answer,correct,milliseconds,activity:
+// the answer is empty where the time ran out with nothing typed, and the activity is
+// test, timed_check or hyakumasu.
 std::optional<RecordProblem> exportCsv(RecordStore& store, const QString& csvPath,
                                        const std::optional<QString>& learner);
 
@@ -29,7 +31,7 @@ struct CsvAnswer {
     QString learner;
     QString answeredAt; // ISO 8601, UTC, as the record keeps it
     Fact fact;
-    int given = 0;
+    std::optional<int> given; // none: an empty field
     bool correct = false;
     qint64 milliseconds = 0;
     QStringList more;

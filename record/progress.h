@@ -70,6 +70,13 @@ enum class AnswerOrder {
     Practice = 5,   // きょうのれんしゅう
 };
 
+// What an answer was given in, as the record keeps it. The values are stored: keep them.
+enum class AnswerActivity {
+    Test = 0,        // テスト and きょうのれんしゅう, and every answer recorded before this was kept
+    TimedCheck = 1,  // じかんチェック
+    HundredGrid = 2, // ひゃくます: one answer a cell
+};
+
 struct Progress {
     // [multiplicand][multiplier]
     std::array<std::array<FactFigures, 10>, 10> facts{};

@@ -92,8 +92,9 @@ std::optional<RecordProblem> readHistoryAndConfusions(RecordStore& store, const 
     auto problem = store.answers(learner, 0, [&](const StoredAnswer& stored) {
         if (const auto day = days.dayOf(stored.answeredAt))
             answers.push_back({*day, {stored.fact, stored.correct, stored.milliseconds}});
-        if (!stored.correct)
-            wrong.push_back({stored.fact, stored.given});
+        // A question left unanswered gave no number to be confused with.
+        if (!stored.correct && stored.given)
+            wrong.push_back({stored.fact, *stored.given});
         return true;
     });
     if (problem && problem->kind != RecordProblem::Kind::NoRecord)

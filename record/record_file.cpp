@@ -156,6 +156,33 @@ const std::array<std::vector<const char*>, kRecordSchemaVersion> kSchemaSteps = 
      " correct, milliseconds, asked_order FROM answer",
      "DROP TABLE answer", "ALTER TABLE answer_v3 RENAME TO answer",
      "CREATE INDEX answer_by_learner ON answer (learner, id)"},
+    // 3 → 4: what each answer was given in (0, the tests, for the answers before), and
+    // the timed check's unanswered questions, wrong with no value. The answer may now be
+    // NULL, which SQLite cannot allow in a column it has, so the answers move to a new
+    // table with their ids; the counter moves with them, as a learner removed may have
+    // taken the highest ids, which are never handed out again.
+    {"CREATE TABLE answer_v4 ("
+     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+     " learner TEXT NOT NULL,"
+     " answered_at TEXT NOT NULL,"
+     " quiz_started_at TEXT NOT NULL,"
+     " multiplicand INTEGER NOT NULL CHECK (multiplicand BETWEEN 0 AND 9),"
+     " multiplier INTEGER NOT NULL CHECK (multiplier BETWEEN 0 AND 9),"
+     " answer INTEGER CHECK (answer BETWEEN 0 AND 99),"
+     " correct INTEGER NOT NULL CHECK (correct IN (0, 1)),"
+     " milliseconds INTEGER NOT NULL CHECK (milliseconds >= 0),"
+     " asked_order INTEGER NOT NULL DEFAULT 0 CHECK (asked_order BETWEEN 0 AND 5),"
+     " activity INTEGER NOT NULL DEFAULT 0 CHECK (activity BETWEEN 0 AND 2),"
+     " CHECK (answer IS NOT NULL OR correct = 0))",
+     "INSERT INTO answer_v4 (id, learner, answered_at, quiz_started_at, multiplicand, multiplier, answer, correct,"
+     " milliseconds, asked_order) SELECT id, learner, answered_at, quiz_started_at, multiplicand, multiplier, answer,"
+     " correct, milliseconds, asked_order FROM answer",
+     "UPDATE sqlite_sequence SET seq = (SELECT seq FROM sqlite_sequence WHERE name = 'answer')"
+     " WHERE name = 'answer_v4' AND seq < (SELECT seq FROM sqlite_sequence WHERE name = 'answer')",
+     "INSERT INTO sqlite_sequence (name, seq) SELECT 'answer_v4', seq FROM sqlite_sequence WHERE name = 'answer'"
+     " AND NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'answer_v4')",
+     "DROP TABLE answer", "ALTER TABLE answer_v4 RENAME TO answer",
+     "CREATE INDEX answer_by_learner ON answer (learner, id)"},
 }};
 
 } // namespace

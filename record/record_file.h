@@ -4,7 +4,7 @@
 // record is an SQLite file that the sqlite3 shell can read; every value goes in
 // through a bound parameter, never through the text of a query.
 //
-// The schema, version 3 (`PRAGMA user_version`):
+// The schema, version 4 (`PRAGMA user_version`):
 //
 //   CREATE TABLE answer (
 //       id              INTEGER PRIMARY KEY AUTOINCREMENT, -- the order the answers were written in; never reused
@@ -13,11 +13,14 @@
 //       quiz_started_at TEXT    NOT NULL,     -- when its test started (UTC, as above): one test's answers share it
 //       multiplicand    INTEGER NOT NULL CHECK (multiplicand BETWEEN 0 AND 9),
 //       multiplier      INTEGER NOT NULL CHECK (multiplier BETWEEN 0 AND 9),
-//       answer          INTEGER NOT NULL CHECK (answer BETWEEN 0 AND 99),  -- what the child gave
+//       answer          INTEGER CHECK (answer BETWEEN 0 AND 99),  -- what the child gave; NULL: unanswered
 //       correct         INTEGER NOT NULL CHECK (correct IN (0, 1)),
 //       milliseconds    INTEGER NOT NULL CHECK (milliseconds >= 0), -- from the question's first paint to the press
-//       asked_order     INTEGER NOT NULL DEFAULT 0 CHECK (asked_order BETWEEN 0 AND 5) -- AnswerOrder; 0 before version
-//       2
+//       asked_order     INTEGER NOT NULL DEFAULT 0 CHECK (asked_order BETWEEN 0 AND 5), -- AnswerOrder; 0 before
+//                                                                                        -- version 2
+//       activity        INTEGER NOT NULL DEFAULT 0 CHECK (activity BETWEEN 0 AND 2), -- AnswerActivity; 0 before
+//                                                                                  -- version 4
+//       CHECK (answer IS NOT NULL OR correct = 0)  -- an unanswered question is wrong
 //   );
 //   CREATE INDEX answer_by_learner ON answer (learner, id);
 //   CREATE TABLE record_origin (device TEXT NOT NULL);  -- one row: the file's random id
@@ -55,7 +58,7 @@ class QSqlError;
 
 namespace tamireso {
 
-inline constexpr int kRecordSchemaVersion = 3;
+inline constexpr int kRecordSchemaVersion = 4;
 
 // The file the record is kept in unless --record names another: in the user's data
 // folder (on Linux $XDG_DATA_HOME/Tamireso, by default ~/.local/share/Tamireso).

@@ -24,6 +24,31 @@ QString utcText(const QDateTime& time)
 RecordStore::RecordStore(QString path) : m_file(std::move(path))
 {}
 
+void GridCollector::add(const StoredAnswer& answer)
+{
+    if (answer.activity != AnswerActivity::HundredGrid)
+        return;
+    // A grid's answers are written together, so its start is the last one seen.
+    if (m_grids.empty() || m_grids.back().startedAt != answer.quizStartedAt)
+        m_grids.push_back({answer.quizStartedAt, 0, {}});
+    Grid& grid = m_grids.back();
+    ++grid.cells;
+    grid.figures.milliseconds += answer.milliseconds;
+    if (!answer.correct)
+        ++grid.figures.mistakes;
+}
+
+std::vector<StoredGrid> GridCollector::grids() const
+{
+    constexpr int kCells = 100;
+    std::vector<StoredGrid> grids;
+    for (const Grid& grid : m_grids) {
+        if (grid.cells == kCells)
+            grids.push_back(grid.figures);
+    }
+    return grids;
+}
+
 std::optional<RecordProblem> RecordStore::append(const AnswerRow& row)
 {
     m_file.forgetMovedAside();
@@ -34,17 +59,19 @@ std::optional<RecordProblem> RecordStore::append(const AnswerRow& row)
         if (!problem) {
             QSqlQuery insert(m_file.database());
             insert.prepare(QStringLiteral("INSERT INTO answer (learner, answered_at, quiz_started_at, multiplicand,"
-                                          " multiplier, answer, correct, milliseconds, asked_order)"
-                                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                          " multiplier, answer, correct, milliseconds, asked_order, activity)"
+                                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
             insert.addBindValue(nameText(row.learner));
             insert.addBindValue(utcText(row.answeredAt));
             insert.addBindValue(utcText(row.quizStartedAt));
             insert.addBindValue(row.fact.multiplicand);
             insert.addBindValue(row.fact.multiplier);
-            insert.addBindValue(row.given);
+            // An unanswered question has no value: SQL's NULL.
+            insert.addBindValue(row.given ? QVariant(*row.given) : QVariant(QMetaType::fromType<int>()));
             insert.addBindValue(row.correct ? 1 : 0);
             insert.addBindValue(row.milliseconds);
             insert.addBindValue(static_cast<int>(row.order));
+            insert.addBindValue(static_cast<int>(row.activity));
             // Outside a transaction, the one INSERT is a transaction of its own.
             if (insert.exec())
                 return std::nullopt;
@@ -176,11 +203,14 @@ std::optional<RecordProblem> RecordStore::answers(const std::optional<QString>& 
         return std::nullopt;
     QSqlQuery query(m_file.database());
     query.setForwardOnly(true);
-    // A file of version 1, read as it stands, has no order.
-    const QString order = m_file.schemaVersion() >= 2 ? QStringLiteral("asked_order") : QStringLiteral("0");
+    // An older file, read as it stands, has no order (version 1) or no activity (before
+    // version 4): its answers are the tests'.
+    const int version = m_file.schemaVersion();
+    const QString order = version >= 2 ? QStringLiteral("asked_order") : QStringLiteral("0");
+    const QString activity = version >= 4 ? QStringLiteral("activity") : QStringLiteral("0");
     query.prepare(QStringLiteral("SELECT id, learner, answered_at, quiz_started_at, multiplicand, multiplier, answer,"
-                                 " correct, milliseconds, %2 FROM answer WHERE %1id > ? ORDER BY id")
-                      .arg(learner ? QStringLiteral("learner = ? AND ") : QString(), order));
+                                 " correct, milliseconds, %2, %3 FROM answer WHERE %1id > ? ORDER BY id")
+                      .arg(learner ? QStringLiteral("learner = ? AND ") : QString(), order, activity));
     if (learner)
         query.addBindValue(nameText(*learner));
     query.addBindValue(afterId);
@@ -193,12 +223,16 @@ std::optional<RecordProblem> RecordStore::answers(const std::optional<QString>& 
         answer.answeredAt = query.value(2).toString();
         answer.quizStartedAt = query.value(3).toString();
         answer.fact = {query.value(4).toInt(), query.value(5).toInt()};
-        answer.given = query.value(6).toInt();
+        answer.given = query.isNull(6) ? std::nullopt : std::optional<int>(query.value(6).toInt());
         answer.correct = query.value(7).toInt() != 0;
         answer.milliseconds = query.value(8).toLongLong();
         const int asked = query.value(9).toInt();
         answer.order = asked >= 0 && asked <= static_cast<int>(AnswerOrder::Practice) ? static_cast<AnswerOrder>(asked)
                                                                                       : AnswerOrder::Unknown;
+        const int activity = query.value(10).toInt();
+        answer.activity = activity >= 0 && activity <= static_cast<int>(AnswerActivity::HundredGrid)
+                              ? static_cast<AnswerActivity>(activity)
+                              : AnswerActivity::Test;
         if (!take(answer))
             return std::nullopt;
     }

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tamireso {
 
@@ -27,10 +28,11 @@ struct AnswerRow {
     QDateTime answeredAt; // UTC
     QDateTime quizStartedAt;
     Fact fact;
-    int given = 0;
+    std::optional<int> given; // none: the time ran out with nothing typed
     bool correct = false;
     qint64 milliseconds = 0;
     AnswerOrder order = AnswerOrder::Unknown;
+    AnswerActivity activity = AnswerActivity::Test;
 };
 
 // One answer as it is read back, its times as the file holds them.
@@ -40,10 +42,36 @@ struct StoredAnswer {
     QString answeredAt;
     QString quizStartedAt;
     Fact fact;
-    int given = 0;
+    std::optional<int> given; // none: unanswered
     bool correct = false;
     qint64 milliseconds = 0;
-    AnswerOrder order = AnswerOrder::Unknown; // always Unknown from a file of version 1
+    AnswerOrder order = AnswerOrder::Unknown;       // always Unknown from a file of version 1
+    AnswerActivity activity = AnswerActivity::Test; // always Test from a file before version 4
+};
+
+// One ひゃくます grid filled to its end, as the record holds it: its hundred cells'
+// times added up, which is the grid's time, and how many cells were wrong.
+struct StoredGrid {
+    qint64 milliseconds = 0;
+    int mistakes = 0;
+
+    bool operator==(const StoredGrid&) const = default;
+};
+
+// The grids of `answers` that were filled to their end, oldest first: those of the
+// answers given in ひゃくます that share a start and number a hundred.
+class GridCollector {
+public:
+    void add(const StoredAnswer& answer);
+    std::vector<StoredGrid> grids() const;
+
+private:
+    struct Grid {
+        QString startedAt;
+        int cells = 0;
+        StoredGrid figures;
+    };
+    std::vector<Grid> m_grids;
 };
 
 // What renaming a learner came to.

@@ -40,7 +40,10 @@ std::optional<RecordProblem> ProgressCache::catchUp(RecordStore& store, const QS
             }
             lastQuiz = answer.quizStartedAt;
         }
-        tally.tally.add({answer.fact, answer.correct, answer.milliseconds, lastNumber});
+        // A table is passed in a test only: a timed check may be stopped half-way and a
+        // grid asks each fact once, so neither counts as a table passed.
+        const int quiz = answer.activity == AnswerActivity::Test ? lastNumber : -1;
+        tally.tally.add({answer.fact, answer.correct, answer.milliseconds, quiz});
         if (isInTable(answer.fact))
             tally.lastAnsweredAt.at(factIndex(answer.fact.multiplicand, answer.fact.multiplier)) = answer.answeredAt;
         tally.practice.add({answer.fact, answer.given, answer.correct, answer.milliseconds,
@@ -187,6 +190,20 @@ void RecordWriter::readPractice(const QString& learner)
     const std::optional<RecordProblem> problem = m_progress.practiceOf(store(), learner, days);
     tell([learner, days, text = problem ? problem->forWindow() : QString()](Recorder& recorder) {
         emit recorder.practiceRead(learner, days, text);
+    });
+}
+
+void RecordWriter::readGrids(const QString& learner)
+{
+    GridCollector collector;
+    std::optional<RecordProblem> problem = store().answers(learner, 0, [&collector](const StoredAnswer& answer) {
+        collector.add(answer);
+        return true;
+    });
+    if (problem && problem->kind == RecordProblem::Kind::NoRecord)
+        problem.reset();
+    tell([learner, grids = collector.grids(), text = problem ? problem->forWindow() : QString()](Recorder& recorder) {
+        emit recorder.gridsRead(learner, grids, text);
     });
 }
 

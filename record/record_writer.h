@@ -66,6 +66,7 @@ public:
     void readProgress(const QString& learner);
     void readReport(const QString& learner);
     void readPractice(const QString& learner);
+    void readGrids(const QString& learner);
     void exportCsv(const QString& csvPath, const std::optional<QString>& learner);
     void renameLearner(const QString& from, const QString& to, bool join);
     void removeLearner(const QString& learner);

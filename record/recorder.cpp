@@ -22,10 +22,11 @@ Recorder::~Recorder()
     m_thread.wait();
 }
 
-void Recorder::startQuiz(const QString& learner, AnswerOrder order)
+void Recorder::startQuiz(const QString& learner, AnswerOrder order, AnswerActivity activity)
 {
     m_learner = learner;
     m_order = order;
+    m_activity = activity;
     // The start time tells one test from the next, so two never share it.
     const QDateTime now = QDateTime::currentDateTimeUtc();
     m_quizStartedAt = m_quizStartedAt.isValid() && now <= m_quizStartedAt ? m_quizStartedAt.addMSecs(1) : now;
@@ -44,6 +45,7 @@ void Recorder::answerGiven(const GivenAnswer& answer)
     row.correct = answer.correct;
     row.milliseconds = answer.milliseconds;
     row.order = m_order;
+    row.activity = m_activity;
     QMetaObject::invokeMethod(
         m_writer, [writer = m_writer, row] { writer->append(row); }, Qt::QueuedConnection);
 }
@@ -82,6 +84,12 @@ void Recorder::readPractice(const QString& learner)
 {
     QMetaObject::invokeMethod(
         m_writer, [writer = m_writer, learner] { writer->readPractice(learner); }, Qt::QueuedConnection);
+}
+
+void Recorder::readGrids(const QString& learner)
+{
+    QMetaObject::invokeMethod(
+        m_writer, [writer = m_writer, learner] { writer->readGrids(learner); }, Qt::QueuedConnection);
 }
 
 void Recorder::exportCsv(const QString& csvPath, const std::optional<QString>& learner)

@@ -43,8 +43,10 @@ public:
     const QString& problemLine() const { return m_problemLine; }
 
     // A new test begins: its answers belong to `learner` (empty for none), are asked in
-    // `order`, and share its start time, which tells one test's answers from another's.
-    void startQuiz(const QString& learner, AnswerOrder order = AnswerOrder::Unknown);
+    // `order`, are given in `activity`, and share its start time, which tells one test's
+    // answers from another's.
+    void startQuiz(const QString& learner, AnswerOrder order = AnswerOrder::Unknown,
+                   AnswerActivity activity = AnswerActivity::Test);
     void answerGiven(const GivenAnswer& answer) override;
 
     // Whether the answers could be written, told before the first one as cannotRecord()
@@ -56,6 +58,8 @@ public:
     void readProgress(const QString& learner);
     // The learner's state for きょうのれんしゅう, with every answer given so far.
     void readPractice(const QString& learner);
+    // The learner's ひゃくます grids filled to their end, oldest first.
+    void readGrids(const QString& learner);
     // Reads the learner's figures into the thread's memory without a signal, so that a
     // readProgress() soon after needs only the answers added since. readLearners()
     // does this for the most recent learner.
@@ -88,6 +92,7 @@ signals:
     void practiceRead(const QString& learner, std::shared_ptr<const tamireso::LearnerDays> days,
                       const QString& problem);
     void csvExported(const QString& csvPath, const QString& problem);
+    void gridsRead(const QString& learner, const std::vector<tamireso::StoredGrid>& grids, const QString& problem);
     // `to` as it is kept (its spaces at either end dropped); `problem` is empty unless
     // the record could not be changed, and nothing was then.
     void learnerRenamed(const QString& from, const QString& to, tamireso::RenameOutcome outcome,
@@ -102,6 +107,7 @@ private:
     RecordWriter* m_writer = nullptr; // lives on m_thread, deleted there as it ends
     QString m_learner;
     AnswerOrder m_order = AnswerOrder::Unknown;
+    AnswerActivity m_activity = AnswerActivity::Test;
     QDateTime m_quizStartedAt;
     QString m_problemLine;
     bool m_toldCannotRecord = false;

@@ -14,7 +14,25 @@
 
 using namespace tamireso;
 
+Q_DECLARE_METATYPE(tamireso::AnswerActivity)
+
 namespace {
+
+// A record written by an older version, copied to `path` and writable as the user's.
+void copyOldRecord(const QString& fixture, const QString& path)
+{
+    QVERIFY(QFile::copy(fixture, path));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+}
+
+// A migrated record is what a new one is: the same tables and indexes, made alike.
+void compareWithNewRecord(const QString& path, const AnswerRow& first)
+{
+    const QString fresh = QFileInfo(path).absolutePath() + "/fresh.sqlite";
+    QVERIFY(!RecordStore(fresh).append(first));
+    const QString schema = "SELECT type, name, sql FROM sqlite_master ORDER BY name";
+    QCOMPARE(queryRecord(path, schema), queryRecord(fresh, schema));
+}
 
 GivenAnswer given(int a, int b, int answer, qint64 ms)
 {
@@ -389,8 +407,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.path() + "/record.sqlite";
-        QVERIFY(QFile::copy(QStringLiteral(RECORD_V1), path));
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        copyOldRecord(QStringLiteral(RECORD_V1), path);
         const QString v1Columns = "SELECT id, learner, answered_at, quiz_started_at, multiplicand, multiplier, answer,"
                                   " correct, milliseconds FROM answer ORDER BY id";
         const QList<QVariantList> before = queryRecord(path, v1Columns);
@@ -417,11 +434,158 @@ private slots:
                  (QList<QVariantList>{{0}}));
         QCOMPARE(queryRecord(path, "SELECT asked_order FROM answer WHERE id = 37"), (QList<QVariantList>{{5}}));
 
-        // Migrated, it is what a new file is.
-        const QString fresh = dir.path() + "/fresh.sqlite";
-        QVERIFY(!RecordStore(fresh).append(next));
-        const QString schema = "SELECT type, name, sql FROM sqlite_master ORDER BY name";
-        QCOMPARE(queryRecord(path, schema), queryRecord(fresh, schema));
+        compareWithNewRecord(path, next);
+    }
+
+    // A record of version 3 (record-v3.sqlite: 54 answers of four learners, the newest
+    // learner's removed, 20 answers sent to a class server) is migrated in place by the
+    // first answer written into it: every answer kept as it was, given in a test; what
+    // the class server holds kept; and the removed learner's ids never handed out again.
+    void versionThreeIsMigratedWithNothingLost()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        copyOldRecord(QStringLiteral(RECORD_V3), path);
+        const QString v3Columns = "SELECT id, learner, answered_at, quiz_started_at, multiplicand, multiplier, answer,"
+                                  " correct, milliseconds, asked_order FROM answer ORDER BY id";
+        const QString kept = "SELECT (SELECT group_concat(device) FROM record_origin),"
+                             " (SELECT group_concat(server || ' ' || through_id) FROM class_sent)";
+        const QList<QVariantList> before = queryRecord(path, v3Columns);
+        const QList<QVariantList> keptBefore = queryRecord(path, kept);
+        QCOMPARE(before.size(), 54);
+        QCOMPARE(queryRecord(path, "PRAGMA user_version"), (QList<QVariantList>{{3}}));
+
+        RecordStore store(path);
+        QList<StoredAnswer> read;
+        QVERIFY(!store.answers(std::nullopt, 0, [&read](const StoredAnswer& row) {
+            read.append(row);
+            return true;
+        }));
+        QCOMPARE(read.size(), 54);
+        QCOMPARE(read.first().activity, AnswerActivity::Test);
+        QVERIFY(read.first().given.has_value());
+        QCOMPARE(queryRecord(path, "PRAGMA user_version"), (QList<QVariantList>{{3}})); // reading never migrates
+
+        AnswerRow unanswered{
+            "たろう", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), {7, 8}, std::nullopt, false,
+            6000};
+        unanswered.order = AnswerOrder::Random;
+        unanswered.activity = AnswerActivity::TimedCheck;
+        QVERIFY(!store.append(unanswered));
+        QCOMPARE(queryRecord(path, "PRAGMA user_version"), (QList<QVariantList>{{kRecordSchemaVersion}}));
+        QCOMPARE(queryRecord(path, v3Columns).mid(0, 54), before);
+        QCOMPARE(queryRecord(path, kept), keptBefore);
+        QCOMPARE(queryRecord(path, "SELECT DISTINCT activity FROM answer WHERE id <= 54"), (QList<QVariantList>{{0}}));
+        // Id 55 went with the removed learner: a class server may hold it.
+        QCOMPARE(queryRecord(path, "SELECT id, answer IS NULL, correct, activity FROM answer WHERE id > 54"),
+                 (QList<QVariantList>{{56, 1, 0, 1}}));
+
+        compareWithNewRecord(path, unanswered);
+    }
+
+    // An unanswered question is a wrong answer with no value, told apart from every
+    // answer given, in the record and in the CSV; each answer says what it was given in.
+    void unansweredAndActivitiesAreKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        {
+            Recorder recorder(path);
+            QSignalSpy saved(&recorder, &Recorder::answersSaved);
+            recorder.startQuiz("はなこ");
+            recorder.answerGiven(given(2, 3, 0, 900));
+            recorder.startQuiz("はなこ", AnswerOrder::Random, AnswerActivity::TimedCheck);
+            recorder.answerGiven({{4, 5}, std::nullopt, false, 6000});
+            recorder.answerGiven(given(4, 6, 24, 2100));
+            recorder.startQuiz("はなこ", AnswerOrder::Random, AnswerActivity::HundredGrid);
+            recorder.answerGiven(given(0, 7, 0, 400));
+            QTRY_COMPARE(saved.count(), 4);
+        }
+        QCOMPARE(queryRecord(path, "SELECT coalesce(answer, 'none'), correct, activity FROM answer ORDER BY id"),
+                 (QList<QVariantList>{{0, 0, 0}, {"none", 0, 1}, {24, 1, 1}, {0, 1, 2}}));
+        // The file refuses an unanswered question marked right.
+        RecordStore store(path);
+        QVERIFY(store.append({"はなこ",
+                              QDateTime::currentDateTimeUtc(),
+                              QDateTime::currentDateTimeUtc(),
+                              {1, 1},
+                              std::nullopt,
+                              true,
+                              1}));
+
+        QVERIFY(!exportRecord(path, dir.path() + "/all.csv"));
+        QFile csv(dir.path() + "/all.csv");
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QStringList> rows = parseCsv(csv.readAll().mid(3));
+        QCOMPARE(rows.size(), 5);
+        const auto fields = [](const QStringList& row) { return row.mid(2); };
+        QCOMPARE(fields(rows[1]), (QStringList{"2", "3", "0", "0", "900", "test"}));
+        QCOMPARE(fields(rows[2]), (QStringList{"4", "5", "", "0", "6000", "timed_check"}));
+        QCOMPARE(fields(rows[3]), (QStringList{"4", "6", "24", "1", "2100", "timed_check"}));
+        QCOMPARE(fields(rows[4]), (QStringList{"0", "7", "0", "1", "400", "hyakumasu"}));
+    }
+
+    // A table is passed in a test only: the same nine right, quick answers given in a
+    // timed check or a grid count for each fact but pass no table.
+    void onlyATestPassesATable_data()
+    {
+        QTest::addColumn<AnswerActivity>("activity");
+        QTest::addColumn<bool>("passed");
+        QTest::newRow("a test") << AnswerActivity::Test << true;
+        QTest::newRow("a timed check") << AnswerActivity::TimedCheck << false;
+        QTest::newRow("ひゃくます") << AnswerActivity::HundredGrid << false;
+    }
+    void onlyATestPassesATable()
+    {
+        QFETCH(AnswerActivity, activity);
+        QFETCH(bool, passed);
+        QTemporaryDir dir;
+        RecordStore store(dir.path() + "/record.sqlite");
+        const QDateTime started = QDateTime::currentDateTimeUtc();
+        for (int b = 1; b <= 9; ++b) {
+            AnswerRow row{"はなこ", started, started, {4, b}, 4 * b, true, 900};
+            row.activity = activity;
+            QVERIFY(!store.append(row));
+        }
+        Progress progress;
+        ProgressCache cache;
+        QVERIFY(!cache.progressOf(store, "はなこ", progress));
+        QCOMPARE(progress.tablePassed.at(4), passed);
+        QCOMPARE(progress.at(4, 7).right, 1);
+    }
+
+    // A learner's ひゃくます grids: those filled to their end, each its cells' times added
+    // up and its wrong cells counted, oldest first; a grid of fewer cells, a test and
+    // another learner's grid are not among them.
+    void finishedGridsAreReadBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        RecordStore store(path);
+        const auto grid = [&store](const QString& learner, int cells, int wrong, qint64 ms, int minute) {
+            const QDateTime started =
+                QDateTime::fromString("2026-12-01T10:00:00.000Z", Qt::ISODateWithMs).addSecs(60LL * minute);
+            for (int cell = 0; cell < cells; ++cell) {
+                const Fact fact{cell / 10, cell % 10};
+                const bool right = cell >= wrong;
+                AnswerRow row{learner, started, started, fact, right ? fact.product() : 1, right, ms};
+                row.activity = AnswerActivity::HundredGrid;
+                QVERIFY(!store.append(row));
+            }
+        };
+        grid("はなこ", 100, 0, 900, 0);
+        grid("はなこ", 60, 0, 700, 1); // left before its end
+        grid("たろう", 100, 0, 500, 2);
+        QVERIFY(!store.append(
+            {"はなこ", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), {2, 2}, 4, true, 800}));
+        grid("はなこ", 100, 3, 800, 3);
+
+        Recorder recorder(path);
+        QSignalSpy read(&recorder, &Recorder::gridsRead);
+        recorder.readGrids("はなこ");
+        QTRY_COMPARE(read.count(), 1);
+        QCOMPARE(read[0][1].value<std::vector<StoredGrid>>(), (std::vector<StoredGrid>{{90000, 0}, {80000, 3}}));
+        QCOMPARE(read[0][2].toString(), QString());
     }
 
     // The migration is one transaction: a step that fails leaves the file as it was.
@@ -429,8 +593,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.path() + "/record.sqlite";
-        QVERIFY(QFile::copy(QStringLiteral(RECORD_V1), path));
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        copyOldRecord(QStringLiteral(RECORD_V1), path);
         // A column in the way of the one the migration adds.
         queryRecord(path, "ALTER TABLE answer ADD COLUMN asked_order TEXT");
         queryRecord(path, "PRAGMA wal_checkpoint(TRUNCATE)");
@@ -595,7 +758,7 @@ private slots:
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QByteArray data = csv.readAll();
         QVERIFY(data.startsWith("\xEF\xBB\xBFlearner,answered_at,multiplicand,multiplier,answer,correct,"
-                                "milliseconds\r\n"));
+                                "milliseconds,activity\r\n"));
         const QList<QStringList> rows = parseCsv(data.mid(3));
         QCOMPARE(rows.size(), names.size() + 1);
         const QList<QVariantList> stored = queryRecord(path, "SELECT answered_at FROM answer ORDER BY id");
@@ -603,8 +766,8 @@ private slots:
             const int a = i % 10;
             const int b = 9 - i % 10;
             const QStringList expected{
-                names[i],           stored[i][0].toString(), QString::number(a),       QString::number(b),
-                QString::number(i), a * b == i ? "1" : "0",  QString::number(1000 + i)};
+                names[i],           stored[i][0].toString(), QString::number(a),        QString::number(b),
+                QString::number(i), a * b == i ? "1" : "0",  QString::number(1000 + i), "test"};
             QCOMPARE(rows[i + 1], expected);
         }
     }

@@ -568,9 +568,10 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QTEST(program.exitCode(), "exitCode");
         // A spreadsheet reads UTF-8 only behind a byte-order mark.
-        const QByteArray expectedCsv("\xEF\xBB\xBF"
-                                     "learner,answered_at,multiplicand,multiplier,answer,correct,milliseconds\r\n"
-                                     "\"はなこ, \"\"B\"\"\",2026-12-17T01:02:03.456Z,7,8,54,0,2345\r\n");
+        const QByteArray expectedCsv(
+            "\xEF\xBB\xBF"
+            "learner,answered_at,multiplicand,multiplier,answer,correct,milliseconds,activity\r\n"
+            "\"はなこ, \"\"B\"\"\",2026-12-17T01:02:03.456Z,7,8,54,0,2345,test\r\n");
         QCOMPARE(program.readAllStandardOutput(), csv == "-" ? expectedCsv : QByteArray());
         const QString printed = QString::fromUtf8(program.readAllStandardError());
         QFETCH(QString, error);

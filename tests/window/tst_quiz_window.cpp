@@ -495,16 +495,19 @@ private slots:
     }
 
     // While a question is open, no text of the window holds its answer or its
-    // recitation. The pad's digit keys say the same whatever is asked, so they tell
+    // recitation. The pads' digit keys say the same whatever is asked, so they tell
     // nothing; every other widget is read as a screen reader or a child would.
     void noAnswerReadableBeforeItIsGiven()
     {
         QuizRig rig(QuizSet::fromChoices(tables({7})));
         QVERIFY(rig.show());
         QVERIFY(rig.start());
+        // Every page's pad: the timed check and ひゃくます have one each.
         QSet<const QWidget*> padKeys;
-        for (int digit = 0; digit <= 9; ++digit)
-            padKeys.insert(rig.window.questionPage().pad()->digitKey(digit));
+        for (const QuizPad* pad : rig.window.findChildren<QuizPad*>()) {
+            for (int digit = 0; digit <= 9; ++digit)
+                padKeys.insert(pad->digitKey(digit));
+        }
         for (int multiplier = 1; multiplier <= 9; ++multiplier) {
             const QuestionRow& row = QuizRig::table()[7][multiplier];
             const QString answer = toQString(row.answer);

@@ -2,7 +2,9 @@
 
 // The parts the test window's pages are made of.
 
+#include "ui/quiz_window/answer_field.h"
 #include "ui/quiz_window/fitted_label.h"
+#include "ui/quiz_window/type_sizes.h"
 
 #include <QPushButton>
 
@@ -24,6 +26,38 @@ inline QPushButton* pageButton(const QString& caption)
     // every page is Enter, Enter, Enter.
     button->setAutoDefault(true);
     return button;
+}
+
+// The question's line, as the test and the timed check ask it: the progress above,
+// then the question, "＝" and the answer field, in the page's type. Their object
+// names begin with `page` ("Quiz", "Check").
+struct QuestionLine {
+    FittedLabel* progress = nullptr;
+    FittedLabel* question = nullptr;
+    FittedLabel* equals = nullptr;
+    QuizAnswerField* field = nullptr;
+};
+
+inline QuestionLine questionLine(TypeSizes& type, const QString& page)
+{
+    QuestionLine line;
+    line.progress = type.add(centredLabel(), 22);
+    line.progress->setObjectName(page + QStringLiteral("Progress"));
+    line.progress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    line.question = type.add(centredLabel(), 60);
+    line.question->setObjectName(page + QStringLiteral("Question"));
+    line.equals = type.add(centredLabel(), 60);
+    line.equals->setText(QStringLiteral("＝"));
+    line.equals->setAccessibleName(QStringLiteral("＝"));
+    line.field = type.add(new QuizAnswerField, 60);
+    line.field->setObjectName(page + QStringLiteral("AnswerField"));
+    return line;
+}
+
+// Room for two digits and the frame, not more: the field is the width of its answer.
+inline void fitAnswerField(QuizAnswerField& field, double scale)
+{
+    field.setFixedWidth(field.fontMetrics().horizontalAdvance(QStringLiteral("８８")) + TypeSizes::scaled(24, scale));
 }
 
 } // namespace tamireso

@@ -16,16 +16,11 @@ namespace tamireso {
 
 QuizQuestionPage::QuizQuestionPage(QWidget* parent) : QWidget(parent)
 {
-    m_progress = m_type.add(centredLabel(), 22);
-    m_progress->setObjectName(QStringLiteral("QuizProgress"));
-    m_progress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_question = m_type.add(centredLabel(), 60);
-    m_question->setObjectName(QStringLiteral("QuizQuestion"));
-    m_equals = m_type.add(centredLabel(), 60);
-    m_equals->setText(QStringLiteral("＝"));
-    m_equals->setAccessibleName(QStringLiteral("＝"));
-    m_field = m_type.add(new QuizAnswerField, 60);
-    m_field->setObjectName(QStringLiteral("QuizAnswerField"));
+    const QuestionLine line = questionLine(m_type, QStringLiteral("Quiz"));
+    m_progress = line.progress;
+    m_question = line.question;
+    m_equals = line.equals;
+    m_field = line.field;
     m_answerShown = m_type.add(centredLabel(), 60);
     m_answerShown->setObjectName(QStringLiteral("QuizAnswerShown"));
     m_answerShown->setTextFormat(Qt::RichText);
@@ -107,7 +102,7 @@ void QuizQuestionPage::showAnswer(const QuestionRow& row, const GivenAnswer& giv
 {
     const QString rightAnswer = toQString(row.answer);
     const QString recitation = toQString(row.recitation);
-    const QString givenText = toQString(fullWidthNumber(given.given));
+    const QString givenText = toQString(fullWidthNumber(given.given.value_or(0)));
     m_field->hide();
     m_pad->setEnabled(false);
     m_answerShown->setText(rightAnswer.toHtmlEscaped());
@@ -194,9 +189,7 @@ void QuizQuestionPage::applyTypeScale(double scale)
     m_mark->setFixedSize(TypeSizes::scaled(80, scale), TypeSizes::scaled(80, scale));
     m_pad->setKeyPixelSize(TypeSizes::scaled(28, scale));
     m_next->setMinimumWidth(TypeSizes::scaled(160, scale));
-    // Room for two digits and the frame, not more: the field is the width of its answer.
-    m_field->setFixedWidth(m_field->fontMetrics().horizontalAdvance(QStringLiteral("８８")) +
-                           TypeSizes::scaled(24, scale));
+    fitAnswerField(*m_field, scale);
 }
 
 bool QuizQuestionPage::eventFilter(QObject* watched, QEvent* event)

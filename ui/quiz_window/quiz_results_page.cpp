@@ -69,7 +69,7 @@ QuizResultsPage::QuizResultsPage(const RecitationTable& table, QWidget* parent) 
 
     for (QPushButton* button : {m_retryMisses, m_again, m_close}) {
         ignoreHeldKeys(*button);
-        button->installEventFilter(this);
+        m_keyGuard.guard(*button);
     }
     connect(m_retryMisses, &QPushButton::clicked, this, &QuizResultsPage::missesRequested);
     connect(m_again, &QPushButton::clicked, this, &QuizResultsPage::againRequested);
@@ -93,7 +93,7 @@ void QuizResultsPage::showPraise(const QString& lines)
 
 void QuizResultsPage::showResults(const QuizResults& results)
 {
-    m_keysGuardedUntilMs = m_clock->nowMs() + kKeyGuardMs;
+    m_keyGuard.raise();
     setLine(m_score, toQString(scoreText(results)));
     setLine(m_totalTime, toQString(totalTimeText(results.totalMs)));
     setLine(m_medianTime, toQString(medianTimeText(results.medianMs)));
@@ -123,16 +123,6 @@ void QuizResultsPage::takeFocus()
 void QuizResultsPage::applyTypeScale(double scale)
 {
     m_type.apply(scale);
-}
-
-bool QuizResultsPage::eventFilter(QObject* watched, QEvent* event)
-{
-    // A key still held from the last answer, or pressed twice, lands on these
-    // buttons: it waits until the results have been seen.
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-        m_clock->nowMs() < m_keysGuardedUntilMs)
-        return true;
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace tamireso

@@ -2,6 +2,7 @@
 
 #include "drill/clock.h"
 #include "drill/recitation_table.h"
+#include "ui/quiz_window/key_guard.h"
 #include "ui/quiz_window/type_sizes.h"
 
 #include <QWidget>
@@ -27,12 +28,12 @@ class QuizResultsPage : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr std::int64_t kKeyGuardMs = 1000;
+    static constexpr std::int64_t kKeyGuardMs = KeyGuard::kGuardMs;
 
     // table must outlive the page.
     explicit QuizResultsPage(const RecitationTable& table, QWidget* parent = nullptr);
 
-    void setClock(const Clock& clock) { m_clock = &clock; }
+    void setClock(const Clock& clock) { m_keyGuard.setClock(clock); }
     void showResults(const QuizResults& results);
     // Words for the child under the score, a line each (きょうのれんしゅう's すらすら
     // and praise); none: nothing shows.
@@ -57,13 +58,9 @@ signals:
     void againRequested();
     void closeRequested();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     const RecitationTable& m_table;
-    const Clock* m_clock = &steadyClock();
-    double m_keysGuardedUntilMs = 0;
+    KeyGuard m_keyGuard;
     FittedLabel* m_score = nullptr;
     FittedLabel* m_totalTime = nullptr;
     FittedLabel* m_medianTime = nullptr;

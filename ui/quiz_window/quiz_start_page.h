@@ -31,14 +31,22 @@ public:
     QWidget* extras() const { return m_extras; }
     FittedLabel* setLabel() const { return m_setName; }
     QPushButton* startButton() const { return m_start; }
+    // "じかんチェック": shown while the drill's choices have a table to check.
+    void setCheckAvailable(bool available);
+    QPushButton* checkButton() const { return m_check; }
+    QPushButton* gridButton() const { return m_grid; }
 
 signals:
     void startRequested();
+    void checkRequested();
+    void gridRequested();
 
 private:
     FittedLabel* m_setName = nullptr;
     QWidget* m_extras = nullptr;
     QPushButton* m_start = nullptr;
+    QPushButton* m_check = nullptr;
+    QPushButton* m_grid = nullptr;
     bool m_canStart = false;
     TypeSizes m_type;
 };

@@ -5,7 +5,12 @@
 #include "ui/common/pointer_hider.h"
 #include "ui/common/question_box.h"
 #include "ui/common/qt_text.h"
+#include "ui/quiz_window/check_question_page.h"
+#include "ui/quiz_window/check_results_page.h"
+#include "ui/quiz_window/check_runner.h"
 #include "ui/quiz_window/fitted_label.h"
+#include "ui/quiz_window/grid_page.h"
+#include "ui/quiz_window/grid_runner.h"
 #include "ui/quiz_window/quiz_question_page.h"
 #include "ui/quiz_window/quiz_results_page.h"
 #include "ui/quiz_window/quiz_start_page.h"
@@ -32,7 +37,7 @@ constexpr double kSmallestScale = 0.75;
 } // namespace
 
 QuizWindow::QuizWindow(const QuizSet& set, const RecitationTable& table, QWidget* drillWindow)
-    : QWidget(drillWindow, Qt::Window), m_set(set), m_table(table)
+    : QWidget(drillWindow, Qt::Window), m_set(set), m_table(table), m_checkChoices(set.choices())
 {
     setObjectName(QStringLiteral("QuizWindow"));
     setWindowTitle(QStringLiteral("テスト"));
@@ -46,6 +51,15 @@ QuizWindow::QuizWindow(const QuizSet& set, const RecitationTable& table, QWidget
     m_pages->addWidget(m_startPage);
     m_pages->addWidget(m_questionPage);
     m_pages->addWidget(m_resultsPage);
+    m_checkPage = new CheckQuestionPage;
+    m_checkResultsPage = new CheckResultsPage(m_table);
+    m_pages->addWidget(m_checkPage);
+    m_pages->addWidget(m_checkResultsPage);
+    m_gridPage = new GridPage;
+    m_pages->addWidget(m_gridPage);
+    m_gridRunner = new GridRunner(*m_gridPage, this);
+    m_checkRunner = new CheckRunner(m_table, *m_checkPage, *m_checkResultsPage, this);
+    m_startPage->setCheckAvailable(CheckRunner::canCheck(m_checkChoices));
     m_status = new FittedLabel;
     m_status->setObjectName(QStringLiteral("QuizStatus"));
     m_status->setAlignment(Qt::AlignCenter);
@@ -99,6 +113,28 @@ void QuizWindow::connectHandlers()
         connect(sender, signal, this, reportingErrors(this, handler));
     };
     handle(m_startPage, &QuizStartPage::startRequested, [this] { start(); });
+    handle(m_startPage, &QuizStartPage::checkRequested, [this] { startCheck(); });
+    handle(m_checkRunner, &CheckRunner::started, [this] {
+        m_activity = Activity::TimedCheck;
+        showPage(Page::Check);
+        emit quizStarted();
+    });
+    handle(m_checkRunner, &CheckRunner::finished, [this] { showPage(Page::CheckResults); });
+    handle(m_checkResultsPage, &CheckResultsPage::againRequested, [this] { startCheck(); });
+    handle(m_checkResultsPage, &CheckResultsPage::backRequested, [this] { showStartPage(); });
+    handle(m_startPage, &QuizStartPage::gridRequested, [this] { startGrid(); });
+    handle(m_gridRunner, &GridRunner::started, [this] {
+        m_activity = Activity::HundredGrid;
+        showPage(Page::Grid);
+        m_gridPage->takeFocus();
+        emit quizStarted();
+    });
+    handle(m_gridRunner, &GridRunner::finished, [this] { emit gridFinished(); });
+    handle(m_gridPage, &GridPage::againRequested, [this] { startGrid(); });
+    handle(m_gridPage, &GridPage::backRequested, [this] {
+        m_gridRunner->abandon();
+        showStartPage();
+    });
     handle(m_questionPage, &QuizQuestionPage::answerGiven, [this](int given) { answer(given); });
     handle(m_questionPage, &QuizQuestionPage::nextRequested, [this] { nextQuestion(); });
     handle(m_questionPage, &QuizQuestionPage::questionDrawn, [this] { questionDrawn(); });
@@ -156,6 +192,16 @@ void QuizWindow::setClock(const Clock& clock)
 {
     m_clock = &clock;
     m_resultsPage->setClock(clock);
+    m_checkResultsPage->setClock(clock);
+    m_checkRunner->setClock(clock);
+    m_gridRunner->setClock(clock);
+}
+
+void QuizWindow::setAnswerRecorder(AnswerRecorder* recorder)
+{
+    m_recorder = recorder;
+    m_checkRunner->setAnswerRecorder(recorder);
+    m_gridRunner->setAnswerRecorder(recorder);
 }
 
 void QuizWindow::showStartPage()
@@ -169,6 +215,8 @@ void QuizWindow::showStartPage()
 void QuizWindow::setRandomSource(RandomSource& random)
 {
     m_random = &random;
+    m_checkRunner->setRandomSource(random);
+    m_gridRunner->setRandomSource(random);
     if (page() == Page::Start)
         showStartPage();
 }
@@ -181,6 +229,22 @@ void QuizWindow::start()
         if (page() == Page::Start && m_startPage->canStart())
             begin(m_set);
     })();
+}
+
+void QuizWindow::startCheck()
+{
+    if (m_checkChoices && !m_checkRunner->running())
+        m_checkRunner->start(*m_checkChoices);
+}
+
+void QuizWindow::startGrid()
+{
+    m_gridRunner->start();
+}
+
+void QuizWindow::showGridTimes(const GridTimes& times)
+{
+    m_gridPage->showTimes(times);
 }
 
 void QuizWindow::startQuiz(const QuizSet& set)
@@ -226,6 +290,7 @@ void QuizWindow::showStart()
 void QuizWindow::run(std::unique_ptr<Quiz> quiz)
 {
     m_quiz = std::move(quiz);
+    m_activity = Activity::Test;
     // The last results hold answers: they go before any question is asked again.
     m_resultsPage->clear();
     if (m_quiz->phase() == QuizPhase::Finished) {
@@ -322,6 +387,17 @@ void QuizWindow::leave()
         setBlank(false);
         return;
     }
+    // A timed check stops at the first Esc, in full screen too: the child stops it.
+    if (m_checkRunner->running()) {
+        m_checkRunner->stop();
+        return;
+    }
+    // A grid under way is left, unrecorded, for the start page.
+    if (page() == Page::Grid && m_gridRunner->running()) {
+        m_gridRunner->abandon();
+        showStartPage();
+        return;
+    }
     if (m_fullScreen) {
         setFullScreen(false);
         return;
@@ -354,6 +430,8 @@ void QuizWindow::setFullScreen(bool on)
     if (!on)
         setBlank(false);
     m_questionPage->setFullScreen(on);
+    m_checkPage->setFullScreen(on);
+    m_gridPage->setFullScreen(on);
     if (on) {
         m_geometryBeforeFullScreen = geometry();
         // Without a window manager nobody else gives the window the screen.
@@ -437,6 +515,9 @@ void QuizWindow::applyTypeScale(double scale)
     m_startPage->applyTypeScale(scale);
     m_questionPage->applyTypeScale(scale);
     m_resultsPage->applyTypeScale(scale);
+    m_checkPage->applyTypeScale(scale);
+    m_checkResultsPage->applyTypeScale(scale);
+    m_gridPage->applyTypeScale(scale);
     m_status->setDesignPixelSize(TypeSizes::scaled(18, scale));
 }
 
@@ -449,6 +530,8 @@ void QuizWindow::closeEvent(QCloseEvent* event)
         return;
     }
     m_questionPage->stop();
+    // Closed in the middle: the check is stopped, as by Esc.
+    m_checkRunner->stop();
     if (m_speaker) {
         if (Speaker* speaker = m_speaker())
             speaker->stop();

@@ -2,6 +2,7 @@
 
 #include "drill/question_list.h"
 #include "drill/recitation_table.h"
+#include "grid/hundred_grid.h"
 #include "quiz/quiz.h"
 #include "voice/voice_engine.h"
 
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,7 +20,12 @@ class QStackedWidget;
 namespace tamireso {
 
 class BlankDisplay;
+class CheckQuestionPage;
+class CheckResultsPage;
+class CheckRunner;
 class FittedLabel;
+class GridPage;
+class GridRunner;
 class PointerHider;
 class QuizQuestionPage;
 class QuizResultsPage;
@@ -39,7 +46,10 @@ class QuizWindow : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Page { Start, Question, Results };
+    enum class Page { Start, Question, Results, Check, CheckResults, Grid };
+    // What the answers of the quiz under way are given in: the test (and its misses
+    // again), "じかんチェック" or "ひゃくます".
+    enum class Activity { Test, TimedCheck, HundredGrid };
 
     // The size the type is designed for; the window grows it in proportion.
     static constexpr QSize kDesignSize{520, 620};
@@ -53,7 +63,7 @@ public:
     // the answer shows. A function returning nullptr, or none: silent.
     void setSpeaker(std::function<Speaker*()> speaker) { m_speaker = std::move(speaker); }
     // Whoever keeps the record hears of each answer at the press that gave it.
-    void setAnswerRecorder(AnswerRecorder* recorder) { m_recorder = recorder; }
+    void setAnswerRecorder(AnswerRecorder* recorder);
     void setClock(const Clock& clock);
     // Where the random order's shuffles come from; the start page deals again.
     void setRandomSource(RandomSource& random);
@@ -94,6 +104,7 @@ public:
     const PointerHider& pointerHider() const { return *m_pointerHider; }
 
     Page page() const;
+    Activity activity() const { return m_activity; }
     const Quiz* quiz() const { return m_quiz.get(); }
     const QuizSet& set() const { return m_set; }
     double typeScale() const { return m_scale; }
@@ -101,21 +112,35 @@ public:
     QuizStartPage& startPage() const { return *m_startPage; }
     QuizQuestionPage& questionPage() const { return *m_questionPage; }
     QuizResultsPage& resultsPage() const { return *m_resultsPage; }
+    CheckQuestionPage& checkPage() const { return *m_checkPage; }
+    CheckResultsPage& checkResultsPage() const { return *m_checkResultsPage; }
+    CheckRunner& checkRunner() const { return *m_checkRunner; }
+    GridPage& gridPage() const { return *m_gridPage; }
+    GridRunner& gridRunner() const { return *m_gridRunner; }
+    // The learner's ひゃくます times, from the record, for the grid just finished.
+    void showGridTimes(const GridTimes& times);
 
 public slots:
     // "はじめる", however it is reached (Enter in the record's name list too): the set on
     // the start page from its first question. Nothing while there is none.
     void start();
+    // "じかんチェック" over the tables chosen in the drill when the window opened.
+    void startCheck();
+    // "ひゃくます": a fresh grid.
+    void startGrid();
 
 signals:
     // A quiz has begun at its first question, from the start page, from the results
-    // or from startQuiz: from here its answers are one test's.
+    // or from startQuiz, or a timed check at its first: from here its answers are one
+    // test's, given in activity().
     void quizStarted();
     // Each question as it reaches the screen, each answer as it is checked, each page.
     void questionShown();
     void answerChecked(const tamireso::GivenAnswer& answer);
     // "もういちど" after a course.
     void courseAgainRequested();
+    // A ひゃくます grid was filled to its end and its answers handed to the record.
+    void gridFinished();
     void pageChanged(tamireso::QuizWindow::Page page);
     // The window has closed (and goes).
     void closed();
@@ -157,12 +182,19 @@ private:
     AnswerRecorder* m_recorder = nullptr;
     std::function<Speaker*()> m_speaker;
     std::unique_ptr<Quiz> m_quiz;
-    std::vector<Fact> m_dealt; // what "はじめる" asks: the deal the start page counted
+    std::vector<Fact> m_dealt;                  // what "はじめる" asks: the deal the start page counted
+    std::optional<TableChoices> m_checkChoices; // the drill's, for "じかんチェック"
+    Activity m_activity = Activity::Test;
 
     QStackedWidget* m_pages = nullptr;
     QuizStartPage* m_startPage = nullptr;
     QuizQuestionPage* m_questionPage = nullptr;
     QuizResultsPage* m_resultsPage = nullptr;
+    CheckQuestionPage* m_checkPage = nullptr;
+    CheckResultsPage* m_checkResultsPage = nullptr;
+    CheckRunner* m_checkRunner = nullptr;
+    GridPage* m_gridPage = nullptr;
+    GridRunner* m_gridRunner = nullptr;
     FittedLabel* m_status = nullptr;
     QString m_recordStatus;
     QString m_classStatus;

@@ -1,5 +1,6 @@
 #include "ui/record_view/record_panel.h"
 
+#include "grid/hundred_grid.h"
 #include "quiz/quiz.h"
 #include "record/progress.h"
 #include "record/recorder.h"
@@ -100,9 +101,35 @@ RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder) : QObject(&quiz),
     // まちがえたもんだいだけ begin anew with the same name.
     // The record keeps how the questions came with each answer.
     connect(&quiz, &QuizWindow::quizStarted, this, [this] {
+        // A timed check deals its questions at random, and a grid's rows and columns
+        // come in a random order.
+        switch (m_quiz.activity()) {
+        case QuizWindow::Activity::Test: break;
+        case QuizWindow::Activity::TimedCheck:
+            m_recorder.startQuiz(learner(), AnswerOrder::Random, AnswerActivity::TimedCheck);
+            return;
+        case QuizWindow::Activity::HundredGrid:
+            m_recorder.startQuiz(learner(), AnswerOrder::Random, AnswerActivity::HundredGrid);
+            return;
+        }
         const bool practice = m_quiz.quiz() != nullptr && m_quiz.quiz()->guided();
         m_recorder.startQuiz(learner(), practice ? AnswerOrder::Practice : answerOrderOf(m_quiz.set().order()));
     });
+    // A grid done: the learner's times, read after its answers are written.
+    connect(&quiz, &QuizWindow::gridFinished, this, [this] {
+        m_gridLearner = learner();
+        m_recorder.readGrids(m_gridLearner);
+    });
+    connect(&recorder, &Recorder::gridsRead, this,
+            [this](const QString& name, const std::vector<StoredGrid>& grids, const QString& problem) {
+                if (name != m_gridLearner || !problem.isEmpty())
+                    return;
+                std::vector<PastGridTime> past;
+                past.reserve(grids.size());
+                for (const StoredGrid& grid : grids)
+                    past.push_back({grid.milliseconds, grid.mistakes});
+                m_quiz.showGridTimes(summarizeGridTimes(past));
+            });
     // The record's problem stays in view until the window closes; the recorder tells
     // each one once, so a window opened later is told what an earlier one was.
     const auto showProblem = [this](const QString& line) { m_quiz.setStatusText(line); };

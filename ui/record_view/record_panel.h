@@ -69,6 +69,7 @@ private:
     PracticePanel* m_practice = nullptr;
     QString m_weakFactsAskedFor; // the learner whose figures "にがてなもんだい" waits for
     bool m_waitingForWeakFacts = false;
+    QString m_gridLearner; // the learner whose ひゃくます times are read for the grid just done
 };
 
 } // namespace tamireso

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "drill/clock.h"
+
+#include <QObject>
+
+#include <cstdint>
+
+class QWidget;
+
+namespace tamireso {
+
+// For a moment after a page of results appears, keys do nothing on its buttons: an
+// Enter still pressed for the last answer, or pressed twice, must not skip results
+// the child has not yet seen.
+class KeyGuard : public QObject {
+public:
+    static constexpr std::int64_t kGuardMs = 1000;
+
+    explicit KeyGuard(QObject* parent = nullptr);
+
+    void setClock(const Clock& clock) { m_clock = &clock; }
+    // The control's keys are held back while the guard is up.
+    void guard(QWidget& control);
+    // The results have appeared: the guard is up for kGuardMs from now.
+    void raise();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const Clock* m_clock = &steadyClock();
+    double m_upUntilMs = 0;
+};
+
+} // namespace tamireso
