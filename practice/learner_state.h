@@ -41,7 +41,7 @@ inline constexpr std::int64_t kDayMs = 24 * 60 * 60 * 1000;
 
 struct PracticeAnswer {
     Fact fact;
-    int given = 0;
+    int given = 0; // -1: no answer given (the time ran out)
     bool correct = false;
     std::int64_t milliseconds = 0; // from the question's first paint to the press
     std::int64_t atMs = 0;         // when it was given, on the learner's clock

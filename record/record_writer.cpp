@@ -46,7 +46,7 @@ std::optional<RecordProblem> ProgressCache::catchUp(RecordStore& store, const QS
         tally.tally.add({answer.fact, answer.correct, answer.milliseconds, quiz});
         if (isInTable(answer.fact))
             tally.lastAnsweredAt.at(factIndex(answer.fact.multiplicand, answer.fact.multiplier)) = answer.answeredAt;
-        tally.practice.add({answer.fact, answer.given, answer.correct, answer.milliseconds,
+        tally.practice.add({answer.fact, answer.given.value_or(-1), answer.correct, answer.milliseconds,
                             tally.clock.fromRecordText(answer.answeredAt), answer.order});
         tally.lastId = answer.id;
         return true;

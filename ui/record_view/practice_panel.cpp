@@ -121,8 +121,8 @@ void PracticePanel::sayHowItWent()
     LearnerState after = before;
     int right = 0;
     for (const GivenAnswer& answer : quiz.answers()) {
-        after.add(
-            {answer.fact, answer.given, answer.correct, answer.milliseconds, m_plannedAtMs, AnswerOrder::Practice});
+        after.add({answer.fact, answer.given.value_or(-1), answer.correct, answer.milliseconds, m_plannedAtMs,
+                   AnswerOrder::Practice});
         right += answer.correct ? 1 : 0;
     }
     const SessionOutcome outcome =
