@@ -6,7 +6,6 @@
 #include "paper/sheets.h"
 
 #include <QFontMetricsF>
-#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -306,10 +305,7 @@ QString recordPageTitle(const QString& learner)
 
 bool paintRecordPage(QPagedPaintDevice& device, const RecordPageRequest& request, const QString& fontFamily)
 {
-    QPageLayout layout(QPageSize(pageSizeId(request.paper)), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
-    layout.setMode(QPageLayout::FullPageMode);
-    device.setPageLayout(layout);
+    setWholePage(device, request.paper);
     QPainter painter;
     if (!painter.begin(&device))
         return false;

@@ -1,5 +1,7 @@
 #include "paper/sheet_layout.h"
 
+#include <QPageLayout>
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,6 +41,18 @@ QPageSize::PageSizeId pageSizeId(PaperSize paper)
 QSizeF paperSizeMm(PaperSize paper)
 {
     return QPageSize::size(pageSizeId(paper), QPageSize::Millimeter);
+}
+
+void setWholePage(QPagedPaintDevice& device, PaperSize paper)
+{
+    QPageLayout layout(QPageSize(pageSizeId(paper)), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+    // A printer paints from its printable area's corner unless told to use the whole
+    // page; the layout's millimetres count from the paper's edge. Asked through the
+    // layout (a QPrinter takes its mode from it, as from setFullPage()), so that the
+    // program links Qt's print support only where it prints.
+    layout.setMode(QPageLayout::FullPageMode);
+    device.setPageLayout(layout);
 }
 
 SheetHead sheetHead(PaperSize paper, bool withTimeBox)

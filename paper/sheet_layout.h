@@ -12,6 +12,7 @@
 // and column.
 
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QRectF>
 #include <QString>
 
@@ -23,6 +24,8 @@ enum class PaperSize { A4, Letter };
 
 QPageSize::PageSizeId pageSizeId(PaperSize paper);
 QSizeF paperSizeMm(PaperSize paper); // portrait
+// Portrait paper of `paper`'s size, painted from the paper's corner in millimetres.
+void setWholePage(QPagedPaintDevice& device, PaperSize paper);
 
 // The sizes of the text, in points: a question a child reads at arm's length, the
 // small type of the recitation on the answer page.

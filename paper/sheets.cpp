@@ -4,7 +4,6 @@
 #include "paper/mm_painter.h"
 
 #include <QFont>
-#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -154,14 +153,7 @@ DealtSheets dealSheets(const SheetRequest& request, const RecitationTable& table
 bool paintSheets(QPagedPaintDevice& device, PaperSize paper, const DealtSheets& sheets, const RecitationTable& table,
                  const QString& fontFamily)
 {
-    QPageLayout layout(QPageSize(pageSizeId(paper)), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
-    // A printer paints from its printable area's corner unless told to use the whole
-    // page; the layout's millimetres count from the paper's edge. Asked through the
-    // layout (a QPrinter takes its mode from it, as from setFullPage()), so that the
-    // program links Qt's print support only where it prints.
-    layout.setMode(QPageLayout::FullPageMode);
-    device.setPageLayout(layout);
+    setWholePage(device, paper);
     QPainter painter;
     if (!painter.begin(&device))
         return false;

@@ -5,6 +5,7 @@
 // table boxes fire their change handler as the real check boxes do. No voice: the
 // drill's tests build without it, and the voice's own tests put it in between.
 
+#include "support/filled_table.h"
 #include "drill/question_list.h"
 #include "drill/selection_rules.h"
 #include "drill/sequencer.h"
@@ -21,17 +22,6 @@
 #include <vector>
 
 namespace tamireso::testing {
-
-// The program's recitation table, filled once for every test that only reads it.
-inline const RecitationTable& filledRecitationTable()
-{
-    static const RecitationTable filled = [] {
-        RecitationTable table;
-        fillRecitationTable(table);
-        return table;
-    }();
-    return filled;
-}
 
 class FakeDisplay : public DrillDisplay {
 public:
