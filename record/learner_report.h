@@ -36,6 +36,7 @@ struct LearnerReport {
     Progress progress;
     std::vector<DayFigures> history;         // as progressHistory() gives it
     std::vector<RepeatedMistake> confusions; // wrong numbers given more than once
+    std::vector<GridTime> gridTimes;         // each ひゃくます filled to its end, oldest first
 };
 
 } // namespace tamireso

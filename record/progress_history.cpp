@@ -56,4 +56,16 @@ std::vector<DayFigures> progressHistory(std::span<const DatedAnswer> answers)
     return history;
 }
 
+std::vector<GridTime> bestGridTimes(std::span<const GridTime> grids)
+{
+    std::vector<GridTime> best(grids.begin(), grids.end());
+    // By day, then quickest first; a clock set back may put a day before one seen.
+    std::ranges::sort(best, [](const GridTime& a, const GridTime& b) {
+        return a.day != b.day ? a.day < b.day : a.milliseconds < b.milliseconds;
+    });
+    const auto repeated = std::ranges::unique(best, {}, &GridTime::day);
+    best.erase(repeated.begin(), repeated.end());
+    return best;
+}
+
 } // namespace tamireso

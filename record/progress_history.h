@@ -44,4 +44,17 @@ struct DayFigures {
 // are taken day by day, keeping their order within each day.
 std::vector<DayFigures> progressHistory(std::span<const DatedAnswer> answers);
 
+// One ひゃくます grid filled to its end: the local day it was finished on and the time
+// it took, its hundred cells' times added up.
+struct GridTime {
+    std::chrono::sys_days day;
+    std::int64_t milliseconds = 0;
+
+    bool operator==(const GridTime&) const = default;
+};
+
+// The quickest grid of each day with one, oldest day first: a child who fills three
+// grids in an afternoon has that afternoon's best to beat the next day.
+std::vector<GridTime> bestGridTimes(std::span<const GridTime> grids);
+
 } // namespace tamireso

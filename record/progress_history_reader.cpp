@@ -89,7 +89,9 @@ std::optional<RecordProblem> readHistoryAndConfusions(RecordStore& store, const 
     LocalDays days(zone);
     std::vector<DatedAnswer> answers;
     std::vector<WrongAnswer> wrong;
+    GridCollector grids;
     auto problem = store.answers(learner, 0, [&](const StoredAnswer& stored) {
+        grids.add(stored);
         if (const auto day = days.dayOf(stored.answeredAt))
             answers.push_back({*day, {stored.fact, stored.correct, stored.milliseconds}});
         // A question left unanswered gave no number to be confused with.
@@ -101,6 +103,13 @@ std::optional<RecordProblem> readHistoryAndConfusions(RecordStore& store, const 
         return problem;
     report.history = progressHistory(answers);
     report.confusions = repeatedMistakesOf(wrong);
+    report.gridTimes.clear();
+    // A grid's time goes on the day its last cell was written, which is the day its
+    // hundred answers are counted on: one begun just before midnight still has a row.
+    for (const FinishedGrid& grid : grids.finishedGrids()) {
+        if (const auto day = days.dayOf(grid.finishedAt))
+            report.gridTimes.push_back({*day, grid.figures.milliseconds});
+    }
     return std::nullopt;
 }
 

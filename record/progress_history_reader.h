@@ -42,8 +42,9 @@ std::optional<RecordProblem> readProgressHistory(RecordStore& store, const QStri
                                                  std::vector<DayFigures>& history,
                                                  const QTimeZone& zone = QTimeZone::systemTimeZone());
 
-// The history and the confusions of `learner`, read in one pass over the answers; the
-// report's grid figures are left as they were, for the caller who keeps them.
+// The history, the confusions and the ひゃくます times of `learner`, read in one pass
+// over the answers; the report's grid figures are left as they were, for the caller who
+// keeps them.
 std::optional<RecordProblem> readHistoryAndConfusions(RecordStore& store, const QString& learner, LearnerReport& report,
                                                       const QTimeZone& zone = QTimeZone::systemTimeZone());
 

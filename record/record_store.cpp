@@ -29,23 +29,32 @@ void GridCollector::add(const StoredAnswer& answer)
     if (answer.activity != AnswerActivity::HundredGrid)
         return;
     // A grid's answers are written together, so its start is the last one seen.
-    if (m_grids.empty() || m_grids.back().startedAt != answer.quizStartedAt)
-        m_grids.push_back({answer.quizStartedAt, 0, {}});
+    if (m_grids.empty() || m_grids.back().finished.startedAt != answer.quizStartedAt)
+        m_grids.push_back({0, {answer.quizStartedAt, {}, {}}});
     Grid& grid = m_grids.back();
     ++grid.cells;
-    grid.figures.milliseconds += answer.milliseconds;
+    grid.finished.finishedAt = answer.answeredAt;
+    grid.finished.figures.milliseconds += answer.milliseconds;
     if (!answer.correct)
-        ++grid.figures.mistakes;
+        ++grid.finished.figures.mistakes;
+}
+
+std::vector<FinishedGrid> GridCollector::finishedGrids() const
+{
+    constexpr int kCells = 100;
+    std::vector<FinishedGrid> grids;
+    for (const Grid& grid : m_grids) {
+        if (grid.cells == kCells)
+            grids.push_back(grid.finished);
+    }
+    return grids;
 }
 
 std::vector<StoredGrid> GridCollector::grids() const
 {
-    constexpr int kCells = 100;
     std::vector<StoredGrid> grids;
-    for (const Grid& grid : m_grids) {
-        if (grid.cells == kCells)
-            grids.push_back(grid.figures);
-    }
+    for (const FinishedGrid& grid : finishedGrids())
+        grids.push_back(grid.figures);
     return grids;
 }
 

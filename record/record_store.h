@@ -58,18 +58,26 @@ struct StoredGrid {
     bool operator==(const StoredGrid&) const = default;
 };
 
+// A finished grid with the times the record gives it: when it was started, and when
+// its last cell was written (UTC, as the record writes them).
+struct FinishedGrid {
+    QString startedAt;
+    QString finishedAt;
+    StoredGrid figures;
+};
+
 // The grids of `answers` that were filled to their end, oldest first: those of the
 // answers given in ひゃくます that share a start and number a hundred.
 class GridCollector {
 public:
     void add(const StoredAnswer& answer);
     std::vector<StoredGrid> grids() const;
+    std::vector<FinishedGrid> finishedGrids() const;
 
 private:
     struct Grid {
-        QString startedAt;
         int cells = 0;
-        StoredGrid figures;
+        FinishedGrid finished;
     };
     std::vector<Grid> m_grids;
 };

@@ -1,7 +1,7 @@
 // The learner's progress day by day: the すらすら rule checked against the grid's own
 // green, the days and their gaps, the local calendar day of a UTC time across summer
-// time, the wrong numbers given again and again, and the history read back from a
-// small record in a private folder.
+// time, the wrong numbers given again and again, the ひゃくます grids' times day by
+// day, and the history read back from a small record in a private folder.
 
 #include "record/learner_report.h"
 #include "record/progress_history.h"
@@ -60,6 +60,15 @@ QString historyText(const std::vector<DayFigures>& history)
                         .arg(figures.medianMilliseconds)
                         .arg(figures.fluentFacts));
     return days.join(QStringLiteral(" / "));
+}
+
+// Each grid as "2026-12-15 83000", separated by " / ".
+QString gridTimesText(const std::vector<GridTime>& grids)
+{
+    QStringList parts;
+    for (const GridTime& grid : grids)
+        parts.append(QStringLiteral("%1 %2").arg(dateText(grid.day)).arg(grid.milliseconds));
+    return parts.join(QStringLiteral(" / "));
 }
 
 int greenFacts(const Progress& progress)
@@ -299,6 +308,85 @@ private slots:
         QVERIFY(!readHistoryAndConfusions(store, hanako, report, QTimeZone("Asia/Tokyo")));
         QCOMPARE(historyText(report.history), "2026-12-15 1 0 1000 0 / 2026-12-16 2 1 1000 0");
         QCOMPARE(report.confusions, (std::vector<RepeatedMistake>{{{7, 8}, 54, 2}}));
+    }
+
+    // Grids as the grid's window writes them: every cell of a grid at once, at its end,
+    // under the grid's start. Tokyo's days, so that a grid can finish after midnight.
+    void gridTimesFromTheRecord_data()
+    {
+        // "learner activity startedUtc finishedUtc cells msPerCell", one a grid, " / " between.
+        QTest::addColumn<QString>("grids");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("two grids one day, one the next")
+            << "はなこ grid 2026-12-15T01:00:00Z 2026-12-15T01:02:00Z 100 1200 / "
+               "はなこ grid 2026-12-15T02:00:00Z 2026-12-15T02:01:40Z 100 1000 / "
+               "はなこ grid 2026-12-16T01:00:00Z 2026-12-16T01:01:30Z 100 900"
+            << "2026-12-15 120000 / 2026-12-15 100000 / 2026-12-16 90000";
+        QTest::newRow("an unfinished grid is ignored")
+            << "はなこ grid 2026-12-15T01:00:00Z 2026-12-15T01:01:00Z 99 500 / "
+               "はなこ grid 2026-12-15T02:00:00Z 2026-12-15T02:02:00Z 100 1100"
+            << "2026-12-15 110000";
+        QTest::newRow("a grid past midnight goes on the day it was finished")
+            << "はなこ grid 2026-12-15T14:58:00Z 2026-12-15T15:01:00Z 100 1800"
+            << "2026-12-16 180000";
+        QTest::newRow("a test of a hundred answers is no grid")
+            << "はなこ test 2026-12-15T01:00:00Z 2026-12-15T01:05:00Z 100 1000"
+            << "";
+        QTest::newRow("another learner's grid is not hers")
+            << "たろう grid 2026-12-15T01:00:00Z 2026-12-15T01:02:00Z 100 1000 / "
+               "はなこ grid 2026-12-15T03:00:00Z 2026-12-15T03:02:00Z 100 1300"
+            << "2026-12-15 130000";
+    }
+    void gridTimesFromTheRecord()
+    {
+        QFETCH(QString, grids);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        RecordStore store(dir.filePath(QStringLiteral("record.sqlite")));
+        for (const QString& grid : grids.split(QStringLiteral(" / "))) {
+            const QStringList field = grid.split(u' ');
+            QCOMPARE(field.size(), 6);
+            AnswerRow row;
+            row.learner = field[0];
+            row.activity = field[1] == u"grid" ? AnswerActivity::HundredGrid : AnswerActivity::Test;
+            row.quizStartedAt = QDateTime::fromString(field[2], Qt::ISODate);
+            row.answeredAt = QDateTime::fromString(field[3], Qt::ISODate);
+            row.milliseconds = field[5].toLongLong();
+            row.correct = true;
+            for (int cell = 0; cell < field[4].toInt(); ++cell) {
+                row.fact = {cell / 10, cell % 10};
+                row.given = row.fact.product();
+                QVERIFY(!store.append(row));
+            }
+        }
+        LearnerReport report;
+        QVERIFY(!readHistoryAndConfusions(store, QStringLiteral("はなこ"), report, QTimeZone("Asia/Tokyo")));
+        QCOMPARE(gridTimesText(report.gridTimes), expected);
+    }
+
+    void bestGridOfEachDay_data()
+    {
+        QTest::addColumn<QString>("grids"); // "2026-12-15 83000", one a grid, in the record's order
+        QTest::addColumn<QString>("best");
+
+        QTest::newRow("none") << ""
+                              << "";
+        QTest::newRow("the quickest of a day, whichever came first")
+            << "2026-12-15 120000 / 2026-12-15 90000 / 2026-12-15 100000 / 2026-12-16 95000"
+            << "2026-12-15 90000 / 2026-12-16 95000";
+        QTest::newRow("days out of order (a clock set back) come out oldest first")
+            << "2026-12-16 95000 / 2026-12-15 120000"
+            << "2026-12-15 120000 / 2026-12-16 95000";
+    }
+    void bestGridOfEachDay()
+    {
+        QFETCH(QString, grids);
+        QFETCH(QString, best);
+        std::vector<GridTime> times;
+        for (const QString& grid : grids.split(QStringLiteral(" / "), Qt::SkipEmptyParts))
+            times.push_back({dayFrom(grid.section(u' ', 0, 0)), grid.section(u' ', 1, 1).toLongLong()});
+        QCOMPARE(gridTimesText(bestGridTimes(times)), best);
     }
 
     void noRecordYetIsAnEmptyHistory()
