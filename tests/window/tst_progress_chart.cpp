@@ -1,7 +1,7 @@
 // The progress chart on its own, offscreen: the table a screen reader reads matches the
 // history cell by cell, the charts draw the same figures with breaks where a day had no
-// answers, the dates along the bottom stay few and say the year where it changes, a
-// new learner sees a sentence instead of empty axes, and the keys switch the views.
+// answers, the ひゃくます times are a line of their own with each day's best, the dates along the bottom stay few and
+// say the year where it changes, a new learner sees a sentence instead of empty axes, and the keys switch the views.
 
 #include "ui/progress_chart/progress_chart.h"
 
@@ -34,6 +34,12 @@ std::vector<DayFigures> threeDays()
 {
     return {
         {date(2026, 12, 1), 20, 17, 2300, 3}, {date(2026, 12, 2), 10, 10, 1500, 5}, {date(2026, 12, 5), 3, 2, 6000, 4}};
+}
+
+// Grids on the first day (the quicker second) and on the last, none on the second.
+std::vector<GridTime> threeDaysGrids()
+{
+    return {{date(2026, 12, 1), 120000}, {date(2026, 12, 1), 95000}, {date(2026, 12, 5), 88000}};
 }
 
 // Each segment's points as "x:y x:y", segments separated by " | ".
@@ -109,6 +115,9 @@ private slots:
             << "１２がつ１にち　じかん（まんなか）　２．３びょう";
         QTest::newRow("すらすら") << 4 << "すらすら" << QStringList{"３", "５", "４"}
                                   << "１２がつ１にち　すらすら　３もん";
+        QTest::newRow("ひゃくます, the day's best, empty without")
+            << 5 << "ひゃくます" << QStringList{"９５．０びょう", "", "８８．０びょう"}
+            << "１２がつ１にち　ひゃくます　９５．０びょう";
     }
     void tableMatchesTheHistory()
     {
@@ -117,7 +126,7 @@ private slots:
         QFETCH(QStringList, shown);
         QFETCH(QString, heard);
         ProgressChart chart;
-        chart.setHistory(threeDays());
+        chart.setHistory(threeDays(), threeDaysGrids());
         const QAbstractItemModel* model = chart.table()->model();
         QCOMPARE(model->rowCount(), 3); // the days without answers have no row
         QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), header);
@@ -136,13 +145,14 @@ private slots:
         QTest::newRow("すらすら, facts") << ProgressLine::Fluent << "0:3 1:5 | 4:4";
         QTest::newRow("せいかい, percent") << ProgressLine::Right << "0:85 1:100 | 4:66.67";
         QTest::newRow("じかん, seconds") << ProgressLine::MedianTime << "0:2.3 1:1.5 | 4:6";
+        QTest::newRow("ひゃくます, each day's best in seconds") << ProgressLine::HundredGrid << "0:95 | 4:88";
     }
     void chartsDrawTheHistory()
     {
         QFETCH(ProgressLine, line);
         QFETCH(QString, points);
         ProgressChart chart;
-        chart.setHistory(threeDays());
+        chart.setHistory(threeDays(), threeDaysGrids());
         QCOMPARE(segmentsText(chart.segments(line)), points);
         QVERIFY(chart.answersBars());
         QList<qreal> bars;
@@ -188,6 +198,28 @@ private slots:
         ProgressChart chart;
         chart.setHistory(history);
         QCOMPARE(axisLabels(chart), labels);
+    }
+
+    // A learner who never filled a grid sees no empty chart for it; one who has, hears
+    // its last day, and hears an empty cell as no grid rather than as nothing.
+    void gridChartOnlyOnceThereIsAGrid()
+    {
+        ProgressChart chart;
+        chart.setHistory(threeDays());
+        QVERIFY(chart.gridView()->isHidden());
+        QVERIFY(chart.segments(ProgressLine::HundredGrid).isEmpty());
+        QCOMPARE(chart.table()->model()->index(0, 5).data().toString(), "");
+
+        chart.setHistory(threeDays(), threeDaysGrids());
+        QVERIFY(!chart.gridView()->isHidden());
+        QCOMPARE(chart.gridView()->accessibleName(), "ひゃくます の じかん の グラフ");
+        QCOMPARE(chart.gridView()->accessibleDescription(), "さいごは　１２がつ５にち：ひゃくます　８８．０びょう。"
+                                                            "ひごとの　かずは　「ひょうで　みる」で　よめます");
+        QCOMPARE(heardCell(chart.table(), 1, 5), "１２がつ２にち　ひゃくます　なし");
+
+        chart.setHistory(threeDays());
+        QVERIFY(chart.gridView()->isHidden());
+        QVERIFY(chart.gridView()->chart()->series().isEmpty());
     }
 
     void tableNamesTheYearOverANewYear()

@@ -50,6 +50,24 @@ void writeHanako(const QString& path)
     answer(first.addDays(1), 56);
 }
 
+// A ひゃくます grid filled on はなこ's second day, a second a cell.
+void writeHanakosGrid(const QString& path)
+{
+    RecordStore store(path);
+    AnswerRow row;
+    row.learner = "はなこ";
+    row.quizStartedAt = QDateTime::fromString("2026-12-15T02:00:00.000Z", Qt::ISODateWithMs);
+    row.answeredAt = row.quizStartedAt.addSecs(100);
+    row.activity = AnswerActivity::HundredGrid;
+    row.correct = true;
+    row.milliseconds = 1000;
+    for (int cell = 0; cell < 100; ++cell) {
+        row.fact = {cell / 10, cell % 10};
+        row.given = row.fact.product();
+        QVERIFY(!store.append(row));
+    }
+}
+
 } // namespace
 
 class TestRecordChart : public QObject {
@@ -73,6 +91,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("record.sqlite");
         writeHanako(path);
+        writeHanakosGrid(path);
         Recorder recorder(path);
         QVERIFY(!mapped("libQt6Charts"));
         auto* view = new RecordView(recorder, "はなこ", nullptr);
@@ -108,6 +127,10 @@ private slots:
         QVERIFY(table);
         QCOMPARE(table->accessibleName(), "ひごとの　きろく");
         QCOMPARE(table->model()->rowCount(), 2);
+        // The grid's time came through the plug-in, on the day it was filled.
+        QCOMPARE(table->model()->headerData(5, Qt::Horizontal).toString(), "ひゃくます");
+        QCOMPARE(table->model()->index(0, 5).data().toString(), "");
+        QCOMPARE(table->model()->index(1, 5).data().toString(), "１００．０びょう");
 
         // Esc closes the chart and leaves the view.
         QTest::keyClick(table, Qt::Key_Escape);

@@ -24,8 +24,9 @@ namespace tamireso {
 class ChartFactory {
 public:
     virtual ~ChartFactory() = default;
-    // The charts of `history` with their table, a child of `parent`.
-    virtual QWidget* create(std::vector<DayFigures> history, QWidget* parent) = 0;
+    // The charts of `history` and of the ひゃくます grids' times, with their table, a
+    // child of `parent`.
+    virtual QWidget* create(std::vector<DayFigures> history, std::vector<GridTime> gridTimes, QWidget* parent) = 0;
 };
 
 // Paints every page on a device that is not yet painted on, for paper of the given size;
@@ -49,7 +50,7 @@ PrintFactory* printFactory(QString* why);
 
 } // namespace tamireso
 
-#define TamiresoChartFactory_iid "org.tamireso.Tamireso.ChartFactory/1"
+#define TamiresoChartFactory_iid "org.tamireso.Tamireso.ChartFactory/2"
 Q_DECLARE_INTERFACE(tamireso::ChartFactory, TamiresoChartFactory_iid)
 #define TamiresoPrintFactory_iid "org.tamireso.Tamireso.PrintFactory/1"
 Q_DECLARE_INTERFACE(tamireso::PrintFactory, TamiresoPrintFactory_iid)

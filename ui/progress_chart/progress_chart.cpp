@@ -33,6 +33,7 @@ const QColor kAnswersColour{0x9c, 0xc0, 0xe6};
 const QColor kFluentColour{0x2e, 0x8b, 0x3a}; // the grid's green, darkened to read as a line
 const QColor kRightColour{0xd9, 0x7b, 0x14};
 const QColor kTimeColour{0x6f, 0x4f, 0xa8};
+const QColor kGridColour{0x1f, 0x77, 0x8a};
 
 constexpr int kDaysWithDots = 62;
 constexpr int kRowsMeasured = 60;
@@ -41,6 +42,15 @@ int dayIndex(const std::vector<DayFigures>& history, std::chrono::sys_days day)
 {
     return static_cast<int>((day - history.front().day).count());
 }
+
+// The span of days drawn along the bottom: the history's, and any grid's outside it.
+struct DaySpan {
+    std::chrono::sys_days first;
+    std::chrono::sys_days last;
+
+    int index(std::chrono::sys_days day) const { return static_cast<int>((day - first).count()); }
+    int days() const { return index(last) + 1; }
+};
 
 // A step for about five labelled values up to `most`: 1, 2, 5, 10, 20, 50…
 double niceStep(double most)
@@ -69,18 +79,18 @@ QCategoryAxis* numberAxis(double most, const QString& title)
 
 // Days along the bottom, one category a day; a label every day for a short history,
 // every week or more for a long one, so that the labels never overlap.
-QCategoryAxis* dayAxis(const std::vector<DayFigures>& history)
+QCategoryAxis* dayAxis(DaySpan span)
 {
     auto* axis = new QCategoryAxis;
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    const int days = dayIndex(history, history.back().day) + 1;
+    const int days = span.days();
     constexpr std::array kSteps{1, 2, 7, 14, 28, 56, 91, 182, 364, 728};
     const int step = *std::ranges::find_if(kSteps, [days](int s) { return (days + s - 1) / s <= 8; });
     axis->setStartValue(-0.5);
-    std::chrono::year shownYear = std::chrono::year_month_day{history.front().day}.year();
-    const bool spansYears = shownYear != std::chrono::year_month_day{history.back().day}.year();
+    std::chrono::year shownYear = std::chrono::year_month_day{span.first}.year();
+    const bool spansYears = shownYear != std::chrono::year_month_day{span.last}.year();
     for (int i = 0; i < days; i += step) {
-        const std::chrono::sys_days day = history.front().day + std::chrono::days{i};
+        const std::chrono::sys_days day = span.first + std::chrono::days{i};
         const std::chrono::year year = std::chrono::year_month_day{day}.year();
         axis->append(shortDayWords(day, (i == 0 && spansYears) || year != shownYear), i);
         shownYear = year;
@@ -91,14 +101,15 @@ QCategoryAxis* dayAxis(const std::vector<DayFigures>& history)
 
 // One series for each run of days in a row, so that a day without answers breaks the
 // line instead of pulling it down to nothing; only the first is named in the legend.
-QList<QLineSeries*> addSegments(QChart* chart, const std::vector<DayFigures>& history, const QString& name,
-                                const QColor& colour, double (*value)(const DayFigures&), QCategoryAxis* xAxis,
+template <typename Figures>
+QList<QLineSeries*> addSegments(QChart* chart, DaySpan span, const std::vector<Figures>& days, const QString& name,
+                                const QColor& colour, double (*value)(const Figures&), QCategoryAxis* xAxis,
                                 QCategoryAxis* yAxis)
 {
     QList<QList<QPointF>> runs;
     int lastIndex = -2;
-    for (const DayFigures& figures : history) {
-        const int index = dayIndex(history, figures.day);
+    for (const Figures& figures : days) {
+        const int index = span.index(figures.day);
         if (index != lastIndex + 1)
             runs.emplace_back();
         runs.back().append(QPointF(index, value(figures)));
@@ -142,6 +153,11 @@ double fluentFacts(const DayFigures& figures)
     return figures.fluentFacts;
 }
 
+double gridSeconds(const GridTime& grid)
+{
+    return static_cast<double>(grid.milliseconds) / 1000.0;
+}
+
 QChart* newChart(const QString& title)
 {
     auto* chart = new QChart;
@@ -178,7 +194,8 @@ ProgressChart::ProgressChart(QWidget* parent)
                                             "テストで　こたえると、ひごとの　ようすが　ここに　でます。"),
                              this)),
       m_switch(new QPushButton(this)), m_views(new QStackedWidget(this)), m_countsView(newChartView(this)),
-      m_rightAndTimeView(newChartView(this)), m_table(new QTableView(this)), m_model(new ProgressTableModel(this))
+      m_rightAndTimeView(newChartView(this)), m_gridView(newChartView(this)), m_table(new QTableView(this)),
+      m_model(new ProgressTableModel(this))
 {
     m_emptyNote->setAlignment(Qt::AlignCenter);
     m_emptyNote->setWordWrap(true);
@@ -189,6 +206,7 @@ ProgressChart::ProgressChart(QWidget* parent)
     chartsLayout->setContentsMargins(0, 0, 0, 0);
     chartsLayout->addWidget(m_countsView);
     chartsLayout->addWidget(m_rightAndTimeView);
+    chartsLayout->addWidget(m_gridView);
 
     m_table->setModel(m_model);
     m_table->setAccessibleName(QStringLiteral("ひごとの　きろく"));
@@ -240,6 +258,7 @@ const QList<QLineSeries*>& ProgressChart::segments(ProgressLine line) const
     case ProgressLine::Right: return m_right;
     case ProgressLine::MedianTime: return m_medianTime;
     case ProgressLine::Fluent: return m_fluent;
+    case ProgressLine::HundredGrid: return m_gridTime;
     }
     return m_right;
 }
@@ -250,10 +269,11 @@ void ProgressChart::showTable(bool shown)
     m_switch->setText(shown ? QStringLiteral("グラフで　みる") : QStringLiteral("ひょうで　みる"));
 }
 
-void ProgressChart::setHistory(std::vector<DayFigures> history)
+void ProgressChart::setHistory(std::vector<DayFigures> history, std::span<const GridTime> gridTimes)
 {
     m_history = std::move(history);
-    m_model->setHistory(m_history);
+    m_bestGrids = bestGridTimes(gridTimes);
+    m_model->setHistory(m_history, m_bestGrids);
     m_pages->setCurrentWidget(m_history.empty() ? static_cast<QWidget*>(m_emptyNote) : m_pages->widget(1));
     buildCharts();
     describeCharts();
@@ -286,7 +306,8 @@ void ProgressChart::buildCharts()
         bars->setBarWidth(0.8);
         bars->append(m_answersBars);
         counts->addSeries(bars);
-        QCategoryAxis* countsDays = dayAxis(m_history);
+        const DaySpan span{m_history.front().day, m_history.back().day};
+        QCategoryAxis* countsDays = dayAxis(span);
         counts->addAxis(countsDays, Qt::AlignBottom);
         QCategoryAxis* answersAxis = numberAxis(mostAnswers, QStringLiteral("こたえたかず（かい）"));
         counts->addAxis(answersAxis, Qt::AlignLeft);
@@ -295,22 +316,45 @@ void ProgressChart::buildCharts()
         // Out of the grid's 100 facts, so that a full grid reaches the top.
         QCategoryAxis* fluentAxis = numberAxis(100, QStringLiteral("すらすら（もん）"));
         counts->addAxis(fluentAxis, Qt::AlignRight);
-        m_fluent = addSegments(counts, m_history, QStringLiteral("すらすら"), kFluentColour, fluentFacts, countsDays,
-                               fluentAxis);
+        m_fluent = addSegments(counts, span, m_history, QStringLiteral("すらすら"), kFluentColour, fluentFacts,
+                               countsDays, fluentAxis);
 
-        QCategoryAxis* timeDays = dayAxis(m_history);
+        QCategoryAxis* timeDays = dayAxis(span);
         rightAndTime->addAxis(timeDays, Qt::AlignBottom);
         QCategoryAxis* rightAxis = numberAxis(100, QStringLiteral("せいかい（％）"));
         rightAndTime->addAxis(rightAxis, Qt::AlignLeft);
         QCategoryAxis* timeAxis = numberAxis(static_cast<double>(slowest) / 1000.0, QStringLiteral("じかん（びょう）"));
         rightAndTime->addAxis(timeAxis, Qt::AlignRight);
-        m_right = addSegments(rightAndTime, m_history, QStringLiteral("せいかい"), kRightColour, shareRight, timeDays,
-                              rightAxis);
-        m_medianTime = addSegments(rightAndTime, m_history, QStringLiteral("じかん（まんなか）"), kTimeColour,
+        m_right = addSegments(rightAndTime, span, m_history, QStringLiteral("せいかい"), kRightColour, shareRight,
+                              timeDays, rightAxis);
+        m_medianTime = addSegments(rightAndTime, span, m_history, QStringLiteral("じかん（まんなか）"), kTimeColour,
                                    medianSeconds, timeDays, timeAxis);
     }
     replaceChart(m_countsView, counts);
     replaceChart(m_rightAndTimeView, rightAndTime);
+    buildGridChart();
+}
+
+// A chart of its own, with its own scale: a grid takes minutes where an answer takes
+// seconds, and on the answers' scale its line would leave theirs flat at the bottom.
+void ProgressChart::buildGridChart()
+{
+    QChart* chart = newChart(QStringLiteral("ひゃくます の じかん"));
+    m_gridTime.clear();
+    // Nothing to draw for a learner who never filled a grid: no empty axes below the rest.
+    m_gridView->setVisible(!m_bestGrids.empty());
+    if (!m_history.empty() && !m_bestGrids.empty()) {
+        const DaySpan span{std::min(m_history.front().day, m_bestGrids.front().day),
+                           std::max(m_history.back().day, m_bestGrids.back().day)};
+        QCategoryAxis* days = dayAxis(span);
+        chart->addAxis(days, Qt::AlignBottom);
+        const auto slowest = std::ranges::max(m_bestGrids, {}, &GridTime::milliseconds).milliseconds;
+        QCategoryAxis* seconds = numberAxis(static_cast<double>(slowest) / 1000.0, QStringLiteral("じかん（びょう）"));
+        chart->addAxis(seconds, Qt::AlignLeft);
+        m_gridTime = addSegments(chart, span, m_bestGrids, QStringLiteral("ひゃくます（その　ひの　いちばん）"),
+                                 kGridColour, gridSeconds, days, seconds);
+    }
+    replaceChart(m_gridView, chart);
 }
 
 // A picture says nothing to a screen reader: each chart says what its last day shows,
@@ -319,13 +363,20 @@ void ProgressChart::describeCharts()
 {
     m_countsView->setAccessibleName(QStringLiteral("こたえたかず と すらすら の グラフ"));
     m_rightAndTimeView->setAccessibleName(QStringLiteral("せいかい と じかん の グラフ"));
+    m_gridView->setAccessibleName(QStringLiteral("ひゃくます の じかん の グラフ"));
+    const QString rest = QStringLiteral("。ひごとの　かずは　「ひょうで　みる」で　よめます");
+    m_gridView->setAccessibleDescription(
+        m_bestGrids.empty()
+            ? QString()
+            : QStringLiteral("さいごは　%1：ひゃくます　%2")
+                      .arg(dayWords(m_bestGrids.back().day), secondsWords(m_bestGrids.back().milliseconds)) +
+                  rest);
     if (m_history.empty()) {
         m_countsView->setAccessibleDescription({});
         m_rightAndTimeView->setAccessibleDescription({});
         return;
     }
     const DayFigures& last = m_history.back();
-    const QString rest = QStringLiteral("。ひごとの　かずは　「ひょうで　みる」で　よめます");
     m_countsView->setAccessibleDescription(
         QStringLiteral("さいごは　%1：こたえたかず　%2かい、すらすら　%3もん")
             .arg(dayWords(last.day), numberWords(last.answers), numberWords(last.fluentFacts)) +

@@ -8,6 +8,8 @@
 
 #include <QAbstractTableModel>
 
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace tamireso {
@@ -16,11 +18,13 @@ class ProgressTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { Day, Answers, Right, MedianTime, Fluent, ColumnCount };
+    enum Column { Day, Answers, Right, MedianTime, Fluent, HundredGrid, ColumnCount };
 
     explicit ProgressTableModel(QObject* parent = nullptr);
 
-    void setHistory(const std::vector<DayFigures>& history);
+    // `bestGrids` one a day at most, as bestGridTimes() gives them; a day with answers
+    // but no grid has an empty ひゃくます cell.
+    void setHistory(const std::vector<DayFigures>& history, std::span<const GridTime> bestGrids = {});
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -29,11 +33,12 @@ public:
 
 private:
     QString dayText(const DayFigures& figures) const;
-    QString displayText(const DayFigures& figures, int column) const;
-    QString accessibleText(const DayFigures& figures, int column) const;
+    QString displayText(int row, int column) const;
+    QString accessibleText(int row, int column) const;
 
     std::vector<DayFigures> m_history;
-    bool m_withYear = false; // a history over a new year names the year of each day
+    std::vector<std::optional<std::int64_t>> m_gridMilliseconds; // beside each day of m_history
+    bool m_withYear = false;                                     // a history over a new year names the year of each day
 };
 
 } // namespace tamireso

@@ -110,7 +110,7 @@ void RecordReport::openChart(const QString& learner, const LearnerReport& report
     m_chartWindow->setWindowTitle(QStringLiteral("グラフ：%1").arg(learnerCaption(learner)));
     m_chartWindow->setAccessibleName(m_chartWindow->windowTitle());
     auto* layout = new QVBoxLayout(m_chartWindow);
-    QWidget* chart = factory->create(report.history, m_chartWindow);
+    QWidget* chart = factory->create(report.history, report.gridTimes, m_chartWindow);
     layout->addWidget(chart);
     auto* close = new QPushButton(QStringLiteral("とじる"), m_chartWindow);
     connect(close, &QPushButton::clicked, m_chartWindow, &QWidget::close);

@@ -15,10 +15,10 @@ class ChartPlugin : public QObject, public ChartFactory {
     Q_INTERFACES(tamireso::ChartFactory)
 
 public:
-    QWidget* create(std::vector<DayFigures> history, QWidget* parent) override
+    QWidget* create(std::vector<DayFigures> history, std::vector<GridTime> gridTimes, QWidget* parent) override
     {
         auto* chart = new ProgressChart(parent);
-        chart->setHistory(std::move(history));
+        chart->setHistory(std::move(history), gridTimes);
         return chart;
     }
 };
