@@ -63,8 +63,9 @@ std::vector<GridTime> bestGridTimes(std::span<const GridTime> grids)
     std::ranges::sort(best, [](const GridTime& a, const GridTime& b) {
         return a.day != b.day ? a.day < b.day : a.milliseconds < b.milliseconds;
     });
-    const auto repeated = std::ranges::unique(best, {}, &GridTime::day);
-    best.erase(repeated.begin(), repeated.end());
+    best.erase(
+        std::unique(best.begin(), best.end(), [](const GridTime& a, const GridTime& b) { return a.day == b.day; }),
+        best.end());
     return best;
 }
 
