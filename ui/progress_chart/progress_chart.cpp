@@ -207,6 +207,9 @@ ProgressChart::ProgressChart(QWidget* parent)
     chartsLayout->addWidget(m_countsView);
     chartsLayout->addWidget(m_rightAndTimeView);
     chartsLayout->addWidget(m_gridView);
+    // One line on one scale needs less height than the charts above it, and the three
+    // must still fit the chart's window on a 768-pixel-high screen.
+    m_gridView->setMinimumHeight(150);
 
     m_table->setModel(m_model);
     m_table->setAccessibleName(QStringLiteral("ひごとの　きろく"));
