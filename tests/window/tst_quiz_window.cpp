@@ -615,21 +615,24 @@ private slots:
         QVERIFY(rig.start());
         rig.answer("4");
         QStringList seen;
-        // The question waits in a loop of its own: it is answered from there.
+        // The question waits in a loop of its own: it is answered from there. The keys go
+        // to the box's own focus, which it has whether or not the platform has made it
+        // the active window yet (on a loaded machine a window of an earlier test may
+        // still take the activation).
         QTimer answerer;
         answerer.setInterval(10);
         QObject::connect(&answerer, &QTimer::timeout, &rig.window, [&] {
             auto* box = rig.window.findChild<QMessageBox*>();
-            if (!box || !box->isVisible() || !QApplication::focusWidget())
+            if (!box || !box->isVisible() || !box->focusWidget())
                 return;
             answerer.stop();
             seen << box->text();
             for (QAbstractButton* button : box->buttons())
                 seen << button->text();
-            seen << qobject_cast<QAbstractButton*>(QApplication::focusWidget())->text();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            seen << qobject_cast<QAbstractButton*>(box->focusWidget())->text();
+            QTest::keyClick(box->focusWidget(), Qt::Key(key));
             if (key == Qt::Key_Backtab)
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QTest::keyClick(box->focusWidget(), Qt::Key_Return);
         });
         answerer.start();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
