@@ -110,20 +110,21 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(chart));
 
         // Tab from the window's first control reaches "ひょうで　みる"; Space shows the
-        // table, a row a day, which a screen reader reads by its name.
+        // table, a row a day, which a screen reader reads by its name. The keys go to
+        // the chart's own focus: on a loaded machine a late activation of the view can
+        // take the application's focus away from a chart that was already active.
         QPushButton* switchButton = nullptr;
         for (int i = 0; i < 6 && !switchButton; ++i) {
-            auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            auto* focused = qobject_cast<QPushButton*>(chart->focusWidget());
             if (focused != nullptr && focused->text() == "ひょうで　みる")
                 switchButton = focused;
             else
-                QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : chart,
-                                Qt::Key_Tab);
+                QTest::keyClick(chart->focusWidget() != nullptr ? chart->focusWidget() : chart, Qt::Key_Tab);
         }
         QVERIFY(switchButton);
         QTest::keyClick(switchButton, Qt::Key_Space);
         QTest::keyClick(switchButton, Qt::Key_Tab);
-        auto* table = qobject_cast<QTableView*>(QApplication::focusWidget());
+        auto* table = qobject_cast<QTableView*>(chart->focusWidget());
         QVERIFY(table);
         QCOMPARE(table->accessibleName(), "ひごとの　きろく");
         QCOMPARE(table->model()->rowCount(), 2);
