@@ -136,7 +136,7 @@ private slots:
         }
         QCOMPARE(voice->last->said.mid(0, 2), (QStringList{"にく", "にく　じゅうはち"}));
         quiz->setLeaveConfirmation([] { return true; });
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(quiz->focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!program.application.quizWindow());
 
         QVERIFY(form.drillState() == drillBefore);
