@@ -1,8 +1,9 @@
 // The teacher's view of a large class: 40 children with 10 000 answers each (400 000
 // answers) on a private PostgreSQL on this machine. Times, 11 times over, reading the
-// class from the server and working out each child's grid, the class's weakest facts
-// and who has not answered this week; and the view itself, from its creation to its
-// first paint with the class in it (on Qt's offscreen platform unless another is set).
+// class's figures from the server and working out each child's grid, the class's
+// weakest facts and who has not answered this week; the view itself, from its creation
+// to its first paint with the class in it (on Qt's offscreen platform unless another
+// is set); one child's own grid from all their answers; and a batch of answers sent.
 
 #include "bench/median.h"
 #include "classroom/class_report.h"
@@ -70,13 +71,13 @@ int main(int argc, char** argv)
     std::vector<double> totalMs;
     for (int run = 0; run <= runs; ++run) {
         const auto start = SteadyClock::now();
-        std::vector<ServerLearnerAnswers> learners;
-        if (const auto failure = connection.readClass(QStringLiteral("3ねん1くみ"), learners)) {
+        std::vector<ClassChild> classChildren;
+        if (const auto failure = connection.readClass(QStringLiteral("3ねん1くみ"), classChildren)) {
             std::fprintf(stderr, "class_view_bench: %s\n", qPrintable(failure->detail));
             return 1;
         }
         const auto read = SteadyClock::now();
-        const ClassReport report = classReport(learners, startOfWeek(QDateTime::currentDateTime()));
+        const ClassReport report = classReport(std::move(classChildren), startOfWeek(QDateTime::currentDateTime()));
         const auto done = SteadyClock::now();
         if (report.children.size() != static_cast<std::size_t>(children) ||
             report.children.front().answers != answersEach) {
@@ -88,6 +89,52 @@ int main(int argc, char** argv)
         readMs.push_back(std::chrono::duration<double, std::milli>(read - start).count());
         reportMs.push_back(std::chrono::duration<double, std::milli>(done - read).count());
         totalMs.push_back(std::chrono::duration<double, std::milli>(done - start).count());
+    }
+    // A child's own grid: every answer of one child, for the medians.
+    std::vector<double> childMs;
+    for (int run = 0; run <= runs; ++run) {
+        const auto start = SteadyClock::now();
+        ServerLearnerAnswers answers;
+        if (const auto failure =
+                connection.readLearner(QStringLiteral("3ねん1くみ"), QStringLiteral("こども7"), answers)) {
+            std::fprintf(stderr, "class_view_bench: %s\n", qPrintable(failure->detail));
+            return 1;
+        }
+        const ClassChild child = classChildOf(answers);
+        const auto done = SteadyClock::now();
+        if (child.answers != answersEach) {
+            std::fprintf(stderr, "class_view_bench: read %d answers of one child\n", child.answers);
+            return 1;
+        }
+        if (run > 0)
+            childMs.push_back(std::chrono::duration<double, std::milli>(done - start).count());
+    }
+    // What the figures cost the sync: a PC's batch of 100 answers, sent and committed,
+    // with the server bringing the figures up to date.
+    std::vector<double> sendMs;
+    for (int run = 0; run <= runs; ++run) {
+        std::vector<LedgerAnswer> batch;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (int i = 0; i < 100; ++i) {
+            LedgerAnswer answer;
+            answer.id = qint64{run} * 100 + i + 1;
+            answer.row.learner = QStringLiteral("こども%1").arg(i % children + 1);
+            answer.row.answeredAt = now.addMSecs(i);
+            answer.row.quizStartedAt = now;
+            answer.row.fact = Fact{i % 10, i / 10};
+            answer.row.given = answer.row.fact.product();
+            answer.row.correct = true;
+            answer.row.milliseconds = 1200;
+            batch.push_back(answer);
+        }
+        const auto start = SteadyClock::now();
+        if (const auto failure = connection.send(QStringLiteral("0badc0de-0000-4000-8000-000000000000"),
+                                                 QStringLiteral("3ねん1くみ"), batch)) {
+            std::fprintf(stderr, "class_view_bench: %s\n", qPrintable(failure->detail));
+            return 1;
+        }
+        if (run > 0)
+            sendMs.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
     }
     // The view: created, read off its thread, filled, and painted with the class.
     class PaintWatch : public QObject {
@@ -136,5 +183,9 @@ int main(int argc, char** argv)
     std::printf("| together | %.1f ms | %.1f ms |\n", median(totalMs), std::ranges::max(totalMs));
     std::printf("| the view, created to painted with the class | %.1f ms | %.1f ms |\n", median(viewMs),
                 std::ranges::max(viewMs));
+    std::printf("| one child's own grid: every answer read and worked out | %.1f ms | %.1f ms |\n", median(childMs),
+                std::ranges::max(childMs));
+    std::printf("| a batch of 100 answers sent, the figures brought up to date | %.1f ms | %.1f ms |\n", median(sendMs),
+                std::ranges::max(sendMs));
     return 0;
 }

@@ -47,26 +47,30 @@ std::vector<Fact> classWeakestFacts(const std::vector<ClassChild>& children, std
 
 } // namespace
 
-ClassReport classReport(const std::vector<ServerLearnerAnswers>& learners, const QDateTime& weekStart)
+ClassReport classReport(std::vector<ClassChild> children, const QDateTime& weekStart)
 {
     ClassReport report;
-    report.children.reserve(learners.size());
-    for (const ServerLearnerAnswers& learner : learners) {
-        ClassChild child;
-        child.name = learner.learner;
-        child.progress = summarise(learner.answers);
-        for (std::size_t a = 0; a < 10; ++a) {
-            for (std::size_t b = 0; b < 10; ++b)
-                child.progress.facts.at(a).at(b).lastAnsweredAt = learner.factLastAnswered.at(a).at(b);
-        }
-        child.answers = static_cast<int>(learner.answers.size());
-        child.lastAnswered = learner.lastAnswered;
+    report.children = std::move(children);
+    for (const ClassChild& child : report.children) {
         if (!child.lastAnswered.isValid() || child.lastAnswered < weekStart)
             report.quietThisWeek.append(child.name);
-        report.children.push_back(std::move(child));
     }
     report.weakestFacts = classWeakestFacts(report.children, 10);
     return report;
+}
+
+ClassChild classChildOf(const ServerLearnerAnswers& learner)
+{
+    ClassChild child;
+    child.name = learner.learner;
+    child.progress = summarise(learner.answers);
+    for (std::size_t a = 0; a < 10; ++a) {
+        for (std::size_t b = 0; b < 10; ++b)
+            child.progress.facts.at(a).at(b).lastAnsweredAt = learner.factLastAnswered.at(a).at(b);
+    }
+    child.answers = static_cast<int>(learner.answers.size());
+    child.lastAnswered = learner.lastAnswered;
+    return child;
 }
 
 FactStanding tableStanding(const Progress& progress, int table)

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the teacher's view shows of a class: each child's grid, worked out from the
-// server's answers exactly as the child's own record view works it out from the PC's,
-// the facts the class as a whole knows least, and who has not answered this week.
+// What the teacher's view shows of a class: each child's grid, coloured as the child's
+// own record view colours it, the facts the class as a whole knows least, and who has
+// not answered this week.
 
 #include "classroom/class_server.h"
 #include "record/progress.h"
@@ -14,13 +14,6 @@
 #include <vector>
 
 namespace tamireso {
-
-struct ClassChild {
-    QString name; // '' for answers given with no name chosen
-    Progress progress;
-    int answers = 0;
-    QDateTime lastAnswered; // UTC
-};
 
 struct ClassReport {
     std::vector<ClassChild> children; // in the order of their names
@@ -35,8 +28,13 @@ struct ClassReport {
 // answer to any of them was wrong, NotAsked before any was asked, else Shaky.
 FactStanding tableStanding(const Progress& progress, int table);
 
-// `weekStart`: when this week began (Monday 00:00 where the teacher is).
-ClassReport classReport(const std::vector<ServerLearnerAnswers>& learners, const QDateTime& weekStart);
+// `children` in the order of their names; `weekStart`: when this week began (Monday
+// 00:00 where the teacher is).
+ClassReport classReport(std::vector<ClassChild> children, const QDateTime& weekStart);
+
+// A child worked out from every one of their answers, medians and all, exactly as their
+// own record view works them out.
+ClassChild classChildOf(const ServerLearnerAnswers& learner);
 
 // Monday 00:00 local time of the week `now` falls in.
 QDateTime startOfWeek(const QDateTime& now);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <numeric>
+#include <tuple>
 
 namespace tamireso {
 
@@ -78,6 +79,17 @@ std::optional<ClassProblem> ClassServer::send(const QString& device, const QStri
         return problem;
     if (answers.empty())
         return std::nullopt;
+    // In the order of the figures each answer adds to: two PCs sending at once, both
+    // for the children with no name chosen, then take the figures' rows in one order
+    // and never wait for each other's.
+    std::vector<const LedgerAnswer*> sorted;
+    sorted.reserve(answers.size());
+    for (const LedgerAnswer& answer : answers)
+        sorted.push_back(&answer);
+    std::ranges::stable_sort(sorted, [](const LedgerAnswer* x, const LedgerAnswer* y) {
+        return std::tuple(x->row.learner, x->row.fact.multiplicand, x->row.fact.multiplier) <
+               std::tuple(y->row.learner, y->row.fact.multiplicand, y->row.fact.multiplier);
+    });
     QVariantList devices;
     QVariantList ids;
     QVariantList classes;
@@ -89,25 +101,22 @@ std::optional<ClassProblem> ClassServer::send(const QString& device, const QStri
     QVariantList given;
     QVariantList correct;
     QVariantList milliseconds;
-    for (const LedgerAnswer& answer : answers) {
-        // The class's table keeps answers that have a value: an unanswered question of a
-        // timed check stays in the record alone, and is passed over as sent.
-        if (!answer.row.given)
-            continue;
+    QVariantList activities;
+    for (const LedgerAnswer* answer : sorted) {
         devices.append(device);
-        ids.append(answer.id);
+        ids.append(answer->id);
         classes.append(className.isNull() ? QStringLiteral("") : className);
-        learners.append(answer.row.learner.isNull() ? QStringLiteral("") : answer.row.learner);
-        answeredAt.append(utcText(answer.row.answeredAt));
-        quizStartedAt.append(utcText(answer.row.quizStartedAt));
-        multiplicands.append(answer.row.fact.multiplicand);
-        multipliers.append(answer.row.fact.multiplier);
-        given.append(*answer.row.given);
-        correct.append(answer.row.correct);
-        milliseconds.append(answer.row.milliseconds);
+        learners.append(answer->row.learner.isNull() ? QStringLiteral("") : answer->row.learner);
+        answeredAt.append(utcText(answer->row.answeredAt));
+        quizStartedAt.append(utcText(answer->row.quizStartedAt));
+        multiplicands.append(answer->row.fact.multiplicand);
+        multipliers.append(answer->row.fact.multiplier);
+        // NULL: the time ran out with nothing typed.
+        given.append(answer->row.given ? QVariant(*answer->row.given) : QVariant(QMetaType::fromType<int>()));
+        correct.append(answer->row.correct);
+        milliseconds.append(answer->row.milliseconds);
+        activities.append(static_cast<int>(answer->row.activity));
     }
-    if (ids.isEmpty())
-        return std::nullopt;
     const auto fail = [this](const QSqlError& error) {
         ClassProblem problem = classProblemOf(error);
         m_db.rollback();
@@ -119,12 +128,12 @@ std::optional<ClassProblem> ClassServer::send(const QString& device, const QStri
         return fail(m_db.lastError());
     QSqlQuery insert(m_db);
     if (!insert.prepare(QStringLiteral("INSERT INTO tamireso_answer (device, local_id, class, learner, answered_at,"
-                                       " quiz_started_at, multiplicand, multiplier, answer, correct, milliseconds)"
-                                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                                       " quiz_started_at, multiplicand, multiplier, answer, correct, milliseconds,"
+                                       " activity) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
                                        " ON CONFLICT (device, local_id) DO NOTHING")))
         return fail(insert.lastError());
     for (const QVariantList* column : {&devices, &ids, &classes, &learners, &answeredAt, &quizStartedAt, &multiplicands,
-                                       &multipliers, &given, &correct, &milliseconds})
+                                       &multipliers, &given, &correct, &milliseconds, &activities})
         insert.addBindValue(*column);
     if (!insert.execBatch())
         return fail(insert.lastError());
@@ -168,82 +177,202 @@ bool readBool(QStringView item)
 
 } // namespace
 
-std::optional<ClassProblem> ClassServer::readClass(const QString& className,
-                                                   std::vector<ServerLearnerAnswers>& learners)
+std::optional<ClassProblem> ClassServer::readClass(const QString& className, std::vector<ClassChild>& children)
 {
-    learners.clear();
+    children.clear();
+    if (auto problem = connect())
+        return problem;
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    const auto fail = [&] {
+        ClassProblem problem = classProblemOf(query.lastError());
+        disconnect();
+        return problem;
+    };
+    const QString name = className.isNull() ? QStringLiteral("") : className;
+    // The start of the latest test that passed each table, by child.
+    if (!query.prepare(
+            QStringLiteral("SELECT learner, multiplicand, (extract(epoch FROM max(quiz_started_at)) * 1000)::bigint"
+                           " FROM tamireso_table_in_test"
+                           " WHERE class = ? AND all_right_and_quick AND asked_multipliers & 1022 = 1022"
+                           " GROUP BY learner, multiplicand")))
+        return fail();
+    query.addBindValue(name);
+    if (!query.exec())
+        return fail();
+    QHash<QString, std::array<qint64, 10>> lastPassed;
+    while (query.next()) {
+        auto found = lastPassed.find(query.value(0).toString());
+        if (found == lastPassed.end()) {
+            found = lastPassed.insert(query.value(0).toString(), {});
+            found->fill(-1);
+        }
+        const int table = query.value(1).toInt();
+        if (table >= 0 && table <= 9)
+            found->at(static_cast<std::size_t>(table)) = query.value(2).toLongLong();
+    }
+    if (query.lastError().isValid())
+        return fail();
+
+    if (!query.prepare(QStringLiteral(
+            "SELECT learner, multiplicand, multiplier, asked, right_answers,"
+            "       (extract(epoch FROM last_answered_at) * 1000)::bigint,"
+            "       (extract(epoch FROM last_slip_in_test) * 1000)::bigint, recent_correct, recent_milliseconds"
+            " FROM tamireso_fact_summary WHERE class = ? ORDER BY learner, multiplicand, multiplier")))
+        return fail();
+    query.addBindValue(name);
+    if (!query.exec())
+        return fail();
+    // Each child's facts as their own record tallies them: the latest answers decide
+    // the colour, and a table passed in a test since the fact's last slip in a test
+    // makes it known.
+    struct FactRow {
+        int asked = 0;
+        int right = 0;
+        qint64 lastAnsweredAt = 0;
+        qint64 lastSlipInTest = -1;
+        std::vector<RecentAnswer> recent; // newest last
+    };
+    std::array<std::array<FactRow, 10>, 10> facts{};
+    QString learner;
+    bool haveLearner = false;
+    const auto finishLearner = [&] {
+        std::array<qint64, 10> passed{};
+        passed.fill(-1);
+        if (const auto found = lastPassed.constFind(learner); found != lastPassed.constEnd())
+            passed = *found;
+        ClassChild child;
+        child.name = learner;
+        qint64 last = 0;
+        for (std::size_t a = 0; a < 10; ++a) {
+            for (std::size_t b = 0; b < 10; ++b) {
+                const FactRow& row = facts.at(a).at(b);
+                FactFigures& figures = child.progress.facts.at(a).at(b);
+                figures.asked = row.asked;
+                figures.right = row.right;
+                figures.lastAnsweredAt = row.lastAnsweredAt;
+                const bool knownByTable = b >= 1 && passed.at(a) >= 0 && row.lastSlipInTest < passed.at(a);
+                figures.standing = standingOf(row.recent, knownByTable);
+                child.answers += row.asked;
+                last = std::max(last, row.lastAnsweredAt);
+            }
+            child.progress.tablePassed.at(a) = true;
+            for (std::size_t b = 1; b < 10; ++b)
+                child.progress.tablePassed.at(a) = child.progress.tablePassed.at(a) &&
+                                                   child.progress.facts.at(a).at(b).standing == FactStanding::Known;
+        }
+        if (last > 0)
+            child.lastAnswered = QDateTime::fromMSecsSinceEpoch(last, Qt::UTC);
+        children.push_back(std::move(child));
+        facts = {};
+    };
+    std::vector<bool> recentCorrect;
+    std::vector<int> recentMilliseconds;
+    while (query.next()) {
+        const QString rowLearner = query.value(0).toString();
+        if (haveLearner && rowLearner != learner)
+            finishLearner();
+        learner = rowLearner;
+        haveLearner = true;
+        const int a = query.value(1).toInt();
+        const int b = query.value(2).toInt();
+        if (!isInTable(Fact{a, b}))
+            continue;
+        FactRow& row = facts.at(static_cast<std::size_t>(a)).at(static_cast<std::size_t>(b));
+        row.asked = query.value(3).toInt();
+        row.right = query.value(4).toInt();
+        row.lastAnsweredAt = query.value(5).toLongLong();
+        row.lastSlipInTest = query.value(6).isNull() ? -1 : query.value(6).toLongLong();
+        if (!parseArray(query.value(7).toString(), recentCorrect, readBool) ||
+            !parseArray(query.value(8).toString(), recentMilliseconds, readInt) ||
+            recentCorrect.size() != recentMilliseconds.size() || recentCorrect.size() > kRecentAnswers)
+            return ClassProblem{ClassProblem::Kind::Other, QStringLiteral("unreadable figures of one learner")};
+        // The server keeps them newest first.
+        row.recent.clear();
+        for (std::size_t i = recentCorrect.size(); i-- > 0;)
+            row.recent.push_back({recentCorrect.at(i), recentMilliseconds.at(i)});
+    }
+    if (query.lastError().isValid())
+        return fail();
+    if (haveLearner)
+        finishLearner();
+    return std::nullopt;
+}
+
+std::optional<ClassProblem> ClassServer::readLearner(const QString& className, const QString& learnerName,
+                                                     ServerLearnerAnswers& learner)
+{
+    learner = ServerLearnerAnswers{};
+    learner.learner = learnerName;
     if (auto problem = connect())
         return problem;
     // The index on (class, learner, answered_at) hands the rows over in order, so the
     // arrays come in order without a sort of their own (an ORDER BY inside each
-    // array_agg sorted every child's answers once per array, three times slower). The
-    // order is checked here all the same, as SQL promises nothing of it.
+    // array_agg sorted the answers once per array, three times slower). The order is
+    // checked here all the same, as SQL promises nothing of it.
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
+    const auto fail = [&] {
+        ClassProblem problem = classProblemOf(query.lastError());
+        disconnect();
+        return problem;
+    };
     if (!query.prepare(QStringLiteral(
-            "SELECT learner, array_agg(multiplicand * 10 + multiplier), array_agg(correct), array_agg(milliseconds),"
+            "SELECT array_agg(multiplicand * 10 + multiplier), array_agg(correct), array_agg(milliseconds),"
             "       array_agg((extract(epoch FROM quiz_started_at) * 1000)::bigint),"
-            "       array_agg((extract(epoch FROM answered_at) * 1000)::bigint)"
-            " FROM (SELECT * FROM tamireso_answer WHERE class = ? ORDER BY learner, answered_at) AS answers"
-            " GROUP BY learner ORDER BY learner"))) {
-        const ClassProblem problem = classProblemOf(query.lastError());
-        disconnect();
-        return problem;
-    }
+            "       array_agg((extract(epoch FROM answered_at) * 1000)::bigint), array_agg(activity)"
+            " FROM (SELECT * FROM tamireso_answer WHERE class = ? AND learner = ? ORDER BY answered_at) AS answers")))
+        return fail();
     query.addBindValue(className.isNull() ? QStringLiteral("") : className);
-    if (!query.exec()) {
-        const ClassProblem problem = classProblemOf(query.lastError());
-        disconnect();
-        return problem;
+    query.addBindValue(learnerName.isNull() ? QStringLiteral("") : learnerName);
+    if (!query.exec())
+        return fail();
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            return fail();
+        return std::nullopt;
     }
+    if (query.value(0).isNull())
+        return std::nullopt; // no answers
     std::vector<int> facts;
     std::vector<bool> correct;
     std::vector<int> milliseconds;
     std::vector<qint64> quizStarts;
     std::vector<qint64> answeredAt;
-    std::vector<std::size_t> order;
-    while (query.next()) {
-        const bool read = parseArray(query.value(1).toString(), facts, readInt) &&
-                          parseArray(query.value(2).toString(), correct, readBool) &&
-                          parseArray(query.value(3).toString(), milliseconds, readInt) &&
-                          parseArray(query.value(4).toString(), quizStarts, readLong) &&
-                          parseArray(query.value(5).toString(), answeredAt, readLong);
-        const std::size_t count = facts.size();
-        if (!read || correct.size() != count || milliseconds.size() != count || quizStarts.size() != count ||
-            answeredAt.size() != count)
-            return ClassProblem{ClassProblem::Kind::Other, QStringLiteral("unreadable answers of one learner")};
-        order.resize(count);
-        std::iota(order.begin(), order.end(), std::size_t{0});
-        if (!std::ranges::is_sorted(answeredAt))
-            std::ranges::stable_sort(order,
-                                     [&](std::size_t x, std::size_t y) { return answeredAt[x] < answeredAt[y]; });
-        ServerLearnerAnswers learner;
-        learner.learner = query.value(0).toString();
-        learner.answers.reserve(count);
-        // The tests numbered as the child's own record numbers them: by their start, in
-        // the order their first answers came.
-        QHash<qint64, int> quizNumbers;
-        for (const std::size_t i : order) {
-            int number = quizNumbers.value(quizStarts[i], -1);
-            if (number < 0) {
-                number = static_cast<int>(quizNumbers.size());
-                quizNumbers.insert(quizStarts[i], number);
-            }
-            const Fact fact{facts[i] / 10, facts[i] % 10};
-            learner.answers.push_back({fact, correct[i], milliseconds[i], number});
-            if (isInTable(fact))
-                learner.factLastAnswered.at(static_cast<std::size_t>(fact.multiplicand))
-                    .at(static_cast<std::size_t>(fact.multiplier)) = answeredAt[i];
+    std::vector<int> activities;
+    const bool read = parseArray(query.value(0).toString(), facts, readInt) &&
+                      parseArray(query.value(1).toString(), correct, readBool) &&
+                      parseArray(query.value(2).toString(), milliseconds, readInt) &&
+                      parseArray(query.value(3).toString(), quizStarts, readLong) &&
+                      parseArray(query.value(4).toString(), answeredAt, readLong) &&
+                      parseArray(query.value(5).toString(), activities, readInt);
+    const std::size_t count = facts.size();
+    if (!read || correct.size() != count || milliseconds.size() != count || quizStarts.size() != count ||
+        answeredAt.size() != count || activities.size() != count)
+        return ClassProblem{ClassProblem::Kind::Other, QStringLiteral("unreadable answers of one learner")};
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    if (!std::ranges::is_sorted(answeredAt))
+        std::ranges::stable_sort(order, [&](std::size_t x, std::size_t y) { return answeredAt[x] < answeredAt[y]; });
+    learner.answers.reserve(count);
+    // The tests numbered as the child's own record numbers them: by their start, in the
+    // order their first answers came. A table is passed in a test only.
+    QHash<qint64, int> quizNumbers;
+    for (const std::size_t i : order) {
+        int number = quizNumbers.value(quizStarts[i], -1);
+        if (number < 0) {
+            number = static_cast<int>(quizNumbers.size());
+            quizNumbers.insert(quizStarts[i], number);
         }
-        if (count > 0)
-            learner.lastAnswered = QDateTime::fromMSecsSinceEpoch(answeredAt[order.back()], Qt::UTC);
-        learners.push_back(std::move(learner));
+        const Fact fact{facts[i] / 10, facts[i] % 10};
+        const bool test = activities[i] == static_cast<int>(AnswerActivity::Test);
+        learner.answers.push_back({fact, correct[i], milliseconds[i], test ? number : -1});
+        if (isInTable(fact))
+            learner.factLastAnswered.at(static_cast<std::size_t>(fact.multiplicand))
+                .at(static_cast<std::size_t>(fact.multiplier)) = answeredAt[i];
     }
-    if (query.lastError().isValid()) {
-        const ClassProblem problem = classProblemOf(query.lastError());
-        disconnect();
-        return problem;
-    }
+    if (count > 0)
+        learner.lastAnswered = QDateTime::fromMSecsSinceEpoch(answeredAt[order.back()], Qt::UTC);
     return std::nullopt;
 }
 
@@ -260,20 +389,23 @@ std::optional<ClassProblem> ClassServer::readClassForCsv(const QString& classNam
         return problem;
     };
     if (!query.prepare(QStringLiteral("SELECT learner, answered_at, multiplicand, multiplier, answer, correct,"
-                                      " milliseconds, class, device FROM tamireso_answer WHERE class = ?"
+                                      " milliseconds, activity, class, device FROM tamireso_answer WHERE class = ?"
                                       " ORDER BY answered_at, device, local_id")))
         return fail();
     query.addBindValue(className.isNull() ? QStringLiteral("") : className);
     if (!query.exec())
         return fail();
     while (query.next()) {
+        const int activity = query.value(7).toInt();
+        const bool known = activity >= 0 && activity <= static_cast<int>(AnswerActivity::HundredGrid);
         answers.push_back({query.value(0).toString(),
                            utcText(query.value(1).toDateTime()),
                            Fact{query.value(2).toInt(), query.value(3).toInt()},
-                           query.value(4).toInt(),
+                           query.value(4).isNull() ? std::nullopt : std::optional<int>(query.value(4).toInt()),
                            query.value(5).toBool(),
                            query.value(6).toLongLong(),
-                           {query.value(7).toString(), query.value(8).toString()}});
+                           {known ? csvActivityName(static_cast<AnswerActivity>(activity)) : QString::number(activity),
+                            query.value(8).toString(), query.value(9).toString()}});
     }
     if (query.lastError().isValid())
         return fail();

@@ -22,12 +22,24 @@ namespace tamireso {
 // One child of a class, as the server holds their answers.
 struct ServerLearnerAnswers {
     QString learner;
-    // Oldest first; `quiz` numbers the child's tests in the order they started.
+    // Oldest first; `quiz` numbers the child's tests in the order they started, and is
+    // -1 for an answer of a timed check or ひゃくます, which pass no table.
     std::vector<RecordedAnswer> answers;
     QDateTime lastAnswered; // UTC
     // [multiplicand][multiplier]: when each fact was last answered, in milliseconds
     // since 1970 (UTC); 0 for never.
     std::array<std::array<qint64, 10>, 10> factLastAnswered{};
+};
+
+// One child of a class as the teacher's view shows them: each fact's colour, how often
+// it was asked and answered right, and when it was last answered.
+struct ClassChild {
+    QString name; // '' for answers given with no name chosen
+    // medianMilliseconds is 0 where the child was read from the server's figures: a
+    // median needs every answer, which readLearner() brings.
+    Progress progress;
+    int answers = 0;
+    QDateTime lastAnswered; // UTC
 };
 
 class ClassServer {
@@ -44,12 +56,16 @@ public:
     // once the server has committed them.
     std::optional<ClassProblem> send(const QString& device, const QString& className,
                                      const std::vector<LedgerAnswer>& answers);
-    // Every answer of the class, child by child in the order of their names. The
-    // server hands over each child's answers as a few arrays, one row per child: a
-    // class of 40 with 10 000 answers each is 40 rows, not 400 000.
-    std::optional<ClassProblem> readClass(const QString& className, std::vector<ServerLearnerAnswers>& learners);
+    // Each child of the class, in the order of their names, from the figures the server
+    // keeps as answers arrive: a few rows a child, however many answers they gave.
+    std::optional<ClassProblem> readClass(const QString& className, std::vector<ClassChild>& children);
+    // Every answer of one child of the class, for their own grid with its medians. The
+    // server hands them over as a few arrays in one row.
+    std::optional<ClassProblem> readLearner(const QString& className, const QString& learner,
+                                            ServerLearnerAnswers& answers);
     // Every answer of the class as the record's CSV has it, oldest first, each with its
-    // class and the record it came from (its random id) after the record's columns.
+    // activity, its class and the record it came from (its random id) after the
+    // record's columns.
     std::optional<ClassProblem> readClassForCsv(const QString& className, std::vector<CsvAnswer>& answers);
     // Drops the connection, so that the next connect() starts afresh.
     void disconnect();

@@ -2,6 +2,9 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
+
+#include <vector>
 
 namespace tamireso {
 
@@ -11,28 +14,125 @@ namespace {
 // turns at making the tables.
 constexpr qint64 kSchemaLock = 0x74616d69; // "tami"
 
-const char* const kStatements[] = {
-    "CREATE TABLE tamireso_schema (\n"
-    "    program text NOT NULL CHECK (program = 'tamireso'),\n"
-    "    version integer NOT NULL\n"
-    ")",
-    "CREATE TABLE tamireso_answer (\n"
-    "    device uuid NOT NULL,\n"
-    "    local_id bigint NOT NULL,\n"
-    "    class text NOT NULL,\n"
-    "    learner text NOT NULL,\n"
-    "    answered_at timestamptz NOT NULL,\n"
-    "    quiz_started_at timestamptz NOT NULL,\n"
-    "    multiplicand smallint NOT NULL CHECK (multiplicand BETWEEN 0 AND 9),\n"
-    "    multiplier smallint NOT NULL CHECK (multiplier BETWEEN 0 AND 9),\n"
-    "    answer smallint NOT NULL CHECK (answer BETWEEN 0 AND 99),\n"
-    "    correct boolean NOT NULL,\n"
-    "    milliseconds integer NOT NULL CHECK (milliseconds >= 0),\n"
-    "    received_at timestamptz NOT NULL DEFAULT now(),\n"
-    "    PRIMARY KEY (device, local_id)\n"
-    ")",
-    "CREATE INDEX tamireso_answer_by_class ON tamireso_answer (class, learner, answered_at)",
+// The statements that bring a server from one version to the next; a server made at
+// version 1 runs only version 2's, and so on. A released version's statements never
+// change: a server that ran them keeps what they made.
+struct SchemaStep {
+    int version;
+    std::vector<QString> statements;
 };
+
+// Where a class's figures come from: a trigger's new rows, or every answer at once.
+// The figures only add, take the larger, or keep the latest three, so answers that
+// arrive late or out of order (a PC offline for a day) give the same figures.
+QStringList tallyStatements(const QString& answers)
+{
+    return {QStringLiteral(
+                "INSERT INTO tamireso_fact_summary AS s\n"
+                "SELECT class, learner, multiplicand, multiplier, count(*), count(*) FILTER (WHERE correct),\n"
+                "       max(answered_at),\n"
+                "       max(quiz_started_at) FILTER (WHERE activity = 0 AND NOT (correct AND milliseconds <= 3000)),\n"
+                "       (array_agg(answered_at ORDER BY answered_at DESC, correct, milliseconds))[1:3],\n"
+                "       (array_agg(correct ORDER BY answered_at DESC, correct, milliseconds))[1:3],\n"
+                "       (array_agg(milliseconds ORDER BY answered_at DESC, correct, milliseconds))[1:3]\n"
+                "FROM %1 GROUP BY class, learner, multiplicand, multiplier\n"
+                "ORDER BY class, learner, multiplicand, multiplier\n"
+                "ON CONFLICT (class, learner, multiplicand, multiplier) DO UPDATE SET\n"
+                "    asked = s.asked + excluded.asked,\n"
+                "    right_answers = s.right_answers + excluded.right_answers,\n"
+                "    last_answered_at = greatest(s.last_answered_at, excluded.last_answered_at),\n"
+                "    last_slip_in_test = greatest(s.last_slip_in_test, excluded.last_slip_in_test),\n"
+                "    (recent_answered_at, recent_correct, recent_milliseconds) = (\n"
+                "        SELECT (array_agg(at ORDER BY at DESC, ok, ms))[1:3], (array_agg(ok ORDER BY at DESC, ok, "
+                "ms))[1:3],\n"
+                "               (array_agg(ms ORDER BY at DESC, ok, ms))[1:3]\n"
+                "        FROM unnest(s.recent_answered_at || excluded.recent_answered_at,\n"
+                "                    s.recent_correct || excluded.recent_correct,\n"
+                "                    s.recent_milliseconds || excluded.recent_milliseconds) AS recent (at, ok, ms))")
+                .arg(answers),
+            QStringLiteral("INSERT INTO tamireso_table_in_test AS t\n"
+                           "SELECT class, learner, multiplicand, quiz_started_at, bit_or(1 << multiplier),\n"
+                           "       bool_and(correct AND milliseconds <= 3000)\n"
+                           "FROM %1 WHERE activity = 0 GROUP BY class, learner, multiplicand, quiz_started_at\n"
+                           "ORDER BY class, learner, multiplicand, quiz_started_at\n"
+                           "ON CONFLICT (class, learner, multiplicand, quiz_started_at) DO UPDATE SET\n"
+                           "    asked_multipliers = t.asked_multipliers | excluded.asked_multipliers,\n"
+                           "    all_right_and_quick = t.all_right_and_quick AND excluded.all_right_and_quick")
+                .arg(answers)};
+}
+
+std::vector<SchemaStep> schemaSteps()
+{
+    const QStringList tallyNew = tallyStatements(QStringLiteral("new_answers"));
+    const QStringList tallyAll = tallyStatements(QStringLiteral("tamireso_answer"));
+    return {
+        {1,
+         {QStringLiteral("CREATE TABLE tamireso_schema (\n"
+                         "    program text NOT NULL CHECK (program = 'tamireso'),\n"
+                         "    version integer NOT NULL\n"
+                         ")"),
+          QStringLiteral("CREATE TABLE tamireso_answer (\n"
+                         "    device uuid NOT NULL,\n"
+                         "    local_id bigint NOT NULL,\n"
+                         "    class text NOT NULL,\n"
+                         "    learner text NOT NULL,\n"
+                         "    answered_at timestamptz NOT NULL,\n"
+                         "    quiz_started_at timestamptz NOT NULL,\n"
+                         "    multiplicand smallint NOT NULL CHECK (multiplicand BETWEEN 0 AND 9),\n"
+                         "    multiplier smallint NOT NULL CHECK (multiplier BETWEEN 0 AND 9),\n"
+                         "    answer smallint NOT NULL CHECK (answer BETWEEN 0 AND 99),\n"
+                         "    correct boolean NOT NULL,\n"
+                         "    milliseconds integer NOT NULL CHECK (milliseconds >= 0),\n"
+                         "    received_at timestamptz NOT NULL DEFAULT now(),\n"
+                         "    PRIMARY KEY (device, local_id)\n"
+                         ")"),
+          QStringLiteral("CREATE INDEX tamireso_answer_by_class ON tamireso_answer (class, learner, answered_at)"),
+          QStringLiteral("INSERT INTO tamireso_schema (program, version) VALUES ('tamireso', 1)")}},
+        {2,
+         {QStringLiteral("ALTER TABLE tamireso_answer\n"
+                         "    ADD COLUMN activity smallint NOT NULL DEFAULT 0 CHECK (activity BETWEEN 0 AND 2),\n"
+                         "    ALTER COLUMN answer DROP NOT NULL,\n"
+                         "    ADD CHECK (answer IS NOT NULL OR NOT correct)"),
+          QStringLiteral("CREATE TABLE tamireso_fact_summary (\n"
+                         "    class text NOT NULL,\n"
+                         "    learner text NOT NULL,\n"
+                         "    multiplicand smallint NOT NULL,\n"
+                         "    multiplier smallint NOT NULL,\n"
+                         "    asked integer NOT NULL,\n"
+                         "    right_answers integer NOT NULL,\n"
+                         "    last_answered_at timestamptz NOT NULL,\n"
+                         "    last_slip_in_test timestamptz,\n"
+                         "    recent_answered_at timestamptz[] NOT NULL,\n"
+                         "    recent_correct boolean[] NOT NULL,\n"
+                         "    recent_milliseconds integer[] NOT NULL,\n"
+                         "    PRIMARY KEY (class, learner, multiplicand, multiplier)\n"
+                         ")"),
+          QStringLiteral("CREATE TABLE tamireso_table_in_test (\n"
+                         "    class text NOT NULL,\n"
+                         "    learner text NOT NULL,\n"
+                         "    multiplicand smallint NOT NULL,\n"
+                         "    quiz_started_at timestamptz NOT NULL,\n"
+                         "    asked_multipliers integer NOT NULL,\n"
+                         "    all_right_and_quick boolean NOT NULL,\n"
+                         "    PRIMARY KEY (class, learner, multiplicand, quiz_started_at)\n"
+                         ")"),
+          QStringLiteral("CREATE INDEX tamireso_table_passed ON tamireso_table_in_test\n"
+                         "    (class, learner, multiplicand, quiz_started_at)\n"
+                         "    WHERE all_right_and_quick AND asked_multipliers & 1022 = 1022"),
+          QStringLiteral("CREATE FUNCTION tamireso_tally_answers() RETURNS trigger LANGUAGE plpgsql AS $tally$\n"
+                         "BEGIN\n"
+                         "%1;\n"
+                         "%2;\n"
+                         "RETURN NULL;\n"
+                         "END\n"
+                         "$tally$")
+              .arg(tallyNew.at(0), tallyNew.at(1)),
+          QStringLiteral("CREATE TRIGGER tamireso_tally AFTER INSERT ON tamireso_answer\n"
+                         "    REFERENCING NEW TABLE AS new_answers\n"
+                         "    FOR EACH STATEMENT EXECUTE FUNCTION tamireso_tally_answers()"),
+          tallyAll.at(0), tallyAll.at(1), QStringLiteral("UPDATE tamireso_schema SET version = 2")}},
+    };
+}
 
 // SQLSTATEs (PostgreSQL's appendix A) that tell a kind.
 bool isState(const QSqlError& error, const char* state)
@@ -67,19 +167,26 @@ QString ClassProblem::forWindow() const
     return detail;
 }
 
-QString classSchemaSql()
+QString classSchemaSql(int throughVersion)
 {
     QString sql = QStringLiteral("-- Tamireso's class server, schema version %1.\n"
-                                 "-- Run as a role that owns the database (or may create tables in it);\n"
-                                 "-- the PCs' role needs only SELECT and INSERT on tamireso_answer and\n"
-                                 "-- SELECT on tamireso_schema.\n"
+                                 "-- Run as a role that owns the database (or may create tables in it).\n"
+                                 "-- The PCs' role needs SELECT and INSERT on tamireso_answer; SELECT, INSERT\n"
+                                 "-- and UPDATE on tamireso_fact_summary and tamireso_table_in_test, which\n"
+                                 "-- its answers keep up to date; and SELECT on tamireso_schema.\n"
                                  "BEGIN;\n")
-                      .arg(kClassSchemaVersion);
-    for (const char* statement : kStatements)
-        sql += QString::fromUtf8(statement) + QStringLiteral(";\n");
-    sql += QStringLiteral("INSERT INTO tamireso_schema (program, version) VALUES ('tamireso', %1);\n"
-                          "COMMIT;\n")
-               .arg(kClassSchemaVersion);
+                      .arg(throughVersion);
+    for (const SchemaStep& step : schemaSteps()) {
+        if (step.version > throughVersion)
+            break;
+        sql += step.version == 1 ? QStringLiteral("\n-- Version 1: a new server.\n")
+                                 : QStringLiteral("\n-- Version %1: a server at version %2 runs from here.\n")
+                                       .arg(step.version)
+                                       .arg(step.version - 1);
+        for (const QString& statement : step.statements)
+            sql += statement + QStringLiteral(";\n");
+    }
+    sql += QStringLiteral("COMMIT;\n");
     return sql;
 }
 
@@ -128,29 +235,33 @@ std::optional<ClassProblem> prepareClassSchema(QSqlDatabase& db)
         return fail(classProblemOf(query.lastError()));
     const bool haveSchema = query.value(0).toBool();
     const bool haveAnswers = query.value(1).toBool();
+    int version = 0;
     if (haveSchema) {
         // Read by name: a table of this name with other columns is another program's.
         if (!query.exec(QStringLiteral("SELECT program, version FROM tamireso_schema")) || !query.next() ||
             query.value(0).toString() != QLatin1String("tamireso"))
             return fail({ClassProblem::Kind::ForeignTable, QStringLiteral("tamireso_schema")});
-        const int version = query.value(1).toInt();
+        version = query.value(1).toInt();
         if (version > kClassSchemaVersion)
             return fail({ClassProblem::Kind::NewerSchema, QString::number(version)});
         if (!haveAnswers)
             return fail({ClassProblem::Kind::ForeignTable, QStringLiteral("tamireso_schema")});
-        db.commit();
-        return std::nullopt;
-    }
-    if (haveAnswers)
+    } else if (haveAnswers) {
         return fail({ClassProblem::Kind::ForeignTable, QStringLiteral("tamireso_answer")});
-    for (const char* statement : kStatements) {
-        if (!query.exec(QString::fromUtf8(statement)))
-            return fail(classProblemOf(query.lastError()));
     }
-    query.prepare(QStringLiteral("INSERT INTO tamireso_schema (program, version) VALUES ('tamireso', ?)"));
-    query.addBindValue(kClassSchemaVersion);
-    if (!query.exec() || !db.commit())
-        return fail(classProblemOf(query.lastError().isValid() ? query.lastError() : db.lastError()));
+    // The steps this server has not run yet, in one transaction with the lock held: a
+    // PC that finds the server at an older version brings it up to date, where its role
+    // may, and every PC after it finds it so.
+    for (const SchemaStep& step : schemaSteps()) {
+        if (step.version <= version)
+            continue;
+        for (const QString& statement : step.statements) {
+            if (!query.exec(statement))
+                return fail(classProblemOf(query.lastError()));
+        }
+    }
+    if (!db.commit())
+        return fail(classProblemOf(db.lastError()));
     return std::nullopt;
 }
 

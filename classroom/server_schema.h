@@ -1,7 +1,9 @@
 #pragma once
 
-// The class server's schema, version 1: every answer of every PC of every class on the
-// server, one row each, written only by the sync and read by the teacher.
+// The class server's schema, version 2: every answer of every PC of every class on the
+// server, one row each, written only by the sync; and each child's figures, which the
+// answers keep up to date as they arrive, so that the teacher's view reads a few rows a
+// child rather than every answer.
 //
 //   CREATE TABLE tamireso_schema (
 //       program text    NOT NULL CHECK (program = 'tamireso'),
@@ -17,13 +19,36 @@
 //       quiz_started_at timestamptz NOT NULL,  -- one test's answers share it
 //       multiplicand    smallint    NOT NULL CHECK (multiplicand BETWEEN 0 AND 9),
 //       multiplier      smallint    NOT NULL CHECK (multiplier BETWEEN 0 AND 9),
-//       answer          smallint    NOT NULL CHECK (answer BETWEEN 0 AND 99),
-//       correct         boolean     NOT NULL,
+//       answer          smallint    CHECK (answer BETWEEN 0 AND 99),  -- NULL: the time ran out
+//       correct         boolean     NOT NULL,                         -- never with a NULL answer
 //       milliseconds    integer     NOT NULL CHECK (milliseconds >= 0),
 //       received_at     timestamptz NOT NULL DEFAULT now(),
+//       activity        smallint    NOT NULL DEFAULT 0,  -- 0 a test, 1 a timed check, 2 ひゃくます
 //       PRIMARY KEY (device, local_id)  -- a second copy of an answer is refused
 //   );
 //   CREATE INDEX tamireso_answer_by_class ON tamireso_answer (class, learner, answered_at);
+//
+//   CREATE TABLE tamireso_fact_summary (  -- one row a child and fact
+//       class, learner, multiplicand, multiplier,  PRIMARY KEY
+//       asked, right_answers integer,
+//       last_answered_at   timestamptz,
+//       last_slip_in_test  timestamptz,    -- the start of the latest test with an answer to the
+//                                          -- fact that was not right within 3 s; NULL for none
+//       recent_answered_at timestamptz[],  -- the latest three answers, newest first
+//       recent_correct     boolean[],
+//       recent_milliseconds integer[]
+//   );
+//   CREATE TABLE tamireso_table_in_test (  -- one row a child, table and test
+//       class, learner, multiplicand, quiz_started_at,  PRIMARY KEY
+//       asked_multipliers   integer,  -- bit m set once n×m was answered in the test
+//       all_right_and_quick boolean   -- every answer to the table in the test
+//   );  -- with an index of the tests that passed their table
+//
+// A trigger on tamireso_answer adds each statement's new answers to both. Every figure
+// is a count, a largest value or the latest three by time, so the order in which
+// answers arrive does not change them. Version 1 had the answers alone, each with a
+// value and without its activity; the step to version 2 works out the figures of the
+// answers already there.
 //
 // The tables are made at the first contact where the role may create tables; otherwise
 // whoever runs the server runs the SQL `tamireso --class-schema` prints. A schema of a
@@ -37,7 +62,7 @@
 
 namespace tamireso {
 
-inline constexpr int kClassSchemaVersion = 1;
+inline constexpr int kClassSchemaVersion = 2;
 
 // Why the class server cannot take the answers.
 struct ClassProblem {
@@ -48,7 +73,7 @@ struct ClassProblem {
         WrongPassword, // the server refused the password, or needs one and has none
         NoTls,         // TLS was required and the server offers none
         Refused,       // the server refused the connection for another reason
-        MayNotCreate,  // no tables yet, and the role may not make them
+        MayNotCreate,  // no tables yet, or older ones, and the role may not make or bring them up to date
         NewerSchema,   // made by a newer program: `detail` holds its version
         ForeignTable,  // a table with our name that another program made: `detail` names it
         Lost,          // the connection broke while sending
@@ -61,8 +86,10 @@ struct ClassProblem {
     QString forWindow() const;
 };
 
-// The SQL of the schema above, as run at the first contact, for `--class-schema`.
-QString classSchemaSql();
+// The SQL of the schema above, as run at the first contact, for `--class-schema`; each
+// version's steps are marked, so that a server at an older version runs only the rest.
+// `throughVersion`: the SQL of an older version, for the tests of the steps.
+QString classSchemaSql(int throughVersion = kClassSchemaVersion);
 
 // Checks the schema on an open connection and makes it where there is none and the
 // role may. Two PCs making it at once wait for each other (an advisory lock).

@@ -108,7 +108,7 @@ std::optional<RecordProblem> ClassLedger::unsent(const QString& server, int most
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT id, learner, answered_at, quiz_started_at, multiplicand, multiplier, answer,"
-                                 " correct, milliseconds FROM answer"
+                                 " correct, milliseconds, activity FROM answer"
                                  " WHERE id > coalesce((SELECT through_id FROM class_sent WHERE server = ?), 0)"
                                  " ORDER BY id LIMIT ?"));
     query.addBindValue(server);
@@ -125,6 +125,10 @@ std::optional<RecordProblem> ClassLedger::unsent(const QString& server, int most
         answer.row.given = query.isNull(6) ? std::nullopt : std::optional<int>(query.value(6).toInt());
         answer.row.correct = query.value(7).toInt() != 0;
         answer.row.milliseconds = query.value(8).toLongLong();
+        const int activity = query.value(9).toInt();
+        answer.row.activity = activity >= 0 && activity <= static_cast<int>(AnswerActivity::HundredGrid)
+                                  ? static_cast<AnswerActivity>(activity)
+                                  : AnswerActivity::Test;
         answers.push_back(answer);
     }
     if (query.lastError().isValid())

@@ -79,16 +79,6 @@ std::optional<RecordProblem> writeLines(
     return problem;
 }
 
-QString activityName(AnswerActivity activity)
-{
-    switch (activity) {
-    case AnswerActivity::Test: break;
-    case AnswerActivity::TimedCheck: return QStringLiteral("timed_check");
-    case AnswerActivity::HundredGrid: return QStringLiteral("hyakumasu");
-    }
-    return QStringLiteral("test");
-}
-
 std::optional<RecordProblem> writeCsv(RecordStore& store, QIODevice& out, const QString& csvPath,
                                       const std::optional<QString>& learner)
 {
@@ -101,7 +91,7 @@ std::optional<RecordProblem> writeCsv(RecordStore& store, QIODevice& out, const 
                                            answer.given,
                                            answer.correct,
                                            answer.milliseconds,
-                                           {activityName(answer.activity)}});
+                                           {csvActivityName(answer.activity)}});
                           });
                       });
 }
@@ -127,6 +117,16 @@ RecordProblem csvFileProblem(const QString& csvPath, const QString& systemSays)
 }
 
 } // namespace
+
+QString csvActivityName(AnswerActivity activity)
+{
+    switch (activity) {
+    case AnswerActivity::Test: break;
+    case AnswerActivity::TimedCheck: return QStringLiteral("timed_check");
+    case AnswerActivity::HundredGrid: return QStringLiteral("hyakumasu");
+    }
+    return QStringLiteral("test");
+}
 
 namespace {
 

@@ -3,6 +3,7 @@
 // The record as CSV, for a spreadsheet: the one export behind both --export-record and
 // the きろく view's "かきだす".
 
+#include "record/progress.h"
 #include "record/record_problem.h"
 
 #include "drill/fact.h"
@@ -25,6 +26,9 @@ class RecordStore;
 // test, timed_check or hyakumasu.
 std::optional<RecordProblem> exportCsv(RecordStore& store, const QString& csvPath,
                                        const std::optional<QString>& learner);
+
+// An activity as its CSV column says it: test, timed_check or hyakumasu.
+QString csvActivityName(AnswerActivity activity);
 
 // One answer as a line of the CSV, with `more` fields after the record's own.
 struct CsvAnswer {

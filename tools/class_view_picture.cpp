@@ -71,8 +71,16 @@ int main(int argc, char** argv)
         return 2;
     }
     preferJapaneseFont();
-    ClassView view(ClassView::Source{[](std::vector<ServerLearnerAnswers>& learners) {
-                                         learners = madeUpClass();
+    ClassView view(ClassView::Source{[](std::vector<ClassChild>& children) {
+                                         for (const ServerLearnerAnswers& learner : madeUpClass())
+                                             children.push_back(classChildOf(learner));
+                                         return std::optional<ClassProblem>();
+                                     },
+                                     [](const QString& name, ServerLearnerAnswers& answers) {
+                                         for (const ServerLearnerAnswers& learner : madeUpClass()) {
+                                             if (learner.learner == name)
+                                                 answers = learner;
+                                         }
                                          return std::optional<ClassProblem>();
                                      },
                                      [](std::vector<CsvAnswer>&) { return std::optional<ClassProblem>(); }},

@@ -9,9 +9,9 @@ using namespace tamireso;
 
 namespace {
 
-ServerLearnerAnswers child(const QString& name, std::vector<RecordedAnswer> answers, const QDateTime& last)
+ClassChild child(const QString& name, std::vector<RecordedAnswer> answers, const QDateTime& last)
 {
-    return {name, std::move(answers), last};
+    return classChildOf({name, std::move(answers), last});
 }
 
 RecordedAnswer wrong(int a, int b)
@@ -40,7 +40,7 @@ private slots:
     void weakestFactsAreWhatMostChildrenMiss()
     {
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        const std::vector<ServerLearnerAnswers> learners{
+        std::vector<ClassChild> learners{
             child("あ",
                   {wrong(7, 8), wrong(6, 7), slowlyRight(4, 6), quicklyRight(2, 2), quicklyRight(2, 2),
                    quicklyRight(2, 2)},
@@ -58,7 +58,7 @@ private slots:
     void quietThisWeekAreThoseWithNoAnswerSinceMonday()
     {
         const QDateTime monday(QDate(2026, 12, 14), QTime(0, 0));
-        const std::vector<ServerLearnerAnswers> learners{
+        std::vector<ClassChild> learners{
             child("けさ", {quicklyRight(1, 1)}, monday.addSecs(3600).toUTC()),
             child("にちようび", {quicklyRight(1, 1)}, monday.addSecs(-60).toUTC()),
             child("せんげつ", {quicklyRight(1, 1)}, monday.addDays(-30).toUTC()),

@@ -1,3 +1,4 @@
+#include "classroom/class_report.h"
 #include "classroom/class_server.h"
 #include "classroom/class_sync.h"
 #include "record/record_writer.h"
@@ -7,9 +8,12 @@
 #include "support/private_home.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QUuid>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -68,6 +72,26 @@ private:
             row.milliseconds = 1000 + i;
             QVERIFY(!store.append(row));
         }
+    }
+
+    // The grid the teacher sees against the child's own, fact by fact; the medians only
+    // where every answer was read.
+    static void compareProgress(const Progress& seen, const Progress& expected, bool withMedians)
+    {
+        for (int a = 0; a <= 9; ++a) {
+            for (int b = 0; b <= 9; ++b) {
+                const QByteArray where = QStringLiteral("%1×%2").arg(a).arg(b).toUtf8();
+                QVERIFY2(seen.at(a, b).standing == expected.at(a, b).standing, where.constData());
+                QVERIFY2(seen.at(a, b).asked == expected.at(a, b).asked, where.constData());
+                QVERIFY2(seen.at(a, b).right == expected.at(a, b).right, where.constData());
+                if (expected.at(a, b).lastAnsweredAt > 0)
+                    QVERIFY2(seen.at(a, b).lastAnsweredAt == expected.at(a, b).lastAnsweredAt, where.constData());
+                if (withMedians)
+                    QVERIFY2(seen.at(a, b).medianMilliseconds == expected.at(a, b).medianMilliseconds,
+                             where.constData());
+            }
+        }
+        QCOMPARE(seen.tablePassed, expected.tablePassed);
     }
 
     static bool sentThrough(QSignalSpy& spy, qint64 id)
@@ -130,6 +154,7 @@ private slots:
         QCOMPARE(server.send(device, "3ねん1くみ", again), std::nullopt);
         QCOMPARE(server.send(device, "3ねん1くみ", again), std::nullopt);
         QCOMPARE(m_server.query("SELECT count(*) FROM tamireso_answer", database), (QList<QVariantList>{{20}}));
+        QCOMPARE(m_server.query("SELECT sum(asked) FROM tamireso_fact_summary", database), (QList<QVariantList>{{20}}));
     }
 
     void newAnswersFollowWhenTold()
@@ -247,9 +272,10 @@ private slots:
                  (QList<QVariantList>{{4}, {5}}));
     }
 
-    // The teacher's view: each child of the class with their answers in order and
-    // their tests told apart, so that a child's grid there is the grid of their own
-    // record view, colour for colour; another class's answers stay out.
+    // The teacher's view: each child of the class as their own record view sees them,
+    // colour for colour, from the server's figures, and with medians from all of one
+    // child's answers; their tests told apart, a timed check passing no table, a
+    // question left unanswered counting as wrong; another class's answers stay out.
     void teachersViewSeesEachChildAsTheirOwnRecordDoes()
     {
         QTemporaryDir dir;
@@ -261,13 +287,20 @@ private slots:
             bool correct;
             int milliseconds;
             int test; // minutes after start
+            AnswerActivity activity = AnswerActivity::Test;
+            bool unanswered = false;
         };
-        // はなこ passes the 2s in one test, then slips on 2×7 in the next; たろう is slow.
+        // はなこ passes the 2s in one test, then slips on 2×7 in the next; a timed check
+        // answers every 3 right and quick, which passes no table; the time runs out on
+        // 4×4. たろう is slow.
         std::vector<Answer> hanako;
         for (int b = 1; b <= 9; ++b)
             hanako.push_back({2, b, true, 1500, 0});
         hanako.push_back({2, 7, false, 4000, 30});
         hanako.push_back({3, 4, true, 2000, 30});
+        for (int b = 1; b <= 9; ++b)
+            hanako.push_back({3, b, true, 1200, 60, AnswerActivity::TimedCheck});
+        hanako.push_back({4, 4, false, 6000, 60, AnswerActivity::TimedCheck, true});
         std::vector<Answer> taro{
             {5, 5, true, 5000, 0}, {5, 5, true, 2500, 0}, {5, 5, true, 1200, 10}, {0, 9, false, 800, 10}};
         const auto write = [&](const QString& path, const QString& learner, const std::vector<Answer>& answers) {
@@ -279,9 +312,11 @@ private slots:
                 row.quizStartedAt = start.addSecs(qint64{answer.test} * 60);
                 row.answeredAt = row.quizStartedAt.addSecs(++step);
                 row.fact = Fact{answer.a, answer.b};
-                row.given = answer.correct ? row.fact.product() : row.fact.product() + 1;
+                if (!answer.unanswered)
+                    row.given = answer.correct ? row.fact.product() : row.fact.product() + 1;
                 row.correct = answer.correct;
                 row.milliseconds = answer.milliseconds;
+                row.activity = answer.activity;
                 QVERIFY(!store.append(row));
             }
         };
@@ -290,41 +325,39 @@ private slots:
         write(classPc, "はなこ", hanako);
         write(classPc, "たろう", taro);
         write(otherPc, "はなこ", {{9, 9, false, 9000, 0}});
+        const qint64 sentLast = static_cast<qint64>(hanako.size() + taro.size());
         {
             ClassSync ours(classPc, settingsFor(m_server.uri(database), "3ねん1くみ"));
             ClassSync theirs(otherPc, settingsFor(m_server.uri(database), "3ねん2くみ"));
             QSignalSpy oursSent(&ours, &ClassSync::answersSent);
             QSignalSpy theirsSent(&theirs, &ClassSync::answersSent);
-            QTRY_VERIFY_WITH_TIMEOUT(sentThrough(oursSent, 15) && sentThrough(theirsSent, 1), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(sentThrough(oursSent, sentLast) && sentThrough(theirsSent, 1), 20000);
         }
 
         QString problem;
         ClassServer server(parseClassServer(m_server.uri(database), problem));
-        std::vector<ServerLearnerAnswers> learners;
-        const auto failure = server.readClass("3ねん1くみ", learners);
+        std::vector<ClassChild> children;
+        const auto failure = server.readClass("3ねん1くみ", children);
         QVERIFY2(!failure, failure ? qPrintable(failure->detail) : "");
-        QCOMPARE(learners.size(), std::size_t{2});
-        QCOMPARE(learners.at(0).learner, "たろう"); // た before は
-        QCOMPARE(learners.at(1).learner, "はなこ");
-        QCOMPARE(learners.at(1).answers.size(), hanako.size());
-        QCOMPARE(learners.at(1).lastAnswered, start.addSecs(30 * 60 + 11));
+        QCOMPARE(children.size(), std::size_t{2});
+        QCOMPARE(children.at(0).name, "たろう"); // た before は
+        QCOMPARE(children.at(1).name, "はなこ");
+        QCOMPARE(children.at(1).answers, static_cast<int>(hanako.size()));
+        QCOMPARE(children.at(1).lastAnswered, start.addSecs(60 * 60 + static_cast<qint64>(hanako.size())));
         RecordStore local(classPc);
         ProgressCache own;
-        for (const ServerLearnerAnswers& learner : learners) {
+        for (const ClassChild& child : children) {
             Progress expected;
-            QVERIFY(!own.progressOf(local, learner.learner, expected));
-            const Progress seen = summarise(learner.answers);
-            for (int a = 0; a <= 9; ++a) {
-                for (int b = 0; b <= 9; ++b) {
-                    QCOMPARE(seen.at(a, b).standing, expected.at(a, b).standing);
-                    QCOMPARE(seen.at(a, b).asked, expected.at(a, b).asked);
-                    QCOMPARE(seen.at(a, b).medianMilliseconds, expected.at(a, b).medianMilliseconds);
-                }
-            }
-            QCOMPARE(seen.tablePassed, expected.tablePassed);
+            QVERIFY(!own.progressOf(local, child.name, expected));
+            compareProgress(child.progress, expected, false);
+            ServerLearnerAnswers answers;
+            QVERIFY(!server.readLearner("3ねん1くみ", child.name, answers));
+            QCOMPARE(answers.lastAnswered, child.lastAnswered);
+            compareProgress(classChildOf(answers).progress, expected, true);
         }
-        // The slip came in a test of its own: two tests for はなこ, told apart.
-        QCOMPARE(learners.at(1).answers.front().quiz + 1, learners.at(1).answers.back().quiz);
+        QCOMPARE(children.at(1).progress.at(2, 5).standing, FactStanding::Known);
+        QCOMPARE(children.at(1).progress.at(3, 5).standing, FactStanding::Shaky);
+        QCOMPARE(children.at(1).progress.at(4, 4).standing, FactStanding::Missed);
 
         // "かきだす": the class's answers as the record's CSV has them, with the class and
         // the record each came from.
@@ -337,11 +370,140 @@ private slots:
             return true;
         }));
         QCOMPARE(rows.front().answeredAt, stored.front().answeredAt);
-        QCOMPARE(rows.front().more.value(0), "3ねん1くみ");
+        QCOMPARE(rows.front().more.value(0), "test");
+        QCOMPARE(rows.front().more.value(1), "3ねん1くみ");
         ClassLedger ledger(classPc);
         QString device;
         QVERIFY(!ledger.device(device));
-        QCOMPARE(rows.front().more.value(1), device);
+        QCOMPARE(rows.front().more.value(2), device);
+        const auto unanswered = std::ranges::find_if(rows, [](const CsvAnswer& row) { return !row.given; });
+        QVERIFY(unanswered != rows.end());
+        QCOMPARE(unanswered->fact, (Fact{4, 4}));
+        QCOMPARE(unanswered->more.value(0), "timed_check");
+    }
+
+    // The server's figures do not depend on the order answers arrive in: one child's
+    // tests sent in a shuffled order, in batches of any size, one batch twice, give the
+    // grid the child's own record gives. Each row is a made-up term of tests, timed
+    // checks and ひゃくます, right and wrong, quick and slow.
+    void figuresAreTheSameInAnyOrderOfArrival_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (const quint32 seed : {1U, 7U, 42U, 2026U})
+            QTest::newRow(qPrintable(QStringLiteral("term %1").arg(seed))) << seed;
+    }
+    void figuresAreTheSameInAnyOrderOfArrival()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-60);
+        std::vector<LedgerAnswer> answers;
+        std::vector<RecordedAnswer> inOrder;
+        QDateTime at = start;
+        for (int session = 0; session < 60; ++session) {
+            // The last session a perfect test, so that the term ends with a table passed.
+            const bool last = session == 59;
+            const auto activity =
+                static_cast<AnswerActivity>(!last && random.bounded(4) == 0 ? random.bounded(1, 3) : 0);
+            const bool perfect = last || random.bounded(3) == 0;
+            const QDateTime quizStart = at;
+            // A table or two, asked whole, mostly right and quick, so that tables pass.
+            const int table = random.bounded(2, 6);
+            for (int b = 0; b <= 9; ++b) {
+                for (const int a : {table, table + random.bounded(2)}) {
+                    AnswerRow row;
+                    row.learner = QStringLiteral("はなこ");
+                    row.quizStartedAt = quizStart;
+                    at = at.addMSecs(random.bounded(500, 9000));
+                    row.answeredAt = at;
+                    row.fact = Fact{a, b};
+                    row.activity = activity;
+                    const int luck = perfect ? 99 : random.bounded(100);
+                    row.correct = luck >= 8;
+                    if (luck >= 4)
+                        row.given = row.correct ? row.fact.product() : row.fact.product() + 1;
+                    row.milliseconds = perfect || luck < 90 ? random.bounded(600, 3000) : random.bounded(3001, 8000);
+                    answers.push_back({static_cast<qint64>(answers.size()) + 1, row});
+                    const int quiz = activity == AnswerActivity::Test ? session : -1;
+                    inOrder.push_back({row.fact, row.correct, row.milliseconds, quiz});
+                }
+            }
+            at = at.addSecs(3600 * random.bounded(1, 30));
+        }
+        const Progress expected = summarise(inOrder);
+
+        std::vector<LedgerAnswer> shuffled = answers;
+        std::shuffle(shuffled.begin(), shuffled.end(), random);
+        const QString database = newDatabase();
+        QString problem;
+        ClassServer server(parseClassServer(m_server.uri(database), problem));
+        const QString device = QUuid::createUuidV5(QUuid(), QString::number(seed)).toString(QUuid::WithoutBraces);
+        std::size_t sent = 0;
+        while (sent < shuffled.size()) {
+            const std::size_t size = std::min<std::size_t>(random.bounded(1, 200), shuffled.size() - sent);
+            const std::vector<LedgerAnswer> batch(shuffled.begin() + static_cast<std::ptrdiff_t>(sent),
+                                                  shuffled.begin() + static_cast<std::ptrdiff_t>(sent + size));
+            QCOMPARE(server.send(device, "3ねん1くみ", batch), std::nullopt);
+            if (sent == 0)
+                QCOMPARE(server.send(device, "3ねん1くみ", batch), std::nullopt);
+            sent += size;
+        }
+
+        std::vector<ClassChild> children;
+        QVERIFY(!server.readClass("3ねん1くみ", children));
+        QCOMPARE(children.size(), std::size_t{1});
+        QCOMPARE(children.front().answers, static_cast<int>(answers.size()));
+        compareProgress(children.front().progress, expected, false);
+        QVERIFY(std::ranges::count(children.front().progress.tablePassed, true) > 0);
+        ServerLearnerAnswers all;
+        QVERIFY(!server.readLearner("3ねん1くみ", "はなこ", all));
+        compareProgress(classChildOf(all).progress, expected, true);
+    }
+
+    // A server made by the first release, with a class's answers on it: the first PC
+    // that may brings it up to date, working out the figures of the answers already
+    // there, and the teacher's view of them is the view of every answer.
+    void aVersionOneServerIsBroughtUpToDate()
+    {
+        const QString database = newDatabase();
+        QString error;
+        QVERIFY2(m_server.execute(classSchemaSql(1), error, database), qPrintable(error));
+        // はなこ passes the 2s, then misses 2×7; たろう answers 5×5 slowly twice.
+        QVERIFY2(m_server.execute(
+                     "INSERT INTO tamireso_answer (device, local_id, class, learner, answered_at, quiz_started_at,"
+                     " multiplicand, multiplier, answer, correct, milliseconds)"
+                     " SELECT 'c0ffee00-0000-4000-8000-000000000001', b, '3ねん1くみ', 'はなこ',"
+                     "        now() - interval '2 days' + b * interval '5 seconds', now() - interval '2 days',"
+                     "        2, b, 2 * b, true, 1500 FROM generate_series(1, 9) AS b;"
+                     " INSERT INTO tamireso_answer (device, local_id, class, learner, answered_at, quiz_started_at,"
+                     " multiplicand, multiplier, answer, correct, milliseconds) VALUES"
+                     " ('c0ffee00-0000-4000-8000-000000000001', 10, '3ねん1くみ', 'はなこ', now() - interval '1 day',"
+                     "  now() - interval '1 day', 2, 7, 15, false, 2000),"
+                     " ('c0ffee00-0000-4000-8000-000000000002', 1, '3ねん1くみ', 'たろう', now() - interval '1 day',"
+                     "  now() - interval '1 day', 5, 5, 25, true, 5000),"
+                     " ('c0ffee00-0000-4000-8000-000000000002', 2, '3ねん1くみ', 'たろう', now(),"
+                     "  now(), 5, 5, 25, true, 4000)",
+                     error, database),
+                 qPrintable(error));
+        QString problem;
+        ClassServer server(parseClassServer(m_server.uri(database), problem));
+        std::vector<ClassChild> children;
+        const auto failure = server.readClass("3ねん1くみ", children);
+        QVERIFY2(!failure, failure ? qPrintable(failure->forWindow()) : "");
+        QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", database),
+                 (QList<QVariantList>{{kClassSchemaVersion}}));
+        QCOMPARE(m_server.query("SELECT count(*) FROM tamireso_answer WHERE activity = 0", database),
+                 (QList<QVariantList>{{12}}));
+        QCOMPARE(children.size(), std::size_t{2});
+        for (const ClassChild& child : children) {
+            ServerLearnerAnswers answers;
+            QVERIFY(!server.readLearner("3ねん1くみ", child.name, answers));
+            compareProgress(child.progress, classChildOf(answers).progress, false);
+        }
+        QCOMPARE(children.at(1).progress.at(2, 5).standing, FactStanding::Known);
+        QCOMPARE(children.at(1).progress.at(2, 7).standing, FactStanding::Missed);
+        QCOMPARE(children.at(0).progress.at(5, 5).standing, FactStanding::Shaky);
+        QCOMPARE(children.at(0).progress.at(5, 5).asked, 2);
     }
 
     void badSetUpGetsItsOwnLineWhileAnswersWait_data()
@@ -384,13 +546,21 @@ private slots:
             << ""
             << "テーブルをつくるけんげんがありません"
             << "SELECT count(*) FROM pg_tables WHERE tablename LIKE 'tamireso%'";
+        QTest::newRow("a first release's tables, which the role may not bring up to date")
+            << "socket"
+            << "pupil"
+            << ""
+            << classSchemaSql(1) + "GRANT SELECT, INSERT ON tamireso_answer TO pupil;"
+                                   " GRANT SELECT ON tamireso_schema TO pupil"
+            << "テーブルをつくるけんげんがありません"
+            << "SELECT version, to_regclass('tamireso_fact_summary') IS NULL FROM tamireso_schema";
         QTest::newRow("a newer schema")
             << "socket"
             << "postgres"
             << ""
             << "CREATE TABLE tamireso_schema (program text, version integer);"
-               " INSERT INTO tamireso_schema VALUES ('tamireso', 2)"
-            << "バージョン 2"
+               " INSERT INTO tamireso_schema VALUES ('tamireso', 3)"
+            << "バージョン 3"
             << "SELECT version, to_regclass('tamireso_answer') IS NULL FROM tamireso_schema";
         QTest::newRow("another program's table of our name")
             << "socket"
@@ -466,7 +636,8 @@ private slots:
         QString error;
         QVERIFY2(m_server.execute(classSchemaSql(), error, database), qPrintable(error));
         QVERIFY2(m_server.execute("GRANT SELECT, INSERT ON tamireso_answer TO pupil;"
-                                  " GRANT SELECT ON tamireso_schema TO pupil",
+                                  " GRANT SELECT, INSERT, UPDATE ON tamireso_fact_summary, tamireso_table_in_test"
+                                  " TO pupil; GRANT SELECT ON tamireso_schema TO pupil",
                                   error, database),
                  qPrintable(error));
         QTemporaryDir dir;
@@ -476,6 +647,13 @@ private slots:
         QSignalSpy sent(&sync, &ClassSync::answersSent);
         QTRY_VERIFY_WITH_TIMEOUT(sentThrough(sent, 9), 20000);
         QCOMPARE(m_server.query("SELECT count(*) FROM tamireso_answer", database), (QList<QVariantList>{{9}}));
+        // Its answers kept the figures up to date, which the teacher reads.
+        QString problem;
+        ClassServer teacher(parseClassServer(m_server.uri(database, "pupil"), problem));
+        std::vector<ClassChild> children;
+        QCOMPARE(teacher.readClass("3ねん1くみ", children), std::nullopt);
+        QCOMPARE(children.size(), std::size_t{1});
+        QCOMPARE(children.front().answers, 9);
     }
 
     void passwordComesFromThePasswordFile()

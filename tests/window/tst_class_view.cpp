@@ -42,8 +42,17 @@ public:
     std::optional<ClassProblem> problem;
     ClassView::Source reader()
     {
-        return {[this](std::vector<ServerLearnerAnswers>& out) {
-                    out = learners;
+        return {[this](std::vector<ClassChild>& out) {
+                    out.clear();
+                    for (const ServerLearnerAnswers& learner : learners)
+                        out.push_back(classChildOf(learner));
+                    return problem;
+                },
+                [this](const QString& name, ServerLearnerAnswers& out) {
+                    for (const ServerLearnerAnswers& learner : learners) {
+                        if (learner.learner == name)
+                            out = learner;
+                    }
                     return problem;
                 },
                 [this](std::vector<CsvAnswer>& out) {
@@ -111,7 +120,8 @@ private slots:
         QCOMPARE(grid->item(1, 8)->data(Qt::AccessibleTextRole).toString(), "はなこ　７のだん　まちがえた");
     }
 
-    // The server away: the line says why, and what was shown stays.
+    // The server away: the line says why, and what was shown stays; a child's grid does
+    // not open.
     void serverAwayIsSaidAndThePictureStays()
     {
         StandIn server;
@@ -126,6 +136,14 @@ private slots:
                  qPrintable(view.statusLine()->text()));
         QCOMPARE(view.grid()->rowCount(), 2);
         QVERIFY(view.reloadButton()->isEnabled());
+        // A child's grid needs the server too: no window, and the line says why.
+        QSignalSpy opening(&view, &ClassView::childOpened);
+        view.openChild(1);
+        QVERIFY(opening.wait(5000));
+        QCOMPARE(opening.front().front().value<QWidget*>(), nullptr);
+        QVERIFY(view.findChildren<QWidget*>("ClassChild").isEmpty());
+        QVERIFY2(view.statusLine()->text().startsWith("クラスのサーバーに　つながりません（"),
+                 qPrintable(view.statusLine()->text()));
     }
 
     // The class's answers with the class and the PC of each, after the record's own
@@ -134,7 +152,15 @@ private slots:
     {
         QTemporaryDir dir;
         StandIn server;
-        server.rows = {{"は,なこ", "2026-12-17T09:00:00.000Z", Fact{7, 8}, 54, false, 2300, {"3ねん1くみ", "pc-1"}}};
+        server.rows = {
+            {"は,なこ", "2026-12-17T09:00:00.000Z", Fact{7, 8}, 54, false, 2300, {"test", "3ねん1くみ", "pc-1"}},
+            {"たろう",
+             "2026-12-17T09:01:00.000Z",
+             Fact{6, 7},
+             std::nullopt,
+             false,
+             6000,
+             {"timed_check", "3ねん1くみ", "pc-2"}}};
         ClassView view(server.reader(), "3ねん1くみ");
         view.setAttribute(Qt::WA_DeleteOnClose, false);
         QString offered;
@@ -149,10 +175,12 @@ private slots:
         QVERIFY2(offered.endsWith("tamireso-class-3ねん1くみ.csv"), qPrintable(offered));
         QFile csv(path);
         QVERIFY(csv.open(QIODevice::ReadOnly));
-        QCOMPARE(csv.readAll(), QByteArray("\xEF\xBB\xBF"
-                                           "learner,answered_at,multiplicand,multiplier,answer,correct,milliseconds,"
-                                           "class,device\r\n"
-                                           "\"は,なこ\",2026-12-17T09:00:00.000Z,7,8,54,0,2300,3ねん1くみ,pc-1\r\n"));
+        QCOMPARE(csv.readAll(),
+                 QByteArray("\xEF\xBB\xBF"
+                            "learner,answered_at,multiplicand,multiplier,answer,correct,milliseconds,"
+                            "activity,class,device\r\n"
+                            "\"は,なこ\",2026-12-17T09:00:00.000Z,7,8,54,0,2300,test,3ねん1くみ,pc-1\r\n"
+                            "たろう,2026-12-17T09:01:00.000Z,6,7,,0,6000,timed_check,3ねん1くみ,pc-2\r\n"));
         QCOMPARE(view.statusLine()->text(), QDir::toNativeSeparators(path) + " に かきだしました");
 
         const QString notMade = dir.filePath("away.csv");
@@ -194,6 +222,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QTRY_COMPARE(loaded.size(), 1);
         QTableWidget* grid = view.grid();
+        QSignalSpy opening(&view, &ClassView::childOpened);
         if (byKeyboard) {
             grid->setFocus();
             grid->setCurrentCell(1, 0);
@@ -201,8 +230,10 @@ private slots:
         } else {
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 2)).center());
         }
+        QVERIFY(opening.wait(5000));
         const QList<QWidget*> opened = view.findChildren<QWidget*>("ClassChild");
         QCOMPARE(opened.size(), 1);
+        QCOMPARE(opening.front().front().value<QWidget*>(), opened.front());
         QCOMPARE(opened.front()->windowTitle(), "はなこの　きろく");
         // FactCell has no meta-object of its own: told apart by its C++ type.
         QList<FactCell*> cells;

@@ -54,9 +54,13 @@ QTableWidgetItem* readOnlyItem(const QString& text)
 } // namespace
 
 ClassView::ClassView(const ClassServerAddress& server, const QString& className, QWidget* parent)
-    : ClassView(Source{[server, className](std::vector<ServerLearnerAnswers>& learners) {
+    : ClassView(Source{[server, className](std::vector<ClassChild>& children) {
                            ClassServer connection(server);
-                           return connection.readClass(className, learners);
+                           return connection.readClass(className, children);
+                       },
+                       [server, className](const QString& learner, ServerLearnerAnswers& answers) {
+                           ClassServer connection(server);
+                           return connection.readLearner(className, learner, answers);
                        },
                        [server, className](std::vector<CsvAnswer>& answers) {
                            ClassServer connection(server);
@@ -152,10 +156,10 @@ void ClassView::reload()
     const QDateTime weekStart = startOfWeek(QDateTime::currentDateTime());
     offTheWindowsThread<Reading>(
         [read = m_source.read, weekStart](Reading& reading) {
-            std::vector<ServerLearnerAnswers> learners;
-            reading.problem = read(learners);
+            std::vector<ClassChild> children;
+            reading.problem = read(children);
             if (!reading.problem)
-                reading.report = classReport(learners, weekStart);
+                reading.report = classReport(std::move(children), weekStart);
         },
         [this](const Reading& reading) { showReading(reading); });
 }
@@ -189,8 +193,8 @@ void ClassView::showReading(const Reading& reading)
     emit loaded();
 }
 
-// The class's answers, with the class and the PC of each: the record's CSV with two
-// columns more. Read and written off the window's thread.
+// The class's answers, with the class and the PC of each: the record's CSV, its
+// activity column included, with two columns more. Read and written off the window's thread.
 void ClassView::exportCsv()
 {
     if (m_exporting)
@@ -208,8 +212,9 @@ void ClassView::exportCsv()
             std::vector<CsvAnswer> answers;
             if (const auto problem = readForCsv(answers))
                 said = QStringLiteral("クラスのサーバーに　つながりません（%1）").arg(problem->forWindow());
-            else if (const auto written =
-                         exportAnswersCsv(path, {QStringLiteral("class"), QStringLiteral("device")}, answers))
+            else if (const auto written = exportAnswersCsv(
+                         path, {QStringLiteral("activity"), QStringLiteral("class"), QStringLiteral("device")},
+                         answers))
                 said = written->forWindow();
             else
                 said = QStringLiteral("%1 に かきだしました").arg(QDir::toNativeSeparators(path));
@@ -294,11 +299,43 @@ bool ClassView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-QWidget* ClassView::openChild(int row)
+void ClassView::openChild(int row)
 {
-    if (row < 0 || row >= static_cast<int>(m_report.children.size()))
-        return nullptr;
-    const ClassChild& child = m_report.children.at(static_cast<std::size_t>(row));
+    if (m_openingChild || row < 0 || row >= static_cast<int>(m_report.children.size()))
+        return;
+    // The overview's colours come from the server's figures; the child's own grid also
+    // shows each fact's median time, which needs every answer of the child.
+    m_openingChild = true;
+    m_status->setText(QStringLiteral("よみこんでいます…"));
+    setCursor(Qt::BusyCursor);
+    struct ChildReading {
+        std::optional<ClassProblem> problem;
+        ClassChild child;
+    };
+    offTheWindowsThread<ChildReading>(
+        [readLearner = m_source.readLearner,
+         name = m_report.children.at(static_cast<std::size_t>(row)).name](ChildReading& reading) {
+            ServerLearnerAnswers answers;
+            reading.problem = readLearner(name, answers);
+            if (!reading.problem)
+                reading.child = classChildOf(answers);
+        },
+        [this](const ChildReading& reading) {
+            m_openingChild = false;
+            unsetCursor();
+            if (reading.problem) {
+                m_status->setText(
+                    QStringLiteral("クラスのサーバーに　つながりません（%1）").arg(reading.problem->forWindow()));
+                emit childOpened(nullptr);
+                return;
+            }
+            m_status->setText(QString());
+            emit childOpened(showChild(reading.child));
+        });
+}
+
+QWidget* ClassView::showChild(const ClassChild& child)
+{
     auto* window = new QWidget(this, Qt::Window);
     window->setObjectName(QStringLiteral("ClassChild"));
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -30,8 +30,10 @@ public:
     // Where the class comes from. Each runs on a thread of its own, so it must make its
     // own connection.
     struct Source {
-        // Every answer of the class, child by child.
-        std::function<std::optional<ClassProblem>(std::vector<ServerLearnerAnswers>& learners)> read;
+        // Each child of the class, in the order of their names.
+        std::function<std::optional<ClassProblem>(std::vector<ClassChild>& children)> read;
+        // Every answer of one child, for their own grid.
+        std::function<std::optional<ClassProblem>(const QString& learner, ServerLearnerAnswers& answers)> readLearner;
         // Every answer of the class as the CSV has it.
         std::function<std::optional<ClassProblem>(std::vector<CsvAnswer>& answers)> readForCsv;
     };
@@ -59,14 +61,17 @@ public:
     // save dialog by default.
     void setFileChooser(std::function<QString(const QString& suggested)> chooser) { m_chooseFile = std::move(chooser); }
 
-    // A child's own grid, as a window of its own over this one.
-    QWidget* openChild(int row);
+    // A child's own grid, as a window of its own over this one, once their answers are
+    // read: childOpened() brings it, or the status line says why not.
+    void openChild(int row);
 
 signals:
     // The class was read and is shown, or its reading failed and says why.
     void loaded();
     // "かきだす" has written the file, or says on the status line why not.
     void exported();
+    // A child's own grid is open, or the status line says why it is not.
+    void childOpened(QWidget* window);
 
 private:
     struct Reading {
@@ -74,6 +79,7 @@ private:
         ClassReport report;
     };
     void showReading(const Reading& reading);
+    QWidget* showChild(const ClassChild& child);
     // The columns for tables or for facts, with their headers, and the children's rows.
     void setColumns(bool facts);
     void fillRows();
@@ -92,6 +98,7 @@ private:
     bool m_reading = false;
     bool m_showsFacts = false;
     bool m_exporting = false;
+    bool m_openingChild = false;
     std::function<QString(const QString&)> m_chooseFile;
     QTableWidget* m_grid = nullptr;
     QLabel* m_status = nullptr;
