@@ -133,7 +133,11 @@ private slots:
         QCOMPARE(table->model()->index(0, 5).data().toString(), "");
         QCOMPARE(table->model()->index(1, 5).data().toString(), "１００．０びょう");
 
-        // Esc closes the chart and leaves the view.
+        // Esc, pressed in the chart's window, closes the chart and leaves the view. The
+        // window is made the active one here: on a loaded machine the offscreen
+        // platform's activation of the chart can be lost, and qWaitForWindowActive()
+        // counts a window as active while its parent, the view, is.
+        QApplication::setActiveWindow(chart);
         QTest::keyClick(table, Qt::Key_Escape);
         QTRY_VERIFY(!view->report()->chartWindow());
         QVERIFY(view->isVisible());

@@ -122,8 +122,6 @@ void RecordReport::openChart(const QString& learner, const LearnerReport& report
     leave->setShortcut(QKeySequence(Qt::Key_Escape));
     m_chartWindow->addAction(leave);
     connect(leave, &QAction::triggered, m_chartWindow, &QWidget::close);
-    // Room for both charts' scales whole on either side.
-    m_chartWindow->resize(900, 700);
     m_chartWindow->show();
     m_chartWindow->activateWindow();
 }
