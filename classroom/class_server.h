@@ -61,8 +61,8 @@ public:
     std::optional<ClassProblem> readClass(const QString& className, std::vector<ClassChild>& children);
     // Every answer of one child of the class, for their own grid with its medians. The
     // server hands them over as a few arrays in one row.
-    std::optional<ClassProblem> readLearner(const QString& className, const QString& learner,
-                                            ServerLearnerAnswers& answers);
+    std::optional<ClassProblem> readLearner(const QString& className, const QString& learnerName,
+                                            ServerLearnerAnswers& learner);
     // Every answer of the class as the record's CSV has it, oldest first, each with its
     // activity, its class and the record it came from (its random id) after the
     // record's columns.
