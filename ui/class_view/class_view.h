@@ -70,7 +70,8 @@ signals:
     void loaded();
     // "かきだす" has written the file, or says on the status line why not.
     void exported();
-    // A child's own grid is open, or the status line says why it is not.
+    // A child's own grid is open in `window`; nullptr when it could not be read, and
+    // the status line says why.
     void childOpened(QWidget* window);
 
 private:
