@@ -46,6 +46,13 @@ void ClassServer::disconnect()
     m_schemaChecked = false;
 }
 
+ClassProblem ClassServer::dropAfter(const QSqlError& error)
+{
+    ClassProblem problem = classProblemOf(error);
+    disconnect();
+    return problem;
+}
+
 std::optional<ClassProblem> ClassServer::connect()
 {
     if (m_db.isValid() && m_db.isOpen() && m_schemaChecked)
@@ -59,11 +66,8 @@ std::optional<ClassProblem> ClassServer::connect()
     m_db.setUserName(m_address.user);
     m_db.setPort(m_address.port);
     m_db.setConnectOptions(m_address.connectOptions);
-    if (!m_db.open()) {
-        const ClassProblem problem = classProblemOf(m_db.lastError());
-        disconnect();
-        return problem;
-    }
+    if (!m_db.open())
+        return dropAfter(m_db.lastError());
     if (auto problem = prepareClassSchema(m_db)) {
         disconnect();
         return problem;
@@ -118,11 +122,8 @@ std::optional<ClassProblem> ClassServer::send(const QString& device, const QStri
         activities.append(static_cast<int>(answer->row.activity));
     }
     const auto fail = [this](const QSqlError& error) {
-        ClassProblem problem = classProblemOf(error);
         m_db.rollback();
-        // A connection that failed mid-way is not trusted again.
-        disconnect();
-        return problem;
+        return dropAfter(error);
     };
     if (!m_db.transaction())
         return fail(m_db.lastError());
@@ -184,11 +185,6 @@ std::optional<ClassProblem> ClassServer::readClass(const QString& className, std
         return problem;
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    const auto fail = [&] {
-        ClassProblem problem = classProblemOf(query.lastError());
-        disconnect();
-        return problem;
-    };
     const QString name = className.isNull() ? QStringLiteral("") : className;
     // The start of the latest test that passed each table, by child.
     if (!query.prepare(
@@ -196,10 +192,10 @@ std::optional<ClassProblem> ClassServer::readClass(const QString& className, std
                            " FROM tamireso_table_in_test"
                            " WHERE class = ? AND all_right_and_quick AND asked_multipliers & 1022 = 1022"
                            " GROUP BY learner, multiplicand")))
-        return fail();
+        return dropAfter(query.lastError());
     query.addBindValue(name);
     if (!query.exec())
-        return fail();
+        return dropAfter(query.lastError());
     QHash<QString, std::array<qint64, 10>> lastPassed;
     while (query.next()) {
         auto found = lastPassed.find(query.value(0).toString());
@@ -212,17 +208,17 @@ std::optional<ClassProblem> ClassServer::readClass(const QString& className, std
             found->at(static_cast<std::size_t>(table)) = query.value(2).toLongLong();
     }
     if (query.lastError().isValid())
-        return fail();
+        return dropAfter(query.lastError());
 
     if (!query.prepare(QStringLiteral(
             "SELECT learner, multiplicand, multiplier, asked, right_answers,"
             "       (extract(epoch FROM last_answered_at) * 1000)::bigint,"
             "       (extract(epoch FROM last_slip_in_test) * 1000)::bigint, recent_correct, recent_milliseconds"
             " FROM tamireso_fact_summary WHERE class = ? ORDER BY learner, multiplicand, multiplier")))
-        return fail();
+        return dropAfter(query.lastError());
     query.addBindValue(name);
     if (!query.exec())
-        return fail();
+        return dropAfter(query.lastError());
     // Each child's facts as their own record tallies them: the latest answers decide
     // the colour, and a table passed in a test since the fact's last slip in a test
     // makes it known.
@@ -293,7 +289,7 @@ std::optional<ClassProblem> ClassServer::readClass(const QString& className, std
             row.recent.push_back({recentCorrect.at(i), recentMilliseconds.at(i)});
     }
     if (query.lastError().isValid())
-        return fail();
+        return dropAfter(query.lastError());
     if (haveLearner)
         finishLearner();
     return std::nullopt;
@@ -312,24 +308,19 @@ std::optional<ClassProblem> ClassServer::readLearner(const QString& className, c
     // checked here all the same, as SQL promises nothing of it.
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    const auto fail = [&] {
-        ClassProblem problem = classProblemOf(query.lastError());
-        disconnect();
-        return problem;
-    };
     if (!query.prepare(QStringLiteral(
             "SELECT array_agg(multiplicand * 10 + multiplier), array_agg(correct), array_agg(milliseconds),"
             "       array_agg((extract(epoch FROM quiz_started_at) * 1000)::bigint),"
             "       array_agg((extract(epoch FROM answered_at) * 1000)::bigint), array_agg(activity)"
             " FROM (SELECT * FROM tamireso_answer WHERE class = ? AND learner = ? ORDER BY answered_at) AS answers")))
-        return fail();
+        return dropAfter(query.lastError());
     query.addBindValue(className.isNull() ? QStringLiteral("") : className);
     query.addBindValue(learnerName.isNull() ? QStringLiteral("") : learnerName);
     if (!query.exec())
-        return fail();
+        return dropAfter(query.lastError());
     if (!query.next()) {
         if (query.lastError().isValid())
-            return fail();
+            return dropAfter(query.lastError());
         return std::nullopt;
     }
     if (query.value(0).isNull())
@@ -383,18 +374,13 @@ std::optional<ClassProblem> ClassServer::readClassForCsv(const QString& classNam
         return problem;
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    const auto fail = [&] {
-        ClassProblem problem = classProblemOf(query.lastError());
-        disconnect();
-        return problem;
-    };
     if (!query.prepare(QStringLiteral("SELECT learner, answered_at, multiplicand, multiplier, answer, correct,"
                                       " milliseconds, activity, class, device FROM tamireso_answer WHERE class = ?"
                                       " ORDER BY answered_at, device, local_id")))
-        return fail();
+        return dropAfter(query.lastError());
     query.addBindValue(className.isNull() ? QStringLiteral("") : className);
     if (!query.exec())
-        return fail();
+        return dropAfter(query.lastError());
     while (query.next()) {
         const int activity = query.value(7).toInt();
         const bool known = activity >= 0 && activity <= static_cast<int>(AnswerActivity::HundredGrid);
@@ -408,7 +394,7 @@ std::optional<ClassProblem> ClassServer::readClassForCsv(const QString& classNam
                             query.value(8).toString(), query.value(9).toString()}});
     }
     if (query.lastError().isValid())
-        return fail();
+        return dropAfter(query.lastError());
     return std::nullopt;
 }
 

@@ -71,6 +71,10 @@ public:
     void disconnect();
 
 private:
+    // What `error` means, with the connection dropped: one that failed is not trusted
+    // again.
+    ClassProblem dropAfter(const class QSqlError& error);
+
     ClassServerAddress m_address;
     QString m_connectionName;
     QSqlDatabase m_db;
