@@ -325,7 +325,7 @@ private slots:
         write(classPc, "はなこ", hanako);
         write(classPc, "たろう", taro);
         write(otherPc, "はなこ", {{9, 9, false, 9000, 0}});
-        const qint64 sentLast = static_cast<qint64>(hanako.size() + taro.size());
+        const auto sentLast = static_cast<qint64>(hanako.size()) + static_cast<qint64>(taro.size());
         {
             ClassSync ours(classPc, settingsFor(m_server.uri(database), "3ねん1くみ"));
             ClassSync theirs(otherPc, settingsFor(m_server.uri(database), "3ねん2くみ"));
@@ -343,7 +343,7 @@ private slots:
         QCOMPARE(children.at(0).name, "たろう"); // た before は
         QCOMPARE(children.at(1).name, "はなこ");
         QCOMPARE(children.at(1).answers, static_cast<int>(hanako.size()));
-        QCOMPARE(children.at(1).lastAnswered, start.addSecs(60 * 60 + static_cast<qint64>(hanako.size())));
+        QCOMPARE(children.at(1).lastAnswered, start.addSecs(qint64{60} * 60 + static_cast<qint64>(hanako.size())));
         RecordStore local(classPc);
         ProgressCache own;
         for (const ClassChild& child : children) {
@@ -428,7 +428,7 @@ private slots:
                     inOrder.push_back({row.fact, row.correct, row.milliseconds, quiz});
                 }
             }
-            at = at.addSecs(3600 * random.bounded(1, 30));
+            at = at.addSecs(qint64{3600} * random.bounded(1, 30));
         }
         const Progress expected = summarise(inOrder);
 
