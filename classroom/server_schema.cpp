@@ -23,6 +23,8 @@ struct SchemaStep {
 };
 
 // Where a class's figures come from: a trigger's new rows, or every answer at once.
+// 3000 is the record's quick answer in milliseconds and 1022 the bits of ×1 to ×9,
+// written out: a released step never changes, whatever the program's constants become.
 // The figures only add, take the larger, or keep the latest three, so answers that
 // arrive late or out of order (a PC offline for a day) give the same figures.
 QStringList tallyStatements(const QString& answers)

@@ -44,6 +44,12 @@ Fact factOfColumn(int column)
     return {(column - 1) / 10, (column - 1) % 10};
 }
 
+// The status line when the server cannot be read.
+QString serverAwayLine(const ClassProblem& problem)
+{
+    return QStringLiteral("クラスのサーバーに　つながりません（%1）").arg(problem.forWindow());
+}
+
 QTableWidgetItem* readOnlyItem(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -171,7 +177,7 @@ void ClassView::showReading(const Reading& reading)
     m_reload->setEnabled(true);
     if (reading.problem) {
         // What was shown stays: a teacher keeps the last picture while the server is away.
-        m_status->setText(QStringLiteral("クラスのサーバーに　つながりません（%1）").arg(reading.problem->forWindow()));
+        m_status->setText(serverAwayLine(*reading.problem));
         emit loaded();
         return;
     }
@@ -211,7 +217,7 @@ void ClassView::exportCsv()
         [readForCsv = m_source.readForCsv, path](QString& said) {
             std::vector<CsvAnswer> answers;
             if (const auto problem = readForCsv(answers))
-                said = QStringLiteral("クラスのサーバーに　つながりません（%1）").arg(problem->forWindow());
+                said = serverAwayLine(*problem);
             else if (const auto written = exportAnswersCsv(
                          path, {QStringLiteral("activity"), QStringLiteral("class"), QStringLiteral("device")},
                          answers))
@@ -324,8 +330,7 @@ void ClassView::openChild(int row)
             m_openingChild = false;
             unsetCursor();
             if (reading.problem) {
-                m_status->setText(
-                    QStringLiteral("クラスのサーバーに　つながりません（%1）").arg(reading.problem->forWindow()));
+                m_status->setText(serverAwayLine(*reading.problem));
                 emit childOpened(nullptr);
                 return;
             }
