@@ -101,8 +101,12 @@ std::vector<Fact> newFacts(const LearnerState& state)
 }
 
 // The known facts nearest to fading, for the minutes that due and new facts leave: those
-// asked the fewest times today first, then the least chance of coming at once tomorrow,
-// then the slowest. One session after another on the same day so goes round every known
+// asked the fewest times today first, then those last asked on the earliest day, then
+// the least chance of coming at once tomorrow, then the slowest. A fact left out of
+// yesterday's round so comes first today: with fewer minutes than facts, nearest fading
+// alone left out the same sure facts day after day, and those are the ones that could
+// last a month away (the learning bench: the quick child at five minutes kept 3 more
+// of 81 after a month). One session after another on the same day so goes round every known
 // fact before any comes twice, and round again before any comes a third time, as a test
 // of the whole table would, but the facts nearest to fading first: with few minutes those
 // are the ones asked. `skip` are already in the session.
@@ -114,6 +118,7 @@ std::vector<Fact> nearestFading(const LearnerState& state, std::int64_t nowMs, s
     struct Candidate {
         Fact fact;
         int today = 0;
+        std::int64_t lastDay = 0;
         double tomorrow = 0;
         std::int64_t typicalMs = 0;
     };
@@ -122,11 +127,14 @@ std::vector<Fact> nearestFading(const LearnerState& state, std::int64_t nowMs, s
         const FactState& facts = state.at(fact);
         if (facts.introduced() && !zeroRuleKnown(fact, facts) &&
             std::find(skip.begin(), skip.end(), fact) == skip.end())
-            met.push_back({fact, facts.answersOn(today), facts.fastChance(nowMs + kDayMs, pace), facts.typicalMs()});
+            met.push_back({fact, facts.answersOn(today), facts.lastDay().value_or(0),
+                           facts.fastChance(nowMs + kDayMs, pace), facts.typicalMs()});
     }
     std::stable_sort(met.begin(), met.end(), [](const Candidate& a, const Candidate& b) {
         if (a.today != b.today)
             return a.today < b.today;
+        if (a.lastDay != b.lastDay)
+            return a.lastDay < b.lastDay;
         if (a.tomorrow != b.tomorrow)
             return a.tomorrow < b.tomorrow;
         return a.typicalMs > b.typicalMs;

@@ -10,10 +10,11 @@
 //      recitation, then asked kNewAskGap questions later. The next table opens only once
 //      half the facts of the tables before it are fluent.
 //   3. The room that due and new facts leave goes to the known facts nearest to fading,
-//      those asked the fewest times today first: a day's minutes go round every known
-//      fact before any comes twice, and again before any comes a third time, never less
-//      spread than a test of the whole table in the same minutes, and with few minutes
-//      they go where fading is nearest. A ×0 fact is one rule (anything times 0 is 0), not
+//      those asked the fewest times today first, then those left out of the day before's
+//      round: a day's minutes go round every known fact before any comes twice, and again
+//      before any comes a third time, never less spread than a test of the whole table in
+//      the same minutes, and with fewer minutes than facts, what one day leaves out the
+//      next asks first, the facts nearest to fading before the rest. A ×0 fact is one rule (anything times 0 is 0), not
 //      a fact to keep fluent: once it is answered right it comes back only when missed or
 //      when its recall would fade, never in this round.
 //   4. The learner's most frequent confusion among the session's facts is asked side by

@@ -138,6 +138,12 @@ private slots:
             << 24.5
             << "show 2x1, 5x3, 5x1, show 2x2, 5x2, 2x1, show 2x3, 5x4, 2x2, show 2x4, 5x5, 2x3, show 2x5, 5x6, 2x4, "
                "show 2x6, 5x9, 2x5, show 2x7, 5x7, 2x6, show 2x8, 5x8, 2x7, show 2x9, 2x8, 2x9";
+        // ５×１ fast on days 0, 3 and 6 (span 7), ５×２ on days 5, 6 and 7 (span 3): ５×２
+        // would fade sooner, but ５×１ was left out yesterday.
+        QTest::newRow("a fact left out of yesterday's round comes before one asked yesterday")
+            << "5x1 +1500 @0, 5x1 +1500 @3, 5x1 +1500 @6, 5x2 +1500 @5, 5x2 +1500 @6, 5x2 +1500 @7" << 8.5
+            << "show 5x3, 5x1, 5x2, show 5x4, show 5x5, 5x3, show 5x6, 5x4, show 5x7, 5x5, show 5x8, 5x6, show 5x9, "
+               "5x7, 5x8, 5x9";
         // The ５ table met today, ５×１ to ５×４ asked a second time since.
         QTest::newRow("everything asked today: round again, those asked the fewest times first")
             << tablesAnswered({5}, 1500, 5.2) + ", 5x1 +1500 @5.3, 5x2 +1500, 5x3 +1500, 5x4 +1500" << 5.5
