@@ -44,9 +44,9 @@ inline constexpr int kReviewQuestions = kMaxSessionQuestions;
 inline constexpr int kNewAskGap = 3;
 inline constexpr int kAgainGap = 3;
 inline constexpr int kMaxExtraQuestions = 5; // misses near the end may lengthen a session this much
-// "Most facts of the tables before are fluent": this share of them. Half, not all: a
-// table is learnt by practising it beside the next, and a child who waits for the last
-// hard facts of one table before meeting the next meets the later tables too late.
+// The next table opens once this share of the facts of the tables before it is fluent
+// (できる). Half, not most: a table is learnt by practising it beside the next, and a
+// child who waits for the last hard facts of one table meets the later tables too late.
 inline constexpr double kNextTableFluentShare = 0.5;
 
 struct SessionItem {
