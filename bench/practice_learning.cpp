@@ -340,8 +340,10 @@ public:
         double used = 0;
         std::array<int, 100> asksToday{};
         std::vector<std::size_t> known;
-        for (int a = 0; a <= 9; ++a)
-            for (int b = 0; b <= 9; ++b)
+        // The ×0 facts, one rule, leave the round once answered right: the spread is
+        // counted over the 81.
+        for (int a = 1; a <= 9; ++a)
+            for (int b = 1; b <= 9; ++b)
                 if (m_state.at({a, b}).introduced())
                     known.push_back(static_cast<std::size_t>(a) * 10 + static_cast<std::size_t>(b));
         const auto count = [&](const SessionItem& item) {

@@ -21,6 +21,28 @@ struct DueFact {
     double retrievability = 0;
 };
 
+bool timesZero(const Fact& fact)
+{
+    return fact.multiplicand == 0 || fact.multiplier == 0;
+}
+
+// Whether a ×0 fact has its rule: answered right, and not missed last. Anything times 0
+// is 0: the rule gives all nineteen at once, so none needs a speed of its own kept up,
+// only its recall. In the round of the minutes left they took a fifth of the questions
+// that the 81 facts needed (the learning bench: a month away kept half as many).
+bool zeroRuleKnown(const Fact& fact, const FactState& facts)
+{
+    return timesZero(fact) && !facts.lastWrong() && facts.fluency() != Fluency::NotYet;
+}
+
+// A ×0 fact whose rule is known is due once FSRS's interval for recall has passed.
+bool zeroRuleDue(const FactState& facts, std::int64_t nowMs)
+{
+    const auto memory = facts.memory();
+    const auto lastDay = facts.lastDay();
+    return memory && lastDay && dayOf(nowMs) - *lastDay >= fsrs::nextIntervalDays(memory->stability);
+}
+
 // The weak first, then what fades first: the least chance of coming at once, then the
 // least likely recalled.
 std::vector<DueFact> dueFacts(const LearnerState& state, std::int64_t nowMs)
@@ -29,7 +51,9 @@ std::vector<DueFact> dueFacts(const LearnerState& state, std::int64_t nowMs)
     std::vector<DueFact> due;
     for (const Fact& fact : teachingOrder()) {
         const FactState& facts = state.at(fact);
-        if (facts.introduced() && facts.due(nowMs, pace))
+        if (!facts.introduced())
+            continue;
+        if (zeroRuleKnown(fact, facts) ? zeroRuleDue(facts, nowMs) : facts.due(nowMs, pace))
             due.push_back({fact, facts.weak(), facts.fastChance(nowMs, pace), facts.retrievability(nowMs)});
     }
     std::stable_sort(due.begin(), due.end(), [](const DueFact& a, const DueFact& b) {
@@ -42,27 +66,20 @@ std::vector<DueFact> dueFacts(const LearnerState& state, std::int64_t nowMs)
     return due;
 }
 
-std::vector<Fact> newFacts(const LearnerState& state, std::int64_t nowMs, std::size_t dueCount)
+std::vector<Fact> newFacts(const LearnerState& state)
 {
-    if (dueCount >= static_cast<std::size_t>(kNoNewWhenDue))
-        return {};
-    const std::int64_t today = dayOf(nowMs);
-    int metToday = 0;
     std::array<int, kZeroStage + 1> total{};
     std::array<int, kZeroStage + 1> fluent{};
     for (const Fact& fact : teachingOrder()) {
         const FactState& facts = state.at(fact);
-        metToday += facts.introducedDay() == today ? 1 : 0;
         const auto stage = static_cast<std::size_t>(teachingStage(fact));
         ++total[stage];
         fluent[stage] += facts.fluency() != Fluency::NotYet ? 1 : 0;
     }
-    const int allowance = std::min(kNewPerSession, kNewPerDay - metToday);
-
     std::vector<Fact> chosen;
     int openStage = -1; // the last stage whose tables before it were found fluent enough
     for (const Fact& fact : teachingOrder()) {
-        if (static_cast<int>(chosen.size()) >= allowance)
+        if (static_cast<int>(chosen.size()) >= kNewPerSession)
             break;
         if (state.at(fact).introduced())
             continue;
@@ -84,8 +101,12 @@ std::vector<Fact> newFacts(const LearnerState& state, std::int64_t nowMs, std::s
 }
 
 // The known facts nearest to fading, for the minutes that due and new facts leave: those
-// asked the fewest times today first, then the least chance of coming at once tomorrow,
-// then the slowest. One session after another on the same day so goes round every known
+// asked the fewest times today first, then those last asked on the earliest day, then
+// the least chance of coming at once tomorrow, then the slowest. A fact left out of
+// yesterday's round so comes first today: with fewer minutes than facts, nearest fading
+// alone left out the same sure facts day after day, and those are the ones that could
+// last a month away (the learning bench: the quick child at five minutes kept 3 more
+// of 81 after a month). One session after another on the same day so goes round every known
 // fact before any comes twice, and round again before any comes a third time, as a test
 // of the whole table would, but the facts nearest to fading first: with few minutes those
 // are the ones asked. `skip` are already in the session.
@@ -97,18 +118,23 @@ std::vector<Fact> nearestFading(const LearnerState& state, std::int64_t nowMs, s
     struct Candidate {
         Fact fact;
         int today = 0;
+        std::int64_t lastDay = 0;
         double tomorrow = 0;
         std::int64_t typicalMs = 0;
     };
     std::vector<Candidate> met;
     for (const Fact& fact : teachingOrder()) {
         const FactState& facts = state.at(fact);
-        if (facts.introduced() && std::find(skip.begin(), skip.end(), fact) == skip.end())
-            met.push_back({fact, facts.answersOn(today), facts.fastChance(nowMs + kDayMs, pace), facts.typicalMs()});
+        if (facts.introduced() && !zeroRuleKnown(fact, facts) &&
+            std::find(skip.begin(), skip.end(), fact) == skip.end())
+            met.push_back({fact, facts.answersOn(today), facts.lastDay().value_or(0),
+                           facts.fastChance(nowMs + kDayMs, pace), facts.typicalMs()});
     }
     std::stable_sort(met.begin(), met.end(), [](const Candidate& a, const Candidate& b) {
         if (a.today != b.today)
             return a.today < b.today;
+        if (a.lastDay != b.lastDay)
+            return a.lastDay < b.lastDay;
         if (a.tomorrow != b.tomorrow)
             return a.tomorrow < b.tomorrow;
         return a.typicalMs > b.typicalMs;
@@ -150,7 +176,9 @@ bool dropLastPlanned(std::vector<SessionItem>& items, std::size_t from)
 
 // New facts are shown one every other question from the start, each asked kNewAskGap
 // questions after it was shown; with nothing else left to ask in between, the next new
-// fact is shown first, and a waiting one asked early only when nothing else remains.
+// fact is shown first, but never more than kNewAskGap shown and not yet asked (three to
+// hold in mind at once, as a teacher brings them), and a waiting one asked early only
+// when nothing else remains.
 std::vector<SessionItem> interleave(std::deque<SessionItem> base, const std::vector<Fact>& fresh)
 {
     struct Waiting {
@@ -173,7 +201,8 @@ std::vector<SessionItem> interleave(std::deque<SessionItem> base, const std::vec
     while (asked < kMaxSessionQuestions) {
         const bool moreNew = nextNew < fresh.size();
         const bool waitingDue = !waiting.empty() && waiting.front().askAt <= asked;
-        if (!waitingDue && moreNew && (asked >= 2 * static_cast<int>(nextNew) || base.empty())) {
+        const bool roomToShow = waiting.size() < static_cast<std::size_t>(kNewAskGap);
+        if (!waitingDue && moreNew && roomToShow && (asked >= 2 * static_cast<int>(nextNew) || base.empty())) {
             show();
         } else if (!waitingDue && !base.empty()) {
             ask(base.front());
@@ -251,7 +280,7 @@ std::optional<std::pair<Fact, Fact>> contrastConfusion(const LearnerState& state
 SessionPlan planSession(const LearnerState& state, std::int64_t nowMs)
 {
     const std::vector<DueFact> due = dueFacts(state, nowMs);
-    const std::vector<Fact> fresh = newFacts(state, nowMs, due.size());
+    const std::vector<Fact> fresh = newFacts(state);
     const std::size_t room = static_cast<std::size_t>(kMaxSessionQuestions) - fresh.size();
 
     std::deque<SessionItem> base;

@@ -6,15 +6,17 @@
 //   1. Due facts first: those missed last time (the weak ones before the rest), then those
 //      not yet automatic and not asked today, and those whose interval has passed, the
 //      least likely to be recalled first.
-//   2. New facts in teaching order, a few per session and per day, each shown with its
-//      answer and recitation, then asked kNewAskGap questions later. The next table opens
-//      only once most facts of the tables before it are fluent; no new facts while many
-//      are due.
+//   2. New facts in teaching order, up to half a session, each shown with its answer and
+//      recitation, then asked kNewAskGap questions later. The next table opens only once
+//      half the facts of the tables before it are fluent.
 //   3. The room that due and new facts leave goes to the known facts nearest to fading,
-//      those asked the fewest times today first: a day's minutes go round every known
-//      fact before any comes twice, and again before any comes a third time, never less
-//      spread than a test of the whole table in the same minutes, and with few minutes
-//      they go where fading is nearest.
+//      those asked the fewest times today first, then those left out of the day before's
+//      round: a day's minutes go round every known fact before any comes twice, and again
+//      before any comes a third time, never less spread than a test of the whole table in
+//      the same minutes, and with fewer minutes than facts, what one day leaves out the
+//      next asks first, the facts nearest to fading before the rest. A ×0 fact is one rule (anything times 0 is 0), not
+//      a fact to keep fluent: once it is answered right it comes back only when missed or
+//      when its recall would fade, never in this round.
 //   4. The learner's most frequent confusion among the session's facts is asked side by
 //      side once (７×８, then ６×８); everywhere else the two are kept apart.
 //
@@ -32,15 +34,20 @@
 namespace tamireso {
 
 inline constexpr int kMaxSessionQuestions = 20; // about five minutes at a child's pace
-inline constexpr int kNewPerSession = 3;
-inline constexpr int kNewPerDay = 6;
-inline constexpr int kNoNewWhenDue = 12; // so many due facts are enough for one session
+// New facts take up to half a session, whatever is due and however many came earlier in
+// the day. A fact never met is never kept: with a cap a day, or none while much is due, a
+// child with five minutes a day met the last tables a month late, too late for them to
+// last through a holiday (the learning bench: half as many kept after a week away). What
+// is due waits a session with little loss; half the session still goes to it.
+inline constexpr int kNewPerSession = kMaxSessionQuestions / 2;
 inline constexpr int kReviewQuestions = kMaxSessionQuestions;
 inline constexpr int kNewAskGap = 3;
 inline constexpr int kAgainGap = 3;
 inline constexpr int kMaxExtraQuestions = 5; // misses near the end may lengthen a session this much
-// "Most facts of the tables before are fluent": this share of them.
-inline constexpr double kNextTableFluentShare = 0.8;
+// The next table opens once this share of the facts of the tables before it is fluent
+// (できる). Half, not most: a table is learnt by practising it beside the next, and a
+// child who waits for the last hard facts of one table meets the later tables too late.
+inline constexpr double kNextTableFluentShare = 0.5;
 
 struct SessionItem {
     enum class Kind {

@@ -2,6 +2,7 @@
 // reads "show 5x4, 5x1, …": a fact shown with its answer, then the questions.
 
 #include "practice/session_plan.h"
+#include "practice/teaching_order.h"
 #include "practice_fixtures.h"
 
 #include <QTest>
@@ -33,6 +34,17 @@ QString tablesAnswered(std::initializer_list<int> tables, int ms, double day)
     return answers.join(QStringLiteral(", "));
 }
 
+// The nineteen ×0 facts, answered right in `ms` at `day`.
+QString timesZeroAnswered(int ms, double day)
+{
+    QStringList answers;
+    for (int a = 0; a <= 9; ++a)
+        for (int b = 0; b <= 9; ++b)
+            if (a == 0 || b == 0)
+                answers.append(QStringLiteral("%1x%2 +%3 @%4").arg(a).arg(b).arg(ms).arg(day));
+    return answers.join(QStringLiteral(", "));
+}
+
 int factIndexOf(const Fact& fact)
 {
     return fact.multiplicand * 10 + fact.multiplier;
@@ -56,18 +68,23 @@ private slots:
         QTest::addColumn<QString>("plan");
 
         QTest::newRow("a new learner meets the first facts of the ５ table, each asked after it was shown")
-            << "" << 0.4 << "show 5x1, show 5x2, show 5x3, 5x1, 5x2, 5x3";
+            << "" << 0.4
+            << "show 5x1, show 5x2, show 5x3, 5x1, show 5x4, 5x2, show 5x5, 5x3, show 5x6, 5x4, show 5x7, 5x5, show "
+               "5x8, 5x6, show 5x9, 5x7, 5x8, 5x9";
         QTest::newRow("due facts come first, new ones shown between them and asked three questions later")
             << "5x1 +4000 @0, 5x2 +4000, 5x3 +4000" << 3.4
-            << "show 5x4, 5x1, 5x2, show 5x5, 5x3, 5x4, show 5x6, 5x5, 5x6";
-        QTest::newRow("no more new facts on a day that had its share: the room left goes to the facts met")
+            << "show 5x4, 5x1, 5x2, show 5x5, 5x3, 5x4, show 5x6, show 5x7, 5x5, show 5x8, 5x6, show 5x9, 5x7, 5x8, "
+               "5x9";
+        QTest::newRow("new facts however many came earlier in the day, three shown at a time at most")
             << "5x1 +2000 @0.3, 5x2 +2000, 5x3 +2000, 5x4 +2000, 5x5 +2000, 5x6 -2000" << 0.5
-            << "5x6, 5x1, 5x2, 5x3, 5x4, 5x5";
-        QTest::newRow("the ２ table opens once most of the ５ table is fluent; not yet automatic, it is due")
+            << "show 5x7, 5x6, 5x1, show 5x8, 5x2, 5x7, show 5x9, 5x3, 5x8, show 2x1, 5x4, 5x9, show 2x2, 5x5, "
+               "2x1, show 2x3, show 2x4, 2x2, show 2x5, 2x3, show 2x6, 2x4, show 2x7, 2x5, 2x6, 2x7";
+        QTest::newRow("the ２ table opens once half the ５ table is fluent; not yet automatic, it is due")
             << tablesAnswered({5}, 2000, 0) << 1.4
-            << "show 2x1, 5x1, 5x2, show 2x2, 5x3, 2x1, show 2x3, 5x4, 2x2, 5x5, 2x3, 5x6, 5x7, 5x8, 5x9";
-        QTest::newRow("the ２ table waits while two ５ facts are slow")
-            << tablesAnswered({5}, 2000, 0) + ", 5x8 +7000 @0.1, 5x9 +7000" << 1.4
+            << "show 2x1, 5x1, 5x2, show 2x2, 5x3, 2x1, show 2x3, 5x4, 2x2, show 2x4, 5x5, 2x3, show 2x5, 5x6, 2x4, "
+               "show 2x6, 5x7, 2x5, show 2x7, 5x8, 2x6, show 2x8, 5x9, 2x7, show 2x9, show 3x1, 2x8, 2x9, 3x1";
+        QTest::newRow("the ２ table waits while five ５ facts are slow")
+            << tablesAnswered({5}, 2000, 0) + ", 5x5 +7000 @0.1, 5x6 +7000, 5x7 +7000, 5x8 +7000, 5x9 +7000" << 1.4
             << "5x1, 5x2, 5x3, 5x4, 5x5, 5x6, 5x7, 5x8, 5x9";
         // The ５ table automatic on days 0, 3 and 6 (span 7: 2.5 days at the default pace),
         // ５×k in 1000 + 200·k ms; ５×８ and ５×９ asked again today.
@@ -77,32 +94,40 @@ private slots:
                 automaticFives.append(QStringLiteral("5x%1 +%2 @%3").arg(k).arg(1000 + 200 * k).arg(day));
         QTest::newRow("nothing due: those not asked today first, then the slowest of equal chance")
             << automaticFives.join(", ") + ", 5x9 +1000 @7.2, 5x8 +1000" << 7.5
-            << "show 2x1, 5x7, 5x6, show 2x2, 5x5, 2x1, show 2x3, 5x4, 2x2, 5x3, 2x3, 5x2, 5x1, 5x9, 5x8";
+            << "show 2x1, 5x7, 5x6, show 2x2, 5x5, 2x1, show 2x3, 5x4, 2x2, show 2x4, 5x3, 2x3, show 2x5, 5x2, 2x4, "
+               "show 2x6, 5x1, 2x5, show 2x7, 5x9, 2x6, show 2x8, 5x8, 2x7, show 2x9, show 3x1, 2x8, 2x9, 3x1";
         QTest::newRow("missed facts first, the one missed last after; then the least likely recalled")
             << tablesAnswered({5}, 2000, 0) + ", 5x4 -2000 @5, 5x2 -2000 @5.05, 5x2 +1500 @5.1" << 9.0
-            << "show 2x1, 5x4, 5x2, show 2x2, 5x1, 2x1, show 2x3, 5x3, 2x2, 5x5, 2x3, 5x6, 5x7, 5x8, 5x9";
+            << "show 2x1, 5x4, 5x2, show 2x2, 5x1, 2x1, show 2x3, 5x3, 2x2, show 2x4, 5x5, 2x3, show 2x5, 5x6, 2x4, "
+               "show 2x6, 5x7, 2x5, show 2x7, 5x8, 2x6, show 2x8, 5x9, 2x7, show 2x9, 2x8, 2x9";
         QTest::newRow("a fact missed yesterday before one long overdue, though more likely recalled")
             << "5x1 +7000 @0, 7x8 +2000 @0, 7x8 -2000 @29, 7x8 +1500 @29.1" << 30.4
-            << "show 5x2, 7x8, 5x1, show 5x3, show 5x4, 5x2, 5x3, 5x4";
+            << "show 5x2, 7x8, 5x1, show 5x3, show 5x4, 5x2, show 5x5, 5x3, show 5x6, 5x4, show 5x7, 5x5, show 5x8, "
+               "5x6, show 5x9, 5x7, 5x8, 5x9";
         QTest::newRow("a confusion asked side by side with the fact it was mistaken for")
             << "6x8 +2000 @0, 7x8 +2000 @0, 7x8 -2000=48 @1, 7x8 -2000=48 @1.2" << 5.0
-            << "show 5x1, 7x8, 6x8, show 5x2, show 5x3, 5x1, 5x2, 5x3";
+            << "show 5x1, 7x8, 6x8, show 5x2, show 5x3, 5x1, show 5x4, 5x2, show 5x5, 5x3, show 5x6, 5x4, show 5x7, "
+               "5x5, show 5x8, 5x6, show 5x9, 5x7, 5x8, 5x9";
         QTest::newRow("a confused pair both due: side by side once, the least likely recalled first")
             << "6x8 -2000=56 @1, 7x8 -2000=48 @1, 7x8 -2000=48 @1.1, 4x4 -2000 @1.1" << 5.0
-            << "show 5x1, 7x8, 6x8, show 5x2, 4x4, 5x1, show 5x3, 5x2, 5x3";
+            << "show 5x1, 7x8, 6x8, show 5x2, 4x4, 5x1, show 5x3, show 5x4, 5x2, show 5x5, 5x3, show 5x6, 5x4, show "
+               "5x7, 5x5, show 5x8, 5x6, show 5x9, 5x7, 5x8, 5x9";
 
         // Fast on days 0 and 7 (span 8): on day 11 each would fade (0.9^(4·2.8/8) < 0.9);
         // ３×１, fast on day 7 only (span 1), fades first.
-        QTest::newRow("what would fade comes first, and no new fact while so much would")
+        QTest::newRow("what would fade comes first; new facts still take half the session")
             << tablesAnswered({5, 2}, 1500, 0) + ", " + tablesAnswered({5, 2}, 1500, 7) + ", 3x1 +1500 @7" << 11.4
-            << "3x1, 5x1, 5x2, 5x3, 5x4, 5x5, 5x6, 5x7, 5x8, 5x9, 2x1, 2x2, 2x3, 2x4, 2x5, 2x6, 2x7, 2x8, 2x9";
+            << "show 3x2, 3x1, 5x1, show 3x3, 5x2, 3x2, show 3x4, 5x3, 3x3, show 3x5, 5x4, 3x4, show 3x6, 5x5, 3x5, "
+               "show 3x7, 5x6, 3x6, show 3x8, 5x7, 3x7, show 3x9, 5x8, 3x8, show 4x1, 5x9, 3x9, show 4x2, 4x1, 4x2";
         // The ５ table kept (fast on days 0, 7, 14 and 21: span 22); ５×４ and ５×９ the
         // slowest, but fast again on day 22 (span 23), fade last.
         QTest::newRow("a quiet day reviews what fades first, not the slowest")
             << tablesAnswered({5}, 1500, 0) + ", " + tablesAnswered({5}, 1500, 7) + ", " +
                    tablesAnswered({5}, 1500, 14) + ", " + tablesAnswered({5}, 1500, 21) +
                    ", 5x4 +2800 @22, 5x9 +2800, 5x4 +2800 @22.1, 5x9 +2800, 5x4 +2800 @22.2, 5x9 +2800"
-            << 24.5 << "show 2x1, 5x1, 5x2, show 2x2, 5x3, 2x1, show 2x3, 5x5, 2x2, 5x6, 2x3, 5x7, 5x8, 5x4, 5x9";
+            << 24.5
+            << "show 2x1, 5x1, 5x2, show 2x2, 5x3, 2x1, show 2x3, 5x5, 2x2, show 2x4, 5x6, 2x3, show 2x5, 5x7, 2x4, "
+               "show 2x6, 5x8, 2x5, show 2x7, 5x4, 2x6, show 2x8, 5x9, 2x7, show 2x9, show 3x1, 2x8, 2x9, 3x1";
 
         // The ５ table kept as above; ５×３ missed on day 22; ５×７ and ５×８ fast again on
         // day 23, so fading last.
@@ -110,11 +135,20 @@ private slots:
             << tablesAnswered({5}, 1500, 0) + ", " + tablesAnswered({5}, 1500, 7) + ", " +
                    tablesAnswered({5}, 1500, 14) + ", " + tablesAnswered({5}, 1500, 21) +
                    ", 5x3 -2000 @22, 5x7 +1500 @23, 5x8 +1500"
-            << 24.5 << "show 2x1, 5x3, 5x1, show 2x2, 5x2, 2x1, show 2x3, 5x4, 2x2, 5x5, 2x3, 5x6, 5x9, 5x7, 5x8";
+            << 24.5
+            << "show 2x1, 5x3, 5x1, show 2x2, 5x2, 2x1, show 2x3, 5x4, 2x2, show 2x4, 5x5, 2x3, show 2x5, 5x6, 2x4, "
+               "show 2x6, 5x9, 2x5, show 2x7, 5x7, 2x6, show 2x8, 5x8, 2x7, show 2x9, 2x8, 2x9";
+        // ５×１ fast on days 0, 3 and 6 (span 7), ５×２ on days 5, 6 and 7 (span 3): ５×２
+        // would fade sooner, but ５×１ was left out yesterday.
+        QTest::newRow("a fact left out of yesterday's round comes before one asked yesterday")
+            << "5x1 +1500 @0, 5x1 +1500 @3, 5x1 +1500 @6, 5x2 +1500 @5, 5x2 +1500 @6, 5x2 +1500 @7" << 8.5
+            << "show 5x3, 5x1, 5x2, show 5x4, show 5x5, 5x3, show 5x6, 5x4, show 5x7, 5x5, show 5x8, 5x6, show 5x9, "
+               "5x7, 5x8, 5x9";
         // The ５ table met today, ５×１ to ５×４ asked a second time since.
         QTest::newRow("everything asked today: round again, those asked the fewest times first")
             << tablesAnswered({5}, 1500, 5.2) + ", 5x1 +1500 @5.3, 5x2 +1500, 5x3 +1500, 5x4 +1500" << 5.5
-            << "5x5, 5x6, 5x7, 5x8, 5x9, 5x1, 5x2, 5x3, 5x4";
+            << "show 2x1, 5x5, 5x6, show 2x2, 5x7, 2x1, show 2x3, 5x8, 2x2, show 2x4, 5x9, 2x3, show 2x5, 5x1, 2x4, "
+               "show 2x6, 5x2, 2x5, show 2x7, 5x3, 2x6, show 2x8, 5x4, 2x7, show 2x9, show 3x1, 2x8, 2x9, 3x1";
 
         // Asked, never taught: facts met only in a timed check or a grid are new here.
         QStringList grid;
@@ -122,24 +156,42 @@ private slots:
             for (int b = 0; b <= 9; ++b)
                 grid.append(QStringLiteral("%1x%2 +2500 @0.2 G").arg(a).arg(b));
         QTest::newRow("after a ひゃくます grid, the first facts are still shown before they are asked")
-            << grid.join(", ") << 1.4 << "show 5x1, show 5x2, show 5x3, 5x1, 5x2, 5x3";
+            << grid.join(", ") << 1.4
+            << "show 5x1, show 5x2, show 5x3, 5x1, show 5x4, 5x2, show 5x5, 5x3, show 5x6, 5x4, show 5x7, 5x5, show "
+               "5x8, 5x6, show 5x9, 5x7, show 2x1, 5x8, 5x9, 2x1";
         QTest::newRow("a fact missed in a timed check waits to be taught; the taught come first")
             << "5x1 +2000 @0, 7x8 -2000 @0.1 T, 5x2 -2000 T" << 1.4
-            << "show 5x2, 5x1, show 5x3, show 5x4, 5x2, 5x3, 5x4";
+            << "show 5x2, 5x1, show 5x3, show 5x4, 5x2, show 5x5, 5x3, show 5x6, 5x4, show 5x7, 5x5, show 5x8, 5x6, "
+               "show 5x9, 5x7, 5x8, 5x9";
         // ５×５ answered 20 = ４×５, twice: ４×５ was never taught.
         QTest::newRow("a confusion is not set beside a fact never taught")
             << "5x1 +2000 @0, 5x5 -2000=20 @0.1, 5x5 -2000=20 @0.2" << 1.4
-            << "show 5x2, 5x5, 5x1, show 5x3, show 5x4, 5x2, 5x3, 5x4";
+            << "show 5x2, 5x5, 5x1, show 5x3, show 5x4, 5x2, show 5x6, 5x3, show 5x7, 5x4, show 5x8, 5x6, show 5x9, "
+               "5x7, 5x8, 5x9";
+
+        // Anything times 0 is 0: one rule, kept by recall, not by speed.
+        QTest::newRow("a ×0 fact answered right stays out of the round; one missed comes back")
+            << "5x1 +2000 @0, 5x0 +2000, 0x5 -2000" << 1.4
+            << "show 5x2, 0x5, 5x1, show 5x3, show 5x4, 5x2, show 5x5, 5x3, show 5x6, 5x4, show 5x7, 5x5, show 5x8, "
+               "5x6, show 5x9, 5x7, 5x8, 5x9";
+        QTest::newRow("a ×0 fact answered right comes back once its recall would fade")
+            << "5x1 +2000 @0, 5x0 +2000" << 200.0
+            << "show 5x2, 5x1, 5x0, show 5x3, show 5x4, 5x2, show 5x5, 5x3, show 5x6, 5x4, show 5x7, 5x5, show 5x8, "
+               "5x6, show 5x9, 5x7, 5x8, 5x9";
 
         // What a clock set wrong, a long break or a stuck key leave in a record.
-        QTest::newRow("two years away: the twenty least likely recalled, no new facts")
+        QTest::newRow("two years away: the least likely recalled, beside the ×0 facts never taught")
             << tablesAnswered({5, 2, 3, 4, 6, 7, 8, 9, 1}, 2000, 0) << 730.0
-            << "5x1, 5x2, 5x3, 5x4, 5x5, 5x6, 5x7, 5x8, 5x9, 2x1, 2x2, 2x3, 2x4, 2x5, 2x6, 2x7, 2x8, 2x9, 3x1, 3x2";
+            << "show 1x0, 5x1, 5x2, show 2x0, 5x3, 1x0, show 3x0, 5x4, 2x0, show 4x0, 5x5, 3x0, show 5x0, 5x6, 4x0, "
+               "show 6x0, 5x7, 5x0, show 7x0, 5x8, 6x0, show 8x0, 5x9, 7x0, show 9x0, 2x1, 8x0, show 0x0, 9x0, 0x0";
         QTest::newRow("answers from the future are not due yet")
             << tablesAnswered({5}, 2000, 400) << 0.5
-            << "show 2x1, 5x1, 5x2, show 2x2, 5x3, 2x1, show 2x3, 5x4, 2x2, 5x5, 2x3, 5x6, 5x7, 5x8, 5x9";
-        QTest::newRow("a thousand answers in one second") << repeated("7x8 +1 @0.2", 999) + ", 7x8 -1 @0.2" << 0.5
-                                                          << "show 5x1, 7x8, show 5x2, show 5x3, 5x1, 5x2, 5x3";
+            << "show 2x1, 5x1, 5x2, show 2x2, 5x3, 2x1, show 2x3, 5x4, 2x2, show 2x4, 5x5, 2x3, show 2x5, 5x6, 2x4, "
+               "show 2x6, 5x7, 2x5, show 2x7, 5x8, 2x6, show 2x8, 5x9, 2x7, show 2x9, show 3x1, 2x8, 2x9, 3x1";
+        QTest::newRow("a thousand answers in one second")
+            << repeated("7x8 +1 @0.2", 999) + ", 7x8 -1 @0.2" << 0.5
+            << "show 5x1, 7x8, show 5x2, show 5x3, 5x1, show 5x4, 5x2, show 5x5, 5x3, show 5x6, 5x4, show 5x7, 5x5, "
+               "show 5x8, 5x6, show 5x9, 5x7, 5x8, 5x9";
     }
     void plan()
     {
@@ -246,7 +298,9 @@ private slots:
     // a child who keeps missing cannot make the session run on for ever.
     void fullSessionStaysShort()
     {
-        const LearnerState state = learnerFrom(tablesAnswered({5, 2, 3}, 2000, 0));
+        // Every fact met, so that nothing is new: twenty due questions and nothing else.
+        const LearnerState state =
+            learnerFrom(tablesAnswered({5, 2, 3, 4, 6, 7, 8, 9, 1}, 2000, 0) + ", " + timesZeroAnswered(2000, 0));
         const SessionPlan planned = planSession(state, atDay(60));
         QCOMPARE(static_cast<int>(planned.items.size()), kMaxSessionQuestions);
         const Fact last = planned.items.back().fact;
@@ -281,8 +335,11 @@ private slots:
     // fact known at its start before any comes a second time, and round again before any
     // comes a third (never less spread than a test of the whole table in the same
     // minutes, the facts nearest to fading first),
-    // and nothing known goes unasked for longer than its gap: a fact due at the start of
-    // a day is asked that day, or the next when the day was too short.
+    // and nothing known goes unasked for longer than its gap: from a week after every
+    // fact was met, a fact due at the start of a day is asked that day, or the next when
+    // the day was too short (before, half of each session goes to new facts, and on a
+    // short day what is due may wait longer). The ×0 facts, one rule, leave the round
+    // once known and are due by their recall alone.
     void minutesGoRoundTheKnownFacts_data()
     {
         QTest::addColumn<int>("questionsADay");
@@ -296,13 +353,19 @@ private slots:
         LearnerState state;
         std::vector<Fact> known;
         std::vector<int> dueYesterday; // due at its start and not asked that day
+        int allMetDay = -1;
         for (int day = 0; day < 35; ++day) {
             std::int64_t now = atDay(day + 0.7);
             std::vector<int> knownAtStart;
             std::vector<int> dueAtStart;
+            if (known.size() == teachingOrder().size() && allMetDay < 0)
+                allMetDay = day;
+            const bool settled = allMetDay >= 0 && day >= allMetDay + 7;
             for (const Fact& fact : known) {
+                if (fact.multiplicand == 0 || fact.multiplier == 0)
+                    continue;
                 knownAtStart.push_back(factIndexOf(fact));
-                if (state.at(fact).due(now, state.fadePace())) {
+                if (settled && state.at(fact).due(now, state.fadePace())) {
                     QVERIFY2(
                         std::find(dueYesterday.begin(), dueYesterday.end(), factIndexOf(fact)) == dueYesterday.end(),
                         qPrintable(QStringLiteral("day %1: %2 due since the day before").arg(day).arg(factText(fact))));
@@ -344,7 +407,7 @@ private slots:
                 if (std::find(askedToday.begin(), askedToday.end(), index) == askedToday.end())
                     dueYesterday.push_back(index);
         }
-        QVERIFY(known.size() >= 20);
+        QVERIFY(allMetDay >= 0 && allMetDay + 7 < 35);
     }
 
     void missKeptApartFromItsConfusion()
