@@ -32,9 +32,8 @@ double steadyMs()
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// What the stream plays: the clip being played, then silence, for as long as the
-// stream runs. The stream takes it on the audio thread; a new clip or a stop takes
-// effect at the stream's next write.
+// What the stream plays: the clip being played, if any. The stream takes it on the
+// audio thread; a new clip or a stop takes effect at the stream's next write.
 class ClipSource {
 public:
     void play(std::shared_ptr<const Clip> clip)
@@ -45,18 +44,19 @@ public:
     }
     void stop() { play(nullptr); }
 
-    void fill(char* data, qint64 size)
+    // False, and nothing written, once there is no clip to play.
+    bool fill(QByteArray& data)
     {
         const std::lock_guard lock(m_mutex);
-        qint64 copied = 0;
-        if (m_clip) {
-            copied = std::min(size, m_clip->pcm.size() - m_at);
-            std::memcpy(data, m_clip->pcm.constData() + m_at, static_cast<std::size_t>(copied));
-            m_at += copied;
-            if (m_at >= m_clip->pcm.size())
-                m_clip.reset();
-        }
-        std::memset(data + copied, 0, static_cast<std::size_t>(size - copied));
+        if (!m_clip)
+            return false;
+        const qint64 copied = std::min(data.size(), m_clip->pcm.size() - m_at);
+        std::memcpy(data.data(), m_clip->pcm.constData() + m_at, static_cast<std::size_t>(copied));
+        std::memset(data.data() + copied, 0, static_cast<std::size_t>(data.size() - copied));
+        m_at += copied;
+        if (m_at >= m_clip->pcm.size())
+            m_clip.reset();
+        return true;
     }
 
 private:
@@ -65,9 +65,11 @@ private:
     qint64 m_at = 0;
 };
 
-// The stream, on the audio thread, kept filled a few milliseconds at a time, so that
-// what is written ahead of the sound, and so what a clip waits behind and what sounds
-// on after a stop, stays within the sink's short buffer.
+// The stream, on the audio thread. While a clip plays it is kept filled a few
+// milliseconds at a time, so that what a clip waits behind and what sounds on after a
+// stop stays within the sink's short buffer. Between clips nothing is written: the
+// stream runs dry, so that the next clip starts at once instead of behind silence
+// already queued, and the voice, idle, wakes nothing.
 class Stream : public QObject {
 public:
     explicit Stream(ClipSource& source) : m_source(source) {}
@@ -91,15 +93,22 @@ public:
         }
         m_timer = new QTimer(this);
         m_timer->setTimerType(Qt::PreciseTimer);
+        m_timer->setInterval(kBufferMs / 4);
         connect(m_timer, &QTimer::timeout, this, &Stream::feed);
-        m_timer->start(kBufferMs / 4);
-        feed();
         return true;
     }
-    // On the audio thread, whose timers these are.
-    // How much sound is written ahead of what is heard: a clip played now starts that
-    // much later.
-    double aheadMs() const { return m_aheadMs; }
+
+    // A clip is to play: written now, not at the next turn of the timer.
+    void wake()
+    {
+        feed();
+        if (m_device && !m_timer->isActive())
+            m_timer->start();
+    }
+
+    // How long the sound already written sounds on: a clip played now starts that
+    // much later. Read from any thread.
+    double aheadMs() const { return std::max(0.0, m_queuedUntilMs - steadyMs()); }
 
     void close()
     {
@@ -123,14 +132,17 @@ private:
         if (free <= 0)
             return;
         m_buffer.resize(free);
-        m_source.fill(m_buffer.data(), free);
+        if (!m_source.fill(m_buffer)) {
+            m_timer->stop();
+            return;
+        }
         m_device->write(m_buffer);
-        m_aheadMs = 1000.0 * static_cast<double>(m_sink->bufferSize() - m_sink->bytesFree()) /
-                    (2.0 * m_sink->format().sampleRate());
+        m_queuedUntilMs = steadyMs() + 1000.0 * static_cast<double>(m_sink->bufferSize() - m_sink->bytesFree()) /
+                                           (2.0 * m_sink->format().sampleRate());
     }
 
     ClipSource& m_source;
-    std::atomic<double> m_aheadMs = kBufferMs;
+    std::atomic<double> m_queuedUntilMs = 0;
     QAudioSink* m_sink = nullptr;
     QIODevice* m_device = nullptr;
     QTimer* m_timer = nullptr;
@@ -144,7 +156,7 @@ public:
           m_store(std::make_shared<ClipStore>(renderer,
                                               QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                                                   QStringLiteral("/tamireso/voice"))),
-          m_stream(new Stream(m_device))
+          m_stream(new Stream(m_playing))
     {
         m_stream->moveToThread(&m_audioThread);
         m_audioThread.setObjectName(QStringLiteral("voice audio"));
@@ -160,7 +172,7 @@ public:
     {
         m_mailbox->close();
         *m_cancelled = true;
-        m_device.stop();
+        m_playing.stop();
         m_pool.clear();
         m_pool.waitForDone();
         QMetaObject::invokeMethod(
@@ -186,7 +198,7 @@ public:
     {
         m_afterPaint.cancel();
         ++m_generation;
-        m_device.stop();
+        m_playing.stop();
     }
 
 private:
@@ -253,7 +265,7 @@ private:
                 if (store->clip(text, 0))
                     mailbox->post([this, text, generation] {
                         if (generation == m_generation)
-                            m_device.play(m_store->kept(text, 0));
+                            start(m_store->kept(text, 0));
                     });
             });
             return;
@@ -264,10 +276,17 @@ private:
             chooseClip(whole, lengths(product), withinMs <= 0 ? 0 : std::max(1.0, withinMs - m_stream->aheadMs()));
         ++m_generation;
         switch (choice.part) {
-        case ClipChoice::Part::Whole: m_device.play(m_store->kept(text, choice.speed)); break;
-        case ClipChoice::Part::Product: m_device.play(m_store->kept(product, choice.speed)); break;
-        case ClipChoice::Part::Nothing: m_device.stop(); break;
+        case ClipChoice::Part::Whole: start(m_store->kept(text, choice.speed)); break;
+        case ClipChoice::Part::Product: start(m_store->kept(product, choice.speed)); break;
+        case ClipChoice::Part::Nothing: m_playing.stop(); break;
         }
+    }
+
+    void start(std::shared_ptr<const Clip> clip)
+    {
+        m_playing.play(std::move(clip));
+        QMetaObject::invokeMethod(
+            m_stream, [stream = m_stream] { stream->wake(); }, Qt::QueuedConnection);
     }
 
     VoiceEvents m_events;
@@ -279,7 +298,7 @@ private:
     std::shared_ptr<ClipStore> m_store;
     AfterPaint m_afterPaint;
     std::atomic<std::uint64_t> m_generation = 0;
-    ClipSource m_device;
+    ClipSource m_playing;
     QThread m_audioThread;
     Stream* m_stream;
     QThreadPool m_pool;
