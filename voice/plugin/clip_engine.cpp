@@ -15,6 +15,7 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QStandardPaths>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
