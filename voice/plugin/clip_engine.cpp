@@ -33,39 +33,6 @@ double steadyMs()
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// What the stream plays: the clip being played, if any. The stream takes it on the
-// audio thread; a new clip or a stop takes effect at the stream's next write.
-class ClipSource {
-public:
-    void play(std::shared_ptr<const Clip> clip)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_clip = std::move(clip);
-        m_at = 0;
-    }
-    void stop() { play(nullptr); }
-
-    // False, and nothing written, once there is no clip to play.
-    bool fill(QByteArray& data)
-    {
-        const std::lock_guard lock(m_mutex);
-        if (!m_clip)
-            return false;
-        const qint64 copied = std::min(data.size(), m_clip->pcm.size() - m_at);
-        std::memcpy(data.data(), m_clip->pcm.constData() + m_at, static_cast<std::size_t>(copied));
-        std::memset(data.data() + copied, 0, static_cast<std::size_t>(data.size() - copied));
-        m_at += copied;
-        if (m_at >= m_clip->pcm.size())
-            m_clip.reset();
-        return true;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::shared_ptr<const Clip> m_clip;
-    qint64 m_at = 0;
-};
-
 // The stream, on the audio thread. While a clip plays it is kept filled a few
 // milliseconds at a time, so that what a clip waits behind and what sounds on after a
 // stop stays within the sink's short buffer. Between clips nothing is written: the
@@ -73,7 +40,6 @@ private:
 // already queued, and the voice, idle, wakes nothing.
 class Stream : public QObject {
 public:
-    explicit Stream(ClipSource& source) : m_source(source) {}
     // False where there is nothing to play on: no sound device, or a sound server that
     // does not answer.
     bool open(int sampleRate)
@@ -99,12 +65,26 @@ public:
         return true;
     }
 
-    // A clip is to play: written now, not at the next turn of the timer.
-    void wake()
+    // From the UI thread: the clip (nullptr: silence) takes over at the next write,
+    // which for a clip is at once, not at the next turn of the timer.
+    void play(std::shared_ptr<const Clip> clip)
     {
-        feed();
-        if (m_device && !m_timer->isActive())
-            m_timer->start();
+        const bool sound = clip != nullptr;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_clip = std::move(clip);
+            m_at = 0;
+        }
+        if (sound) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    feed();
+                    if (m_device && !m_timer->isActive())
+                        m_timer->start();
+                },
+                Qt::QueuedConnection);
+        }
     }
 
     // How long the sound already written sounds on: a clip played now starts that
@@ -133,16 +113,27 @@ private:
         if (free <= 0)
             return;
         m_buffer.resize(free);
-        if (!m_source.fill(m_buffer)) {
-            m_timer->stop();
-            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_clip) {
+                m_timer->stop();
+                return;
+            }
+            const qint64 copied = std::min(free, m_clip->pcm.size() - m_at);
+            std::memcpy(m_buffer.data(), m_clip->pcm.constData() + m_at, static_cast<std::size_t>(copied));
+            std::memset(m_buffer.data() + copied, 0, static_cast<std::size_t>(free - copied));
+            m_at += copied;
+            if (m_at >= m_clip->pcm.size())
+                m_clip.reset();
         }
         m_device->write(m_buffer);
         m_queuedUntilMs = steadyMs() + 1000.0 * static_cast<double>(m_sink->bufferSize() - m_sink->bytesFree()) /
                                            (2.0 * m_sink->format().sampleRate());
     }
 
-    ClipSource& m_source;
+    std::mutex m_mutex;
+    std::shared_ptr<const Clip> m_clip; // what is left of it from m_at
+    qint64 m_at = 0;
     std::atomic<double> m_queuedUntilMs = 0;
     QAudioSink* m_sink = nullptr;
     QIODevice* m_device = nullptr;
@@ -157,7 +148,7 @@ public:
           m_store(std::make_shared<ClipStore>(renderer,
                                               QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                                                   QStringLiteral("/tamireso/voice"))),
-          m_stream(new Stream(m_playing))
+          m_stream(new Stream)
     {
         m_stream->moveToThread(&m_audioThread);
         m_audioThread.setObjectName(QStringLiteral("voice audio"));
@@ -173,7 +164,7 @@ public:
     {
         m_mailbox->close();
         *m_cancelled = true;
-        m_playing.stop();
+        m_stream->play(nullptr);
         m_pool.clear();
         m_pool.waitForDone();
         QMetaObject::invokeMethod(
@@ -199,7 +190,7 @@ public:
     {
         m_afterPaint.cancel();
         ++m_generation;
-        m_playing.stop();
+        m_stream->play(nullptr);
     }
 
 private:
@@ -266,7 +257,7 @@ private:
                 if (store->clip(text, 0))
                     mailbox->post([this, text, generation] {
                         if (generation == m_generation)
-                            start(m_store->kept(text, 0));
+                            m_stream->play(m_store->kept(text, 0));
                     });
             });
             return;
@@ -277,17 +268,10 @@ private:
             chooseClip(whole, lengths(product), withinMs <= 0 ? 0 : std::max(1.0, withinMs - m_stream->aheadMs()));
         ++m_generation;
         switch (choice.part) {
-        case ClipChoice::Part::Whole: start(m_store->kept(text, choice.speed)); break;
-        case ClipChoice::Part::Product: start(m_store->kept(product, choice.speed)); break;
-        case ClipChoice::Part::Nothing: m_playing.stop(); break;
+        case ClipChoice::Part::Whole: m_stream->play(m_store->kept(text, choice.speed)); break;
+        case ClipChoice::Part::Product: m_stream->play(m_store->kept(product, choice.speed)); break;
+        case ClipChoice::Part::Nothing: m_stream->play(nullptr); break;
         }
-    }
-
-    void start(std::shared_ptr<const Clip> clip)
-    {
-        m_playing.play(std::move(clip));
-        QMetaObject::invokeMethod(
-            m_stream, [stream = m_stream] { stream->wake(); }, Qt::QueuedConnection);
     }
 
     VoiceEvents m_events;
@@ -299,7 +283,6 @@ private:
     std::shared_ptr<ClipStore> m_store;
     AfterPaint m_afterPaint;
     std::atomic<std::uint64_t> m_generation = 0;
-    ClipSource m_playing;
     QThread m_audioThread;
     Stream* m_stream;
     QThreadPool m_pool;
