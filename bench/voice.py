@@ -1,6 +1,7 @@
 """The voice's figures: what it costs when off and on, how soon each recitation is
 heard after it appears (against a warm spd-say of the same text), and the timed
-drill's schedule with the voice on and off.
+drill's schedule with the voice on and off, and with the clips rendering meanwhile
+(--rendering-only: that alone).
 
 Run by bench/run --voice, under a private Xvfb and a private sound server."""
 
@@ -105,6 +106,41 @@ def program_onsets(answers):
     return [first_after(starts, damaged) if damaged > 0 else None for _, damaged in clicks[1::2]]
 
 
+def drill_while_rendering(runs):
+    """The 10-question timed drill at 1 s with the voice off and, in alternation, with
+    the voice turned on just before it into an empty cache, so that the clips render
+    while it runs. Returns the schedules, and how many clips were rendered by each
+    rendering drill's end."""
+    toggle = report.PLACES["VoiceToggle"]
+    # The toggle changes its look once the clips are there: not a step of the drill.
+    ignore = ["--ignore", f"{toggle.x - 4},{toggle.y - 4},{toggle.width + 8},{toggle.height + 8}"]
+    drill = ["drill", *report.MESSAGE, *DISPLAY, *ignore, "--steps", "20", "--click", report.TABLE_1,
+             "--click", report.MULTIPLIER_0]
+    schedules = {"off": [], "rendering": []}
+    rendered = []
+    for _ in range(runs):
+        out = subprocess.run([report.PROBE, *drill, "--press", report.TIMED_BUTTON, "--", *report.PROGRAM],
+                             check=True, capture_output=True, text=True, timeout=400).stdout
+        schedules["off"].append(report.schedule(json.loads(out), 20))
+        with tempfile.TemporaryDirectory() as cache:
+            out = subprocess.run([report.PROBE, *drill, "--click", TOGGLE, "--press", report.TIMED_BUTTON, "--",
+                                  *report.PROGRAM], env=dict(os.environ, XDG_CACHE_HOME=cache), check=True,
+                                 capture_output=True, text=True, timeout=400).stdout
+            schedules["rendering"].append(report.schedule(json.loads(out), 20))
+            rendered.append(sum(len([f for f in files if f.endswith(".wav")]) for _, _, files in os.walk(cache)))
+    return schedules, rendered
+
+
+def schedule_lines(schedules, what):
+    runs = len(next(iter(schedules.values())))
+    return [f"10-question timed drill, 1 s pause, voice {label}: step error median "
+            f"{statistics.median(e[1] for e in errors):.2f} ms, max |error| "
+            f"{statistics.median(e[0] for e in errors):.2f} ms (worst run {max(e[0] for e in errors):.2f} ms), "
+            f"drift per step {statistics.median(e[2] for e in errors):.3f} ms (medians of {runs} {what}; max |error| "
+            f"of each: {', '.join(f'{e[0]:.2f}' for e in errors)})"
+            for label, errors in schedules.items()]
+
+
 def summary(onsets):
     heard = [o for o in onsets if o is not None]
     missing = len(onsets) - len(heard)
@@ -118,9 +154,18 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--answers", type=int, default=20)
     parser.add_argument("--drill-runs", type=int, default=3)
+    parser.add_argument("--rendering-only", action="store_true")
     args = parser.parse_args()
 
     lines = []
+    schedules, rendered = drill_while_rendering(args.drill_runs)
+    lines += schedule_lines(schedules, "runs, in alternation")
+    lines.append(f"clips in the cache at the end of each rendering drill: {rendered}")
+    if args.rendering_only:
+        print(f"machine: {os.cpu_count()} cores, load average {os.getloadavg()[0]:.2f} at the end")
+        print("\n".join(lines))
+        return
+
     off = report.probe("startup", ["--idle", "10"], report.PROGRAM)
     on = report.probe("startup", ["--click", TOGGLE, "--wait", WARM_UP_S, "--idle", "10"], report.PROGRAM)
     lines.append(f"voice off: RSS {off['rss_kb'] / 1024:.1f} MiB, idle wake-ups over 10 s {off['idle_wakeups']}, "
@@ -146,11 +191,7 @@ def main():
                                             report.MULTIPLIER_0, *clicks, "--press", report.TIMED_BUTTON],
                                   report.PROGRAM)
             schedules[label].append(report.schedule(result, 20))
-    for label, errors in schedules.items():
-        lines.append(f"10-question timed drill, 1 s pause, voice {label}: step error median "
-                     f"{statistics.median(e[1] for e in errors):.2f} ms, max "
-                     f"{statistics.median(e[0] for e in errors):.2f} ms, drift per step "
-                     f"{statistics.median(e[2] for e in errors):.3f} ms (medians of {args.drill_runs} runs)")
+    lines += schedule_lines(schedules, "runs")
     print(f"machine: {os.cpu_count()} cores, load average {os.getloadavg()[0]:.2f} at the end")
     print("\n".join(lines))
 

@@ -1,11 +1,11 @@
 // Where each recitation of a real timed drill ends against the next question: the
 // window in a real X server with the voice on, its sound recorded from the private
-// null sink. For each answer it prints when its sound starts after the recitation
-// appears, how long it sounds, and the margin left before the next question appears
+// null sink. For each answer it prints when its sound starts after the recitation's
+// label begins to paint it, how long it sounds, and the margin left before the next question appears
 // (negative: it sounded into it). Before the drills, the time the whole set of clips
 // takes to render into an empty cache, and the cache's size; after them, a bare
 // QSoundEffect playing the same clip files, whose onset after play() is the floor of
-// the voice's onset after its text appears. Run under scripts/with-xvfb and
+// the voice's onset after its paint. Run under scripts/with-xvfb and
 // scripts/with-private-audio.
 //
 // Usage: voice_margins [--table N (0: all, as at start-up)] [--pause-index I] [--runs R]
@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QSoundEffect>
 #include <QPushButton>
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 using namespace tamireso;
@@ -45,9 +47,32 @@ constexpr int kEndingGapMs = 700; // longer than the pause at a recitation's spa
 
 struct Event {
     qsizetype answerMs; // the recitation appeared
+    qsizetype paintMs;  // its label began to paint it
     qsizetype nextMs;   // the next question appeared
     QString recitation;
     bool finish = false; // "おしまいです" came next, itself said
+};
+
+// Calls `painted` with the label's text as each paint of it begins.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QLabel* label, std::function<void(const QString&)> painted)
+        : m_label(label), m_painted(std::move(painted))
+    {
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_label && event->type() == QEvent::Paint)
+            m_painted(m_label->text());
+        return false;
+    }
+
+private:
+    QLabel* m_label;
+    std::function<void(const QString&)> m_painted;
 };
 
 } // namespace
@@ -113,6 +138,17 @@ int main(int argc, char* argv[])
         std::vector<Event> events;
         QString question;
         QString message;
+        // The first paint of each recitation; the poll may see its text after it.
+        QString painted;
+        qsizetype paintedAtMs = -1;
+        const PaintWatch paints(form.label(DisplayLabel::Message), [&](const QString& text) {
+            if (text == painted)
+                return;
+            painted = text;
+            paintedAtMs = nowMs();
+            if (!events.empty() && events.back().recitation == text && events.back().paintMs < 0)
+                events.back().paintMs = paintedAtMs;
+        });
         QTimer poll;
         poll.setInterval(1);
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -123,7 +159,7 @@ int main(int argc, char* argv[])
                 events.back().finish = q.isEmpty();
             }
             if (m != message && m.contains(QChar(0x3000)))
-                events.push_back({nowMs(), -1, m});
+                events.push_back({nowMs(), m == painted ? paintedAtMs : -1, -1, m});
             question = q;
             message = m;
         });
@@ -159,6 +195,10 @@ int main(int argc, char* argv[])
                     first = ms;
                 last = ms;
             }
+            if (e.paintMs < 0) {
+                std::printf("%s: its paint not seen\n", qPrintable(e.recitation));
+                continue;
+            }
             if (first < 0) {
                 ++silent;
                 std::printf("%s: not heard\n", qPrintable(e.recitation));
@@ -166,10 +206,11 @@ int main(int argc, char* argv[])
             }
             const double margin = static_cast<double>(e.nextMs - (last + 1));
             margins.push_back(margin);
-            onsets.push_back(static_cast<double>(first - e.answerMs));
+            onsets.push_back(static_cast<double>(first - e.paintMs));
             under100 += margin < 100 ? 1 : 0;
             into += margin < 0 ? 1 : 0;
-            std::printf("%s: onset %lld ms, %lld ms long, margin %.0f ms\n", qPrintable(e.recitation),
+            std::printf("%s: onset %lld ms after its paint (%lld ms after its text), %lld ms long, margin %.0f ms\n",
+                        qPrintable(e.recitation), static_cast<long long>(first - e.paintMs),
                         static_cast<long long>(first - e.answerMs), static_cast<long long>(last + 1 - first), margin);
         }
     }
@@ -200,10 +241,11 @@ int main(int argc, char* argv[])
         }
         effect.stop();
     }
-    std::printf("onset of the voice after its text: median %.0f ms, worst %.0f ms; of a bare QSoundEffect after "
-                "play(): median %.0f ms, worst %.0f ms (%zu clips)\n",
-                median(onsets), onsets.empty() ? 0.0 : *std::ranges::max_element(onsets), median(bare),
-                bare.empty() ? 0.0 : *std::ranges::max_element(bare), bare.size());
+    std::printf(
+        "onset of the voice after its text's paint: median %.0f ms, worst %.0f ms; of a bare QSoundEffect after "
+        "play(): median %.0f ms, worst %.0f ms (%zu clips)\n",
+        median(onsets), onsets.empty() ? 0.0 : *std::ranges::max_element(onsets), median(bare),
+        bare.empty() ? 0.0 : *std::ranges::max_element(bare), bare.size());
     parec.terminate();
     parec.waitForFinished();
     double load = 0;

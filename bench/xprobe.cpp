@@ -11,7 +11,9 @@
 // clicks, from the window's layout (tools/print_layout).
 //
 // In every mode --click presses a point once shown (a table box, the voice's toggle)
-// and --wait S then lets the program settle (the voice warm up). The mode
+// and --wait S then lets the program settle (the voice warm up). In the drill,
+// --ignore X,Y,W,H leaves out damage within that rectangle (the voice's toggle,
+// which changes its look once the voice is ready). The mode
 //   xprobe clicks --message X,Y,W,H --display-bottom Y --count N --every MS --press X,Y
 //                 -- PROGRAM ARGS...
 // presses a point N times, MS apart, and reports on CLOCK_MONOTONIC when each press
@@ -297,6 +299,7 @@ int main(int argc, char** argv)
     double everyMs = 0;
     std::optional<Rect> message;
     std::optional<int> displayBottom;
+    std::optional<Rect> ignored;
     std::vector<std::pair<int, int>> clicks;
     std::optional<std::pair<int, int>> press;
     std::optional<std::pair<int, int>> open;
@@ -334,6 +337,8 @@ int main(int argc, char** argv)
             message = rect(argv[++i]);
         else if (option == "--display-bottom")
             displayBottom = std::atoi(argv[++i]);
+        else if (option == "--ignore")
+            ignored = rect(argv[++i]);
         else
             fail("unknown option " + option);
     }
@@ -383,6 +388,10 @@ int main(int argc, char** argv)
                 continue;
             const auto* damage = reinterpret_cast<XDamageNotifyEvent*>(&event);
             if (damage->area.y >= *displayBottom)
+                continue;
+            if (ignored && damage->area.x >= ignored->x && damage->area.y >= ignored->y &&
+                damage->area.x + damage->area.width <= ignored->x + ignored->width &&
+                damage->area.y + damage->area.height <= ignored->y + ignored->height)
                 continue;
             const double at = msSince(pressed);
             if (at - last > 300)

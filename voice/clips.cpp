@@ -16,51 +16,13 @@ namespace {
 
 constexpr int kHeaderSize = 44;
 
-quint32 u32(const QByteArray& data, qsizetype at)
+// The plain header of 16-bit mono PCM that both engines write, as toWav() does.
+QByteArray wavHeader(qsizetype dataSize, int sampleRate)
 {
-    return qFromLittleEndian<quint32>(data.constData() + at);
-}
-
-quint16 u16(const QByteArray& data, qsizetype at)
-{
-    return qFromLittleEndian<quint16>(data.constData() + at);
-}
-
-} // namespace
-
-std::optional<Clip> readWav(const QByteArray& file)
-{
-    if (file.size() < 12 || !file.startsWith("RIFF") || file.mid(8, 4) != "WAVE" ||
-        u32(file, 4) != static_cast<quint32>(file.size() - 8))
-        return std::nullopt;
-    Clip clip;
-    bool pcm = false;
-    for (qsizetype at = 12; at + 8 <= file.size();) {
-        const QByteArray id = file.mid(at, 4);
-        const qsizetype size = u32(file, at + 4);
-        const qsizetype body = at + 8;
-        if (size > file.size() - body)
-            return std::nullopt;
-        if (id == "fmt " && size >= 16) {
-            pcm = u16(file, body) == 1 && u16(file, body + 2) == 1 && u16(file, body + 14) == 16;
-            clip.sampleRate = static_cast<int>(u32(file, body + 4));
-        } else if (id == "data") {
-            if (!pcm || clip.sampleRate <= 0 || size == 0 || size % 2 != 0)
-                return std::nullopt;
-            clip.pcm = file.mid(body, size);
-            return clip;
-        }
-        at = body + size + (size % 2);
-    }
-    return std::nullopt;
-}
-
-QByteArray toWav(const Clip& clip)
-{
-    QByteArray file(kHeaderSize, '\0');
-    char* h = file.data();
-    const auto size = static_cast<quint32>(clip.pcm.size());
-    const auto rate = static_cast<quint32>(clip.sampleRate);
+    QByteArray header(kHeaderSize, '\0');
+    char* h = header.data();
+    const auto size = static_cast<quint32>(dataSize);
+    const auto rate = static_cast<quint32>(sampleRate);
     std::copy_n("RIFF", 4, h);
     qToLittleEndian<quint32>(36 + size, h + 4);
     std::copy_n("WAVEfmt ", 8, h + 8);
@@ -73,7 +35,26 @@ QByteArray toWav(const Clip& clip)
     qToLittleEndian<quint16>(16, h + 34);
     std::copy_n("data", 4, h + 36);
     qToLittleEndian<quint32>(size, h + 40);
-    return file + clip.pcm;
+    return header;
+}
+
+} // namespace
+
+std::optional<Clip> readWav(const QByteArray& file)
+{
+    // A file cut short no longer has the sizes its header gives.
+    if (file.size() <= kHeaderSize)
+        return std::nullopt;
+    Clip clip{file.mid(kHeaderSize), static_cast<int>(qFromLittleEndian<quint32>(file.constData() + 24))};
+    if (clip.sampleRate <= 0 || clip.pcm.size() % 2 != 0 ||
+        !file.startsWith(wavHeader(clip.pcm.size(), clip.sampleRate)))
+        return std::nullopt;
+    return clip;
+}
+
+QByteArray toWav(const Clip& clip)
+{
+    return wavHeader(clip.pcm.size(), clip.sampleRate) + clip.pcm;
 }
 
 Clip withoutSilence(const Clip& clip)

@@ -26,8 +26,9 @@ struct Clip {
     double lengthMs() const { return sampleRate > 0 ? 1000.0 * static_cast<double>(pcm.size() / 2) / sampleRate : 0; }
 };
 
-// A WAV file's sound; nullopt for anything but a whole 16-bit mono PCM file (a clip
-// cut short by a full disk or a killed renderer is not played).
+// A WAV file's sound; nullopt for anything but a whole 16-bit mono PCM file with the
+// plain 44-byte header both engines write (a clip cut short by a full disk or a killed
+// renderer is not played).
 std::optional<Clip> readWav(const QByteArray& file);
 QByteArray toWav(const Clip& clip);
 // Without the quiet the engines leave before and after the words.

@@ -9,7 +9,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#if defined(Q_OS_UNIX)
+#if defined(Q_OS_LINUX)
+#include <sched.h>
+#elif defined(Q_OS_UNIX)
 #include <unistd.h>
 #endif
 
@@ -98,8 +100,15 @@ QByteArray Renderer::render(std::u16string_view text, double speed, const QStrin
         arguments << QStringLiteral("-s") << QString::number(qRound(175 * speed)) << QStringLiteral("-w") << wav;
     }
     QProcess process;
-#if defined(Q_OS_UNIX)
-    // The renderers run while the drill goes on: the window's thread comes first.
+    // The renderers run while the drill goes on: the window's thread comes first. Under
+    // Linux's idle policy a renderer gives up its processor the moment the window's
+    // thread wakes, where a nice value only weighs their shares.
+#if defined(Q_OS_LINUX)
+    process.setChildProcessModifier([] {
+        const sched_param idle{};
+        (void)::sched_setscheduler(0, SCHED_IDLE, &idle);
+    });
+#elif defined(Q_OS_UNIX)
     process.setChildProcessModifier([] { (void)::nice(10); });
 #endif
     process.start(program, arguments);

@@ -8,6 +8,14 @@ namespace tamireso {
 
 VoiceSwitch::VoiceSwitch(QObject* parent) : QObject(parent)
 {
+    m_readyLimit.setSingleShot(true);
+    m_readyLimit.setInterval(kReadyLimitMs);
+    connect(&m_readyLimit, &QTimer::timeout, this, [this] {
+        if (m_state == State::GettingReady && m_voiceName.isEmpty())
+            unavailable(
+                QStringLiteral("こえが　でません：じゅんびが　おわりません（スピーカーが　ないかもしれません）"),
+                false);
+    });
     setSource(systemVoiceSource());
 }
 
@@ -20,6 +28,8 @@ void VoiceSwitch::setSource(std::unique_ptr<VoiceSource> source)
 {
     giveToDisplays(nullptr, false);
     m_engine.reset();
+    ++m_loads;
+    m_voiceName.clear();
     m_engineReady = false;
     m_state = State::Off;
     m_source = std::move(source);
@@ -56,20 +66,21 @@ void VoiceSwitch::turn(bool on)
         return;
     if (!m_engine) {
         m_problem.clear();
-        // The reports come back through the event loop, maybe after the switch is
-        // gone (an engine reports from its own thread).
+        // The reports come back through the event loop, maybe after the switch, or
+        // its interest in this engine, is gone (an engine reports from its own thread).
         QPointer<VoiceSwitch> self(this);
+        const auto current = [self, load = m_loads] { return !self.isNull() && self->m_loads == load; };
         VoiceEvents events;
-        events.ready = [self] {
-            if (self)
+        events.ready = [self, current] {
+            if (current())
                 self->engineReady();
         };
-        events.failed = [self](const QString& reason, bool lasting) {
-            if (self)
+        events.failed = [self, current](const QString& reason, bool lasting) {
+            if (current())
                 self->unavailable(reason, lasting);
         };
-        events.named = [self](const QString& voice) {
-            if (self)
+        events.named = [self, current](const QString& voice) {
+            if (current())
                 self->m_voiceName = voice;
         };
         QString why;
@@ -106,9 +117,11 @@ void VoiceSwitch::unavailable(const QString& reason, bool lasting)
         QMetaObject::invokeMethod(
             this, [engine = std::shared_ptr<VoiceEngine>(m_engine.release())] {}, Qt::QueuedConnection);
     }
+    ++m_loads;
     m_problem = reason;
     m_lasting = lasting;
     m_state = State::Off;
+    m_readyLimit.stop();
     emit changed();
     if (wasOn)
         emit failed(reason);
@@ -121,6 +134,10 @@ void VoiceSwitch::setState(State state)
     m_state = state;
     if (state != State::Off)
         m_problem.clear();
+    if (state != State::GettingReady)
+        m_readyLimit.stop();
+    else
+        m_readyLimit.start();
     emit changed();
 }
 

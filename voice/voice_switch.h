@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -16,7 +17,11 @@ namespace tamireso {
 // again starts at once, and it hands the engine to the displays it serves (the
 // drill's message line, and any other display that reads aloud) once it is ready.
 // The engine's reports come here: which voice speaks, and a lost daemon turns the
-// voice off.
+// voice off. A voice service still getting ready after kReadyLimitMs will not come
+// (one that never answers, often for want of a sound device; Windows' voice under
+// Wine): the voice is turned off and says so, and what that engine reports later goes
+// nowhere. A voice that renders its own clips has named itself and is waited for,
+// however long its first rendering takes.
 class VoiceSwitch : public QObject {
     Q_OBJECT
 
@@ -46,6 +51,10 @@ public:
     // added stays served until removed; it must be removed before it goes.
     void addDisplay(SpokenDisplay& display);
     void removeDisplay(SpokenDisplay& display);
+
+    static constexpr int kReadyLimitMs = 20'000;
+    // Tests wait less.
+    void setReadyLimit(int ms) { m_readyLimit.setInterval(ms); }
 
     // On starts the engine at once, without waiting for it: it gets ready on a
     // thread of its own. Does nothing while no voice can be had.
@@ -83,6 +92,10 @@ private:
     QString m_voiceName;
     QString m_chosenVoice;
     bool m_lasting = false;
+    QTimer m_readyLimit;
+    // Which load of the engine its reports come from: an engine given up may still
+    // report.
+    int m_loads = 0;
 };
 
 } // namespace tamireso

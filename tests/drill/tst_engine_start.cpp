@@ -1,54 +1,42 @@
-// The voice's engine thread (voice/plugin/engine_support.h) with workers of the test's
-// own: an engine that never answers its start (Windows' SAPI voice under Wine) is
-// reported unavailable once its time is up, and says nothing after; one that answers
-// in time is never given up.
+// The voice switch with engines of the test's own: one that never answers its start
+// (Windows' SAPI voice under Wine) is given up once its time is up, and what it
+// reports after goes nowhere; one that answers in time is kept.
 
-#include "voice/plugin/engine_support.h"
+#include "voice/voice_switch.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
-#include <latch>
+#include <vector>
 
 using namespace tamireso;
-using namespace tamireso::plugin;
 
 namespace {
 
-// Stands where QTextToSpeech's constructor would: held until the test lets it go,
-// then reports ready.
-std::latch* g_release = nullptr;
-
-class HeldWorker : public EngineWorker {
+class SilentEngine : public VoiceEngine {
 public:
-    HeldWorker(std::shared_ptr<Mailbox> mailbox, VoiceEvents events)
-        : EngineWorker(std::move(mailbox), std::move(events))
-    {}
-    void start()
+    void say(std::u16string_view /*text*/, double /*withinMs*/) override {}
+    void stop() override {}
+};
+
+// Keeps the reports of every engine it loads, for the test to make.
+class HeldSource : public VoiceSource {
+public:
+    QString missing() const override { return {}; }
+    std::unique_ptr<VoiceEngine> load(VoiceEvents events, QString* /*why*/) override
     {
-        if (g_release)
-            g_release->wait();
-        report([events = m_events] { events.ready(); });
+        loaded.push_back(std::move(events));
+        return std::make_unique<SilentEngine>();
     }
-    void say(const QString&) {}
-    void stop() {}
+    std::vector<VoiceEvents> loaded;
 };
 
-struct Heard {
-    int ready = 0;
-    QStringList failures;
-    QList<bool> lasting;
-};
-
-VoiceEvents eventsInto(Heard& heard)
+HeldSource* holdEngines(VoiceSwitch& voice)
 {
-    VoiceEvents events;
-    events.ready = [&heard] { ++heard.ready; };
-    events.failed = [&heard](const QString& reason, bool lasting) {
-        heard.failures << reason;
-        heard.lasting << lasting;
-    };
-    return events;
+    auto source = std::make_unique<HeldSource>();
+    HeldSource* held = source.get();
+    voice.setSource(std::move(source));
+    return held;
 }
 
 } // namespace
@@ -59,34 +47,46 @@ class TestEngineStart : public QObject {
 private slots:
     void anEngineThatNeverStartsIsGivenUp()
     {
-        std::latch release(1);
-        g_release = &release;
-        Heard heard;
-        {
-            ThreadedEngine<HeldWorker> engine(eventsInto(heard), 50);
-            QTRY_COMPARE_WITH_TIMEOUT(heard.failures.size(), 1, 5000);
-            QVERIFY2(heard.failures.first().contains(QStringLiteral("応答しません")),
-                     qPrintable(heard.failures.first()));
-            QCOMPARE(heard.lasting.first(), false); // turning it on again may be tried
-            // Its start returns after all: what it says then goes nowhere.
-            release.count_down();
-            QTest::qWait(100);
-        }
-        QCoreApplication::processEvents();
-        QCOMPARE(heard.ready, 0);
-        QCOMPARE(heard.failures.size(), 1);
-        g_release = nullptr;
+        VoiceSwitch voice;
+        HeldSource* held = holdEngines(voice);
+        voice.setReadyLimit(50);
+        QSignalSpy failures(&voice, &VoiceSwitch::failed);
+        voice.turn(true);
+        QCOMPARE(voice.state(), VoiceSwitch::State::GettingReady);
+        QTRY_COMPARE_WITH_TIMEOUT(failures.size(), 1, 5000);
+        QCOMPARE(voice.state(), VoiceSwitch::State::Off);
+        QVERIFY2(voice.problem().contains(QStringLiteral("じゅんびが　おわりません")), qPrintable(voice.problem()));
+        QVERIFY(voice.canTurnOn()); // turning it on again may be tried
+
+        // Its start returns after all: what it reports then goes nowhere.
+        held->loaded.front().ready();
+        held->loaded.front().failed(QStringLiteral("lost"), true);
+        QCOMPARE(voice.state(), VoiceSwitch::State::Off);
+        QVERIFY(!voice.isReady());
+        QVERIFY(voice.canTurnOn());
+        QCOMPARE(failures.size(), 1);
+
+        // On again, a new engine starts, and is ready once it says so.
+        voice.turn(true);
+        QCOMPARE(held->loaded.size(), std::size_t{2});
+        QCOMPARE(voice.state(), VoiceSwitch::State::GettingReady);
+        held->loaded.back().ready();
+        QCOMPARE(voice.state(), VoiceSwitch::State::On);
     }
 
     void anEngineThatStartsInTimeIsKept()
     {
-        // Long enough for a thread to start on a loaded machine under Wine.
+        // Long enough for the test's own turn of the event loop on a loaded machine.
         constexpr int kGiveUpMs = 300;
-        Heard heard;
-        ThreadedEngine<HeldWorker> engine(eventsInto(heard), kGiveUpMs);
-        QTRY_COMPARE(heard.ready, 1);
+        VoiceSwitch voice;
+        HeldSource* held = holdEngines(voice);
+        voice.setReadyLimit(kGiveUpMs);
+        QSignalSpy failures(&voice, &VoiceSwitch::failed);
+        voice.turn(true);
+        held->loaded.front().ready();
         QTest::qWait(kGiveUpMs + 50); // past the give-up time
-        QCOMPARE(heard.failures, QStringList());
+        QCOMPARE(voice.state(), VoiceSwitch::State::On);
+        QCOMPARE(failures.size(), 0);
     }
 };
 

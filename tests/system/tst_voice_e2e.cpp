@@ -351,12 +351,14 @@ private slots:
     // again.
     void noDaemonAtTheAddress()
     {
-        if (clipsSpeak())
-            QSKIP("the voice is the clips': speech-dispatcher speaks only where neither Open JTalk nor espeak-ng is "
-                  "installed");
+        if (!speechDispatcherCanSpeak())
+            QSKIP("speech-dispatcher is not installed");
         const QString socket = QDir(qEnvironmentVariable("TAMIRESO_AUDIO_DIR")).filePath("nowhere/speechd.sock");
         qputenv("SPEECHD_ADDRESS", QByteArray("unix_socket:") + socket.toUtf8());
         TForm1 form;
+        // As the settings choose it: where Open JTalk or espeak-ng is installed, the
+        // clips would speak otherwise.
+        form.voice().chooseVoice(QStringLiteral("speech-dispatcher"));
         VoiceToggle* toggle = form.voiceToggle();
         click(toggle);
         QTRY_VERIFY_WITH_TIMEOUT(toggle->state() == VoiceSwitch::State::Off, 30'000);
@@ -371,12 +373,12 @@ private slots:
     // says why, and the drill goes on.
     void daemonKilledWhileSpeaking()
     {
-        if (clipsSpeak())
-            QSKIP("the voice is the clips': speech-dispatcher speaks only where neither Open JTalk nor espeak-ng is "
-                  "installed");
+        if (!speechDispatcherCanSpeak())
+            QSKIP("speech-dispatcher is not installed");
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.voice().chooseVoice(QStringLiteral("speech-dispatcher"));
         VoiceToggle* toggle = form.voiceToggle();
         click(toggle);
         QTRY_VERIFY_WITH_TIMEOUT(toggle->isReady(), 240'000);
@@ -408,7 +410,10 @@ private:
         return clip ? clip->lengthMs() : 0;
     }
 
-    static bool clipsSpeak() { return openJTalk() || espeakNg(); }
+    static bool speechDispatcherCanSpeak()
+    {
+        return systemVoiceSource(QStringLiteral("speech-dispatcher"))->missing().isEmpty();
+    }
 
     Recorder m_recorder;
 };

@@ -245,7 +245,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         FakeSource* source = useFakeVoice(form);
         VoiceToggle* toggle = form.voiceToggle();
-        toggle->setReadyLimit(50);
+        form.voice().setReadyLimit(50);
         click(toggle);
         QCOMPARE(toggle->state(), VoiceSwitch::State::GettingReady);
         QTRY_COMPARE(toggle->state(), VoiceSwitch::State::Off);
@@ -256,7 +256,7 @@ private slots:
         QVERIFY(toggle->toolTip().contains(line));
         QVERIFY(!toggle->toolTip().contains('\n'));
 
-        toggle->setReadyLimit(VoiceToggle::kReadyLimitMs);
+        form.voice().setReadyLimit(VoiceSwitch::kReadyLimitMs);
         click(toggle);
         QCOMPARE(toggle->state(), VoiceSwitch::State::GettingReady);
         QCOMPARE(toggle->accessibleDescription(), "じゅんびしています…");
@@ -273,7 +273,7 @@ private slots:
         FakeSource* source = useFakeVoice(form);
         source->voiceName = QStringLiteral("Open JTalk");
         VoiceToggle* toggle = form.voiceToggle();
-        toggle->setReadyLimit(20);
+        form.voice().setReadyLimit(20);
         click(toggle);
         QTest::qWait(100);
         QCOMPARE(toggle->state(), VoiceSwitch::State::GettingReady);
@@ -286,7 +286,7 @@ private slots:
     {
         TForm1 form;
         useFakeVoice(form);
-        form.voiceToggle()->setReadyLimit(50);
+        form.voice().setReadyLimit(50);
         QSignalSpy failures(&form, &TForm1::startOptionFailed);
         StartOptions options;
         options.startSpeaking = true;

@@ -42,10 +42,6 @@ TForm1::TForm1(std::string_view device, QWidget* parent) : QWidget(parent), m_de
     });
     ui.setupQuizButton(this);
     ui.setupVoiceToggle(this, m_voice);
-    connect(ui.voiceToggle(), &VoiceToggle::gaveUp, this, [this](const QString& line) {
-        if (std::exchange(m_speakOptionPending, false))
-            emit startOptionFailed(startWithoutVoice(line));
-    });
     fitCaptions(*this);
     m_shortcuts = addWindowShortcuts(this);
     button(CommandButton::TimedDrill)->setToolTip(shortcutHint(m_shortcuts.timedDrill));

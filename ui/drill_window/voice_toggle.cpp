@@ -11,8 +11,6 @@ namespace {
 
 const QString kName = QStringLiteral("こえでよむ");
 const QString kGettingReady = QStringLiteral("じゅんびしています…");
-const QString kStalled =
-    QStringLiteral("こえが　でません：じゅんびが　おわりません（スピーカーが　ないかもしれません）");
 
 // The speaker in the button's text colour, in the look of the voice's state.
 QIcon speakerIcon(VoiceSwitch::State state, const QColor& ink)
@@ -53,21 +51,7 @@ VoiceToggle::VoiceToggle(VoiceSwitch& voice, QWidget* parent)
 {
     setObjectName(QStringLiteral("VoiceToggle"));
     setCheckable(true);
-    m_readyLimit.setSingleShot(true);
-    m_readyLimit.setInterval(kReadyLimitMs);
-    connect(&m_readyLimit, &QTimer::timeout, this, [this] {
-        // A voice that renders its own clips has named itself and is at work, however
-        // long its first rendering takes on a slow machine: only a voice service that
-        // never answers is given up.
-        if (m_voice.state() != VoiceSwitch::State::GettingReady || !m_voice.voiceName().isEmpty())
-            return;
-        m_stalled = true;
-        reportingErrors(window(), [this] { m_voice.turn(false); })();
-        showState();
-        emit gaveUp(kStalled);
-    });
     connect(this, &QToolButton::toggled, this, [this](bool on) {
-        m_stalled = false;
         reportingErrors(window(), [this, on] { m_voice.turn(on); })();
         // Also after a failure: the toggle shows the voice as it is.
         showState();
@@ -84,10 +68,6 @@ void VoiceToggle::showState()
         const QSignalBlocker quiet(this);
         setChecked(state != VoiceSwitch::State::Off);
     }
-    if (state != VoiceSwitch::State::GettingReady)
-        m_readyLimit.stop();
-    else if (!m_readyLimit.isActive())
-        m_readyLimit.start();
     setEnabled(m_voice.canTurnOn());
     setIcon(speakerIcon(state, palette().color(QPalette::ButtonText)));
     const QString problem = m_voice.problem();
@@ -99,9 +79,6 @@ void VoiceToggle::showState()
     } else if (!problem.isEmpty()) {
         tip = withShortcut(QStringLiteral("%1：%2").arg(kName, problem));
         description = problem;
-    } else if (state == VoiceSwitch::State::Off && m_stalled) {
-        tip = withShortcut(QStringLiteral("%1：%2").arg(kName, kStalled));
-        description = kStalled;
     } else if (state == VoiceSwitch::State::GettingReady) {
         tip = withShortcut(QStringLiteral("%1：%2").arg(kName, kGettingReady));
         description = kGettingReady;

@@ -4,7 +4,6 @@
 #include "voice/voice_switch.h"
 
 #include <QRect>
-#include <QTimer>
 
 namespace tamireso {
 
@@ -15,10 +14,8 @@ inline constexpr QRect kVoiceToggleGeometry{408, 12, 44, 44};
 // The toggle shows the voice in one of three looks, and changes as the voice does:
 // off (the speaker struck through), getting ready (the speaker dimmed, with dots)
 // and on (the speaker sounding). Where no voice can be had it is disabled and its
-// tooltip says why and what to install. A voice service still getting ready after
-// kReadyLimitMs will not come (one that never answers, often for want of a sound
-// device): the toggle turns it off and says so in one line, until pressed again. A
-// voice that renders its own clips is waited for, however long the first rendering.
+// tooltip says why and what to install; where the voice stopped, why, until pressed
+// again.
 class VoiceToggle : public CornerButton {
     Q_OBJECT
 
@@ -28,24 +25,14 @@ public:
     // Replaces where the voice comes from (the system's by default). Turns it off.
     void setSource(std::unique_ptr<VoiceSource> source) { m_voice.setSource(std::move(source)); }
 
-    static constexpr int kReadyLimitMs = 20'000;
-    // Tests wait less.
-    void setReadyLimit(int ms) { m_readyLimit.setInterval(ms); }
-
     // The voice is on and ready.
     bool isReady() const { return m_voice.state() == VoiceSwitch::State::On; }
     VoiceSwitch::State state() const { return m_voice.state(); }
-
-signals:
-    // The voice was turned off for getting ready too long; `line` says so.
-    void gaveUp(const QString& line);
 
 private:
     void showState();
 
     VoiceSwitch& m_voice;
-    QTimer m_readyLimit;
-    bool m_stalled = false; // turned off for getting ready too long
 };
 
 } // namespace tamireso

@@ -15,6 +15,7 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QStandardPaths>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -32,45 +33,13 @@ double steadyMs()
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// What the stream plays: the clip being played, then silence, for as long as the
-// stream runs. The stream takes it on the audio thread; a new clip or a stop takes
-// effect at the stream's next write.
-class ClipSource {
-public:
-    void play(std::shared_ptr<const Clip> clip)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_clip = std::move(clip);
-        m_at = 0;
-    }
-    void stop() { play(nullptr); }
-
-    void fill(char* data, qint64 size)
-    {
-        const std::lock_guard lock(m_mutex);
-        qint64 copied = 0;
-        if (m_clip) {
-            copied = std::min(size, m_clip->pcm.size() - m_at);
-            std::memcpy(data, m_clip->pcm.constData() + m_at, static_cast<std::size_t>(copied));
-            m_at += copied;
-            if (m_at >= m_clip->pcm.size())
-                m_clip.reset();
-        }
-        std::memset(data + copied, 0, static_cast<std::size_t>(size - copied));
-    }
-
-private:
-    std::mutex m_mutex;
-    std::shared_ptr<const Clip> m_clip;
-    qint64 m_at = 0;
-};
-
-// The stream, on the audio thread, kept filled a few milliseconds at a time, so that
-// what is written ahead of the sound, and so what a clip waits behind and what sounds
-// on after a stop, stays within the sink's short buffer.
+// The stream, on the audio thread. While a clip plays it is kept filled a few
+// milliseconds at a time, so that what a clip waits behind and what sounds on after a
+// stop stays within the sink's short buffer. Between clips nothing is written: the
+// stream runs dry, so that the next clip starts at once instead of behind silence
+// already queued, and the voice, idle, wakes nothing.
 class Stream : public QObject {
 public:
-    explicit Stream(ClipSource& source) : m_source(source) {}
     // False where there is nothing to play on: no sound device, or a sound server that
     // does not answer.
     bool open(int sampleRate)
@@ -91,15 +60,36 @@ public:
         }
         m_timer = new QTimer(this);
         m_timer->setTimerType(Qt::PreciseTimer);
+        m_timer->setInterval(kBufferMs / 4);
         connect(m_timer, &QTimer::timeout, this, &Stream::feed);
-        m_timer->start(kBufferMs / 4);
-        feed();
         return true;
     }
-    // On the audio thread, whose timers these are.
-    // How much sound is written ahead of what is heard: a clip played now starts that
-    // much later.
-    double aheadMs() const { return m_aheadMs; }
+
+    // From the UI thread: the clip (nullptr: silence) takes over at the next write,
+    // which for a clip is at once, not at the next turn of the timer.
+    void play(std::shared_ptr<const Clip> clip)
+    {
+        const bool sound = clip != nullptr;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_clip = std::move(clip);
+            m_at = 0;
+        }
+        if (sound) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    feed();
+                    if (m_device && !m_timer->isActive())
+                        m_timer->start();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    // How long the sound already written sounds on: a clip played now starts that
+    // much later. Read from any thread.
+    double aheadMs() const { return std::max(0.0, m_queuedUntilMs - steadyMs()); }
 
     void close()
     {
@@ -123,14 +113,28 @@ private:
         if (free <= 0)
             return;
         m_buffer.resize(free);
-        m_source.fill(m_buffer.data(), free);
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_clip) {
+                m_timer->stop();
+                return;
+            }
+            const qint64 copied = std::min(free, m_clip->pcm.size() - m_at);
+            std::memcpy(m_buffer.data(), m_clip->pcm.constData() + m_at, static_cast<std::size_t>(copied));
+            std::memset(m_buffer.data() + copied, 0, static_cast<std::size_t>(free - copied));
+            m_at += copied;
+            if (m_at >= m_clip->pcm.size())
+                m_clip.reset();
+        }
         m_device->write(m_buffer);
-        m_aheadMs = 1000.0 * static_cast<double>(m_sink->bufferSize() - m_sink->bytesFree()) /
-                    (2.0 * m_sink->format().sampleRate());
+        m_queuedUntilMs = steadyMs() + 1000.0 * static_cast<double>(m_sink->bufferSize() - m_sink->bytesFree()) /
+                                           (2.0 * m_sink->format().sampleRate());
     }
 
-    ClipSource& m_source;
-    std::atomic<double> m_aheadMs = kBufferMs;
+    std::mutex m_mutex;
+    std::shared_ptr<const Clip> m_clip; // what is left of it from m_at
+    qint64 m_at = 0;
+    std::atomic<double> m_queuedUntilMs = 0;
     QAudioSink* m_sink = nullptr;
     QIODevice* m_device = nullptr;
     QTimer* m_timer = nullptr;
@@ -144,7 +148,7 @@ public:
           m_store(std::make_shared<ClipStore>(renderer,
                                               QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                                                   QStringLiteral("/tamireso/voice"))),
-          m_stream(new Stream(m_device))
+          m_stream(new Stream)
     {
         m_stream->moveToThread(&m_audioThread);
         m_audioThread.setObjectName(QStringLiteral("voice audio"));
@@ -160,7 +164,7 @@ public:
     {
         m_mailbox->close();
         *m_cancelled = true;
-        m_device.stop();
+        m_stream->play(nullptr);
         m_pool.clear();
         m_pool.waitForDone();
         QMetaObject::invokeMethod(
@@ -186,7 +190,7 @@ public:
     {
         m_afterPaint.cancel();
         ++m_generation;
-        m_device.stop();
+        m_stream->play(nullptr);
     }
 
 private:
@@ -253,7 +257,7 @@ private:
                 if (store->clip(text, 0))
                     mailbox->post([this, text, generation] {
                         if (generation == m_generation)
-                            m_device.play(m_store->kept(text, 0));
+                            m_stream->play(m_store->kept(text, 0));
                     });
             });
             return;
@@ -264,9 +268,9 @@ private:
             chooseClip(whole, lengths(product), withinMs <= 0 ? 0 : std::max(1.0, withinMs - m_stream->aheadMs()));
         ++m_generation;
         switch (choice.part) {
-        case ClipChoice::Part::Whole: m_device.play(m_store->kept(text, choice.speed)); break;
-        case ClipChoice::Part::Product: m_device.play(m_store->kept(product, choice.speed)); break;
-        case ClipChoice::Part::Nothing: m_device.stop(); break;
+        case ClipChoice::Part::Whole: m_stream->play(m_store->kept(text, choice.speed)); break;
+        case ClipChoice::Part::Product: m_stream->play(m_store->kept(product, choice.speed)); break;
+        case ClipChoice::Part::Nothing: m_stream->play(nullptr); break;
         }
     }
 
@@ -279,7 +283,6 @@ private:
     std::shared_ptr<ClipStore> m_store;
     AfterPaint m_afterPaint;
     std::atomic<std::uint64_t> m_generation = 0;
-    ClipSource m_device;
     QThread m_audioThread;
     Stream* m_stream;
     QThreadPool m_pool;

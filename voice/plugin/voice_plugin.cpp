@@ -1,6 +1,5 @@
 // The plug-in the window loads when the voice is turned on: it hands out the one
-// engine that can be had: the clips, else speech-dispatcher (voice/plugin/CMakeLists.txt
-// chooses which of its two engines is built).
+// engine that can be had: the clips, else the system's voice through Qt's speech module.
 
 #include "voice/plugin/engine_support.h"
 
@@ -14,11 +13,13 @@ class SpeechPlugin : public QObject, public VoiceEngineFactory {
     Q_INTERFACES(tamireso::VoiceEngineFactory)
 
 public:
-    std::unique_ptr<VoiceEngine> create(VoiceEvents events, const QString& voice) override
+    std::unique_ptr<VoiceEngine> create(VoiceEvents events, [[maybe_unused]] const QString& voice) override
     {
+#ifdef TAMIRESO_CLIPS
         if (std::unique_ptr<VoiceEngine> clips = plugin::createClipEngine(events, voice))
             return clips;
-        return plugin::createEngine(std::move(events));
+#endif
+        return plugin::createSpeechEngine(std::move(events));
     }
 };
 
