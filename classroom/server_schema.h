@@ -1,6 +1,6 @@
 #pragma once
 
-// The class server's schema, version 3: every answer of every PC of every class on the
+// The class server's schema, version 4: every answer of every PC of every class on the
 // server, one row each, written only by the sync; each child's figures, which the
 // answers keep up to date as they arrive, so that the teacher's view reads a few rows a
 // child rather than every answer; and who may do what, which the server decides.
@@ -52,6 +52,11 @@
 //       class, learner text, erased_at timestamptz, erased_by text, answers integer
 //   );
 //   CREATE TABLE tamireso_class (class text PRIMARY KEY, keep_days integer);  -- the owner's
+//   CREATE TABLE tamireso_learner (class, learner, added_at);  -- the class's names (version 4)
+//   CREATE TABLE tamireso_rename (class, learner, renamed_to, renamed_at, renamed_by);
+//
+// Version 4 adds the class list its teacher keeps, and the renames that follow a
+// child's answers to a new name: classroom/class_list_schema.h.
 //
 // Access (version 3) is PostgreSQL's own. Every grant an earlier version's README had
 // the administrator make is revoked by the step; row-level security on every table
@@ -83,7 +88,7 @@
 
 namespace tamireso {
 
-inline constexpr int kClassSchemaVersion = 3;
+inline constexpr int kClassSchemaVersion = 4;
 
 // Why the class server cannot take the answers.
 struct ClassProblem {
