@@ -58,7 +58,7 @@
 // Version 4 adds the class list its teacher keeps, and the renames that follow a
 // child's answers to a new name: classroom/class_list_schema.h.
 //
-// Access (version 3) is PostgreSQL's own. Every grant an earlier version's README had
+// Access (version 3, and the list in version 4) is PostgreSQL's own. Every grant an earlier version's README had
 // the administrator make is revoked by the step; row-level security on every table
 // then lets a role add answers only of the classes its lines say it sends for (an
 // INSERT privilege without SELECT, so a PC reads no answer, not even its own), and read
@@ -73,7 +73,7 @@
 // is a count, a largest value or the latest three by time, so the order in which
 // answers arrive does not change them. Version 1 had the answers alone, each with a
 // value and without its activity; the step to version 2 works out the figures of the
-// answers already there. Version 3 keeps every answer and figure as it was.
+// answers already there. Versions 3 and 4 keep every answer and figure as they were.
 //
 // The tables are made at the first contact where the role may create tables; otherwise
 // whoever runs the server runs the SQL `tamireso --class-schema` prints. A schema of a
