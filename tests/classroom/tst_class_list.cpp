@@ -49,7 +49,7 @@ private:
     // A new database of the whole schema, with a PC and a teacher for 2-1 and for 2-2.
     QString school()
     {
-        const QString database = newDatabase();
+        QString database = newDatabase();
         QString error;
         if (!m_server.execute(classSchemaSql(), error, database))
             qWarning("%s", qPrintable(error));
