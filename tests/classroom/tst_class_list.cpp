@@ -367,6 +367,12 @@ private slots:
         QCOMPARE(roll.apart.size(), std::size_t{1});
         QCOMPARE(roll.apart.front().name, "はな");
         QCOMPARE(roll.apart.front().answers, 15);
+
+        // Erased, a child leaves the list with their answers.
+        qint64 erased = 0;
+        QCOMPARE(sensei.forget("2-1", "たろう", erased), std::nullopt);
+        QCOMPARE(erased, 57);
+        QCOMPARE(listOf("sensei21", "2-1", database), QStringList{"じろう"});
     }
 
     // A PC's record at its next contact: the answers it sent under the old name are
@@ -542,6 +548,20 @@ private slots:
                                 " ORDER BY learner",
                                 database),
                  (QList<QVariantList>{{"learner 0", 100}, {"learner 1", 203}}));
+
+        // The README's way, the printed SQL from "-- Version 4" on, makes the same.
+        const QString printed = newDatabase();
+        QVERIFY2(m_server.execute(classSchemaSql(3), error, printed), qPrintable(error));
+        const QString whole = classSchemaSql();
+        const qsizetype from = whole.indexOf("\n-- Version 4: a server at version 3 runs from here.\n");
+        QVERIFY(from > 0);
+        QVERIFY2(m_server.execute("BEGIN;" + whole.mid(from), error, printed), qPrintable(error));
+        const QString policies = "SELECT tablename, policyname, cmd, qual, with_check FROM pg_policies ORDER BY 1, 2";
+        QCOMPARE(m_server.query(policies, printed), m_server.query(policies, database));
+        const QString triggers = "SELECT tgname, tgrelid::regclass::text FROM pg_trigger WHERE NOT tgisinternal"
+                                 " ORDER BY 1";
+        QCOMPARE(m_server.query(triggers, printed), m_server.query(triggers, database));
+        QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", printed), (QList<QVariantList>{{4}}));
     }
 };
 
