@@ -375,6 +375,9 @@ private slots:
         QTest::newRow("remove a listed name: the answers show apart")
             << "remove" << 1 << "" << true << done << "remove はなこ "
             << "はなこ を　リストから　はずしました" << QStringList{"じろう", "--", "たろう", "はなこ"};
+        QTest::newRow("remove a name the list lacks")
+            << "remove" << 3 << "" << true << done << ""
+            << "リストの　なまえを　えらんでください" << QStringList{"じろう", "はなこ", "--", "たろう"};
         QTest::newRow("remove with no row chosen")
             << "remove" << -1 << "" << true << done << ""
             << "リストの　なまえを　えらんでください" << QStringList{"じろう", "はなこ", "--", "たろう"};
@@ -443,6 +446,52 @@ private slots:
         if (view.apartRow() >= 0)
             shown[view.apartRow()] = "--";
         QCOMPARE(shown, rows);
+    }
+
+    // The first name of a list, with the class already answering: the children with
+    // answers may join it at once, rather than all but one showing apart.
+    void theFirstNameBeginsTheListWithTheClass_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("with the class") << true << QStringList{"じろう", "たろう", "はなこ"}
+                                        << "じろう を　リストに　いれました（ほかに　２にん）";
+        QTest::newRow("alone") << false << QStringList{"じろう", "--", "たろう", "はなこ"}
+                               << "じろう を　リストに　いれました";
+    }
+    void theFirstNameBeginsTheListWithTheClass()
+    {
+        QFETCH(bool, confirmed);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, said);
+        ListedStandIn server;
+        server.names.clear();
+        ClassView view(server.reader(), "3ねん1くみ");
+        view.setAttribute(Qt::WA_DeleteOnClose, false);
+        QString question;
+        view.setQuestions({[](const QString&, const QString&, const QString&) { return QStringLiteral("じろう"); },
+                           {},
+                           [&](const QString& asked) {
+                               question = asked;
+                               return confirmed;
+                           }});
+        QSignalSpy loaded(&view, &ClassView::loaded);
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(rowNames(*view.grid()), (QStringList{"たろう", "はなこ"}));
+        QSignalSpy edited(&view, &ClassView::listEdited);
+        loaded.clear();
+        view.addNameButton()->click();
+        QVERIFY(edited.wait(5000));
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(question,
+                 "クラスの　なまえの　リストを　はじめます。いま　こたえの　ある　２にん（たろう、はなこ）も　"
+                 "リストに　いれますか？");
+        QStringList shown = rowNames(*view.grid());
+        if (view.apartRow() >= 0)
+            shown[view.apartRow()] = "--";
+        QCOMPARE(shown, rows);
+        QCOMPARE(view.statusLine()->text(), said);
     }
 
     void emptyClassSaysSo()

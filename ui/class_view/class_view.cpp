@@ -271,6 +271,7 @@ void ClassView::reload()
             if (!reading.problem) {
                 reading.report = classReport(std::move(children), weekStart);
                 reading.roll = classRoll(reading.report.children, names);
+                reading.names = names;
             }
         },
         [this](const Reading& reading) {
@@ -295,6 +296,7 @@ void ClassView::showReading(const Reading& reading)
         return;
     }
     m_report = reading.report;
+    m_listNames = reading.names;
     m_shown = reading.roll.listed;
     m_apartRow = -1;
     if (!reading.roll.apart.empty()) {
@@ -446,7 +448,23 @@ void ClassView::addName()
                                           QStringLiteral("クラスの　リストに　いれる　なまえ"), QString());
     if (name.trimmed().isEmpty())
         return;
-    editList({ClassListEdit::Kind::Add, name, {}});
+    std::vector<ClassListEdit> edits{{ClassListEdit::Kind::Add, name, {}}};
+    // A list begun with the class already answering would put every child but one
+    // apart: the children with answers may join it at once.
+    if (m_listNames.isEmpty()) {
+        QStringList answered;
+        for (const ClassChild& child : m_report.children) {
+            if (!child.name.isEmpty() && child.name != classListName(name))
+                answered.append(child.name);
+        }
+        if (!answered.isEmpty() &&
+            m_questions.confirm(QStringLiteral("クラスの　なまえの　リストを　はじめます。いま　こたえの　ある　%1にん"
+                                               "（%2）も　リストに　いれますか？")
+                                    .arg(number(static_cast<int>(answered.size())), answered.join(u'、'))))
+            for (const QString& other : answered)
+                edits.push_back({ClassListEdit::Kind::Add, other, {}});
+    }
+    editList(edits);
 }
 
 void ClassView::renameChosen()
@@ -461,7 +479,7 @@ void ClassView::renameChosen()
                                         QStringLiteral("%1 の　あたらしい　なまえ").arg(listName(from)), from);
     if (to.isEmpty())
         return;
-    editList({ClassListEdit::Kind::Rename, from, to});
+    editList({{ClassListEdit::Kind::Rename, from, to}});
 }
 
 void ClassView::mergeChosen()
@@ -492,13 +510,13 @@ void ClassView::mergeChosen()
                                             "よろしいですか？")
                                  .arg(listName(from), listName(to))))
         return;
-    editList({ClassListEdit::Kind::Merge, from, to});
+    editList({{ClassListEdit::Kind::Merge, from, to}});
 }
 
 void ClassView::removeChosen()
 {
     const ClassChild* child = chosenChild();
-    if (child == nullptr || (m_apartRow >= 0 && m_grid->currentRow() > m_apartRow)) {
+    if (child == nullptr || !m_listNames.contains(child->name)) {
         m_status->setText(QStringLiteral("リストの　なまえを　えらんでください"));
         return;
     }
@@ -507,12 +525,12 @@ void ClassView::removeChosen()
                                             "「リストに　ない　なまえ」に　でます。よろしいですか？")
                                  .arg(listName(name))))
         return;
-    editList({ClassListEdit::Kind::Remove, name, {}});
+    editList({{ClassListEdit::Kind::Remove, name, {}}});
 }
 
-void ClassView::editList(const ClassListEdit& edit)
+void ClassView::editList(const std::vector<ClassListEdit>& edits)
 {
-    if (m_editing || !m_source.editNames)
+    if (edits.empty() || m_editing || !m_source.editNames)
         return;
     m_editing = true;
     m_status->setText(QStringLiteral("かえています…"));
@@ -521,10 +539,18 @@ void ClassView::editList(const ClassListEdit& edit)
         ClassListOutcome outcome = ClassListOutcome::Done;
     };
     offTheWindowsThread<Editing>(
-        [editNames = m_source.editNames, edit](Editing& editing) {
-            editing.problem = editNames(edit, editing.outcome);
+        [editNames = m_source.editNames, edits](Editing& editing) {
+            // The first is what the teacher asked for; the rest join a list it begins.
+            for (const ClassListEdit& each : edits) {
+                ClassListOutcome outcome = ClassListOutcome::Done;
+                editing.problem = editNames(each, outcome);
+                if (&each == &edits.front())
+                    editing.outcome = outcome;
+                if (editing.problem || editing.outcome != ClassListOutcome::Done)
+                    return;
+            }
         },
-        [this, edit](const Editing& editing) {
+        [this, edit = edits.front(), more = static_cast<int>(edits.size()) - 1](const Editing& editing) {
             m_editing = false;
             const QString name = listName(classListName(edit.name));
             const QString to = listName(classListName(edit.to));
@@ -536,7 +562,9 @@ void ClassView::editList(const ClassListEdit& edit)
                 case ClassListOutcome::Done:
                     switch (edit.kind) {
                     case ClassListEdit::Kind::Add:
-                        said = QStringLiteral("%1 を　リストに　いれました").arg(name);
+                        said = more > 0 ? QStringLiteral("%1 を　リストに　いれました（ほかに　%2にん）")
+                                              .arg(name, number(more))
+                                        : QStringLiteral("%1 を　リストに　いれました").arg(name);
                         break;
                     case ClassListEdit::Kind::Rename:
                         said = QStringLiteral("%1 を　%2 に　かえました").arg(name, to);

@@ -124,13 +124,15 @@ private:
         std::optional<ClassProblem> problem;
         ClassReport report;
         ClassRoll roll;
+        QStringList names;
     };
     // The list's buttons: what to change, asked of the teacher, then made on the server.
     void addName();
     void renameChosen();
     void mergeChosen();
     void removeChosen();
-    void editList(const ClassListEdit& edit);
+    // The first edit is what the teacher asked for, and what the status line tells.
+    void editList(const std::vector<ClassListEdit>& edits);
     // The chosen row's child, where one is chosen.
     const ClassChild* chosenChild() const;
     void showReading(const Reading& reading);
@@ -158,6 +160,7 @@ private:
     ClassReport m_report;
     // The rows: the list's children, then those apart; m_apartRow is the line between.
     std::vector<ClassChild> m_shown;
+    QStringList m_listNames; // the class's list as last read
     int m_apartRow = -1;
     bool m_editing = false;
     bool m_readAgain = false;
