@@ -161,6 +161,13 @@ std::optional<ClassProblem> ClassServer::renameInClass(const QString& className,
     if (!m_db.transaction())
         return dropAfter(m_db.lastError());
     QSqlQuery query(m_db);
+    // An answer of the old name that a PC is sending now would be committed after the
+    // rename had looked, under the old name, and before the PC could see the note:
+    // the rename waits for the answers under way, and holds new ones until it is
+    // done (a few milliseconds). The mode excludes itself, so that two renames take
+    // turns rather than deadlock; the teacher's DELETE privilege allows it.
+    if (!query.exec(QStringLiteral("LOCK TABLE tamireso_answer IN SHARE ROW EXCLUSIVE MODE")))
+        return explained(dropAfter(query.lastError()), className, false);
     const auto rolledBack = [this, &query](ClassListOutcome said, ClassListOutcome& out) {
         query.finish();
         out = said;

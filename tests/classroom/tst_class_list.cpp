@@ -9,6 +9,7 @@
 #include "support/private_home.h"
 
 #include <QSignalSpy>
+#include <QThread>
 #include <QTest>
 
 #include <tuple>
@@ -446,6 +447,55 @@ private slots:
             (QList<QVariantList>{{"たろ", 2}, {"たろう", 14}, {"はなこ", 12}}));
         QCOMPARE(m_server.query("SELECT sum(asked) FROM tamireso_fact_summary WHERE learner = 'たろう'", database),
                  (QList<QVariantList>{{14}}));
+    }
+
+    // An answer of the old name that a PC is sending while the teacher renames is not
+    // left behind under it: the rename waits for it, then carries it along.
+    void aRenameWaitsForAnAnswerUnderWay()
+    {
+        const QString database = school();
+        const QDateTime from = QDateTime::currentDateTimeUtc().addDays(-1);
+        ClassServer pc = serverAs("pc21", database);
+        QCOMPARE(pc.send(device(1), "2-1", answersOf("たろ", 5, from)), std::nullopt);
+        QString renameProblem = "not yet";
+        {
+            QSqlDatabase sending = QSqlDatabase::addDatabase("QPSQL", "under-way");
+            sending.setHostName(m_server.socketFolder());
+            sending.setPort(m_server.port());
+            sending.setUserName("pc21");
+            sending.setDatabaseName(database);
+            QVERIFY(sending.open());
+            QVERIFY(sending.transaction());
+            QSqlQuery insert(sending);
+            QVERIFY2(insert.exec("INSERT INTO tamireso_answer (device, local_id, class, learner, answered_at,"
+                                 " quiz_started_at, multiplicand, multiplier, answer, correct, milliseconds)"
+                                 " VALUES ('" +
+                                 device(2) + "', 1, '2-1', 'たろ', now(), now(), 3, 4, 12, true, 900)"),
+                     qPrintable(insert.lastError().text()));
+            const QString uri = m_server.uri(database, "sensei21");
+            QThread* renaming = QThread::create([uri, &renameProblem] {
+                QString problem;
+                ClassServer teacher(parseClassServer(uri, problem));
+                ClassListOutcome outcome{};
+                const auto failed = teacher.renameInClass("2-1", "たろ", "たろう", false, outcome);
+                renameProblem = failed ? failed->forWindow() : QString();
+            });
+            renaming->start();
+            // The rename waits on the answer's transaction.
+            QTRY_COMPARE_WITH_TIMEOUT(
+                m_server.query("SELECT count(*) FROM pg_locks WHERE NOT granted", database).value(0).value(0).toInt(),
+                1, 10000);
+            QVERIFY(sending.commit());
+            QVERIFY(renaming->wait(10000));
+            delete renaming;
+            sending.close();
+        }
+        QSqlDatabase::removeDatabase("under-way");
+        QCOMPARE(renameProblem, QString());
+        QCOMPARE(m_server.query("SELECT learner, count(*) FROM tamireso_answer GROUP BY learner", database),
+                 (QList<QVariantList>{{"たろう", 6}}));
+        QCOMPARE(m_server.query("SELECT learner, sum(asked) FROM tamireso_fact_summary GROUP BY learner", database),
+                 (QList<QVariantList>{{"たろう", 6}}));
     }
 
     // Names that are SQL, empty, spaces or long: taken as they are, or refused with
