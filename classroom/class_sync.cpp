@@ -97,9 +97,18 @@ private:
         QString device;
         if (auto problem = m_ledger->device(device))
             return failed(problem->forWindow());
-        if (device.isEmpty())
-            return; // no answer written yet
+        if (device.isEmpty()) {
+            // No answer written yet, nothing to send; the class's names all the same,
+            // for a child's first start page.
+            if (auto problem = readClassList())
+                return failed(*problem);
+            m_failures = 0;
+            setStatus({}, {});
+            return;
+        }
         if (auto problem = followTheClass())
+            return failed(*problem);
+        if (auto problem = readClassList())
             return failed(*problem);
         for (;;) {
             std::vector<LedgerAnswer> answers;
@@ -121,8 +130,7 @@ private:
     // What the class's teacher did on the server reaches this record before anything
     // more is sent: the children erased leave it, the names renamed or merged follow,
     // in the order they were done (a child renamed and then erased goes under either
-    // name); a late answer the server would drop or rename anyway. Then the class's
-    // list, for the start page.
+    // name); a late answer the server would drop or rename anyway.
     std::optional<QString> followTheClass()
     {
         std::vector<ClassErasure> erased;
@@ -159,6 +167,12 @@ private:
                 m_renamesDone = rename.renamedAt;
             }
         }
+        return std::nullopt;
+    }
+
+    // The class's list, for the start page: told when it differs from the last.
+    std::optional<QString> readClassList()
+    {
         QStringList names;
         if (auto problem = m_server->readClassList(m_settings.className, names))
             return problem->forWindow();
