@@ -66,12 +66,6 @@ QString serverAwayLine(const ClassProblem& problem)
     return QStringLiteral("クラスのサーバーに　つながりません（%1）").arg(problem.forWindow());
 }
 
-// The list's names in what the view says of them.
-QString listName(const QString& name)
-{
-    return learnerCaption(name);
-}
-
 QTableWidgetItem* readOnlyItem(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -476,7 +470,7 @@ void ClassView::renameChosen()
     }
     const QString from = child->name;
     const QString to = m_questions.name(QStringLiteral("なまえを　かえる"),
-                                        QStringLiteral("%1 の　あたらしい　なまえ").arg(listName(from)), from);
+                                        QStringLiteral("%1 の　あたらしい　なまえ").arg(learnerCaption(from)), from);
     if (to.isEmpty())
         return;
     editList({{ClassListEdit::Kind::Rename, from, to}});
@@ -502,13 +496,13 @@ void ClassView::mergeChosen()
     }
     const QString to =
         m_questions.choice(QStringLiteral("ひとつに　する"),
-                           QStringLiteral("%1 の　こたえを　まとめる　さき").arg(listName(from)), others);
+                           QStringLiteral("%1 の　こたえを　まとめる　さき").arg(learnerCaption(from)), others);
     if (to.isEmpty())
         return;
     if (!m_questions.confirm(QStringLiteral("%1 の　こたえを　ぜんぶ　%2 に　まとめます。"
                                             "クラスの　パソコンの　きろくも　つぎに　つながったときに　まとまります。"
                                             "よろしいですか？")
-                                 .arg(listName(from), listName(to))))
+                                 .arg(learnerCaption(from), learnerCaption(to))))
         return;
     editList({{ClassListEdit::Kind::Merge, from, to}});
 }
@@ -523,7 +517,7 @@ void ClassView::removeChosen()
     const QString name = child->name;
     if (!m_questions.confirm(QStringLiteral("%1 を　リストから　はずします。こたえは　サーバーに　のこり、"
                                             "「リストに　ない　なまえ」に　でます。よろしいですか？")
-                                 .arg(listName(name))))
+                                 .arg(learnerCaption(name))))
         return;
     editList({{ClassListEdit::Kind::Remove, name, {}}});
 }
@@ -552,8 +546,8 @@ void ClassView::editList(const std::vector<ClassListEdit>& edits)
         },
         [this, edit = edits.front(), more = static_cast<int>(edits.size()) - 1](const Editing& editing) {
             m_editing = false;
-            const QString name = listName(classListName(edit.name));
-            const QString to = listName(classListName(edit.to));
+            const QString name = learnerCaption(classListName(edit.name));
+            const QString to = learnerCaption(classListName(edit.to));
             QString said;
             if (editing.problem) {
                 said = QStringLiteral("リストを　かえられません（%1）").arg(editing.problem->forWindow());
