@@ -319,6 +319,7 @@ private slots:
         QCOMPARE(grid->item(0, 3)->background().color(), standingColour(FactStanding::NotAsked));
         QCOMPARE(grid->item(1, 3)->background().color(), standingColour(FactStanding::Known));
         QCOMPARE(grid->item(3, 8)->data(Qt::AccessibleTextRole).toString(), "たろう　７のだん　できる");
+        QCOMPARE(view.quietLine()->text(), "こんしゅう　まだ　こたえていない　こ：たろう、じろう");
         QCOMPARE(view.childOfRow(2), nullptr);
         QCOMPARE(view.childOfRow(3)->name, "たろう");
         // The line over the names apart opens nothing; the row under it opens たろう.

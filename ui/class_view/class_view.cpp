@@ -310,6 +310,11 @@ void ClassView::showReading(const Reading& reading)
     QStringList quiet;
     for (const QString& name : m_report.quietThisWeek)
         quiet.append(learnerCaption(name));
+    // A child of the list who has never answered has not answered this week either.
+    for (const ClassChild& child : reading.roll.listed) {
+        if (child.answers == 0 && !m_report.quietThisWeek.contains(child.name))
+            quiet.append(learnerCaption(child.name));
+    }
     m_quiet->setText(quiet.isEmpty()
                          ? QStringLiteral("こんしゅうは　みんな　こたえています")
                          : QStringLiteral("こんしゅう　まだ　こたえていない　こ：%1").arg(quiet.join(u'、')));
