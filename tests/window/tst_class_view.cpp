@@ -361,6 +361,11 @@ private slots:
         QTest::newRow("add a name") << "add" << -1 << "さくら" << false << done << "add さくら "
                                     << "さくら を　リストに　いれました"
                                     << QStringList{"さくら", "じろう", "はなこ", "--", "たろう"};
+        QTest::newRow("add names one a line, blank lines and spaces dropped")
+            << "add" << -1 << "さくら\n\n ゆき \nさくら\n"
+            << false << done << "add さくら ; add ゆき "
+            << "さくら を　リストに　いれました（ほかに　１にん）"
+            << QStringList{"さくら", "じろう", "はなこ", "ゆき", "--", "たろう"};
         QTest::newRow("add, cancelled") << "add" << -1 << "" << false << done << ""
                                         << "" << QStringList{"じろう", "はなこ", "--", "たろう"};
         QTest::newRow("merge the name apart into a listed one")
@@ -402,6 +407,10 @@ private slots:
                                asked.append(title);
                                return typed;
                            },
+                           [&](const QString& title, const QString&) {
+                               asked.append(title);
+                               return typed;
+                           },
                            [&](const QString& title, const QString&, const QStringList& choices) {
                                asked.append(title + QStringLiteral("：") + choices.join(u'、'));
                                return typed;
@@ -427,13 +436,15 @@ private slots:
         QTest::mouseClick(pressed, Qt::LeftButton);
         if (!sent.isEmpty()) {
             QVERIFY(edited.wait(5000));
-            QCOMPARE(server.edits.size(), std::size_t{1});
-            const ClassListEdit& edit = server.edits.front();
-            const QString kind = edit.kind == ClassListEdit::Kind::Add      ? "add"
-                                 : edit.kind == ClassListEdit::Kind::Rename ? "rename"
-                                 : edit.kind == ClassListEdit::Kind::Merge  ? "merge"
-                                                                            : "remove";
-            QCOMPARE(kind + ' ' + edit.name + ' ' + edit.to, sent);
+            QStringList handed;
+            for (const ClassListEdit& edit : server.edits) {
+                const QString kind = edit.kind == ClassListEdit::Kind::Add      ? "add"
+                                     : edit.kind == ClassListEdit::Kind::Rename ? "rename"
+                                     : edit.kind == ClassListEdit::Kind::Merge  ? "merge"
+                                                                                : "remove";
+                handed.append(kind + ' ' + edit.name + ' ' + edit.to);
+            }
+            QCOMPARE(handed.join("; "), sent);
             if (server.outcome == ClassListOutcome::Done)
                 QVERIFY(loaded.wait(5000));
         } else {
@@ -471,7 +482,8 @@ private slots:
         ClassView view(server.reader(), "3ねん1くみ");
         view.setAttribute(Qt::WA_DeleteOnClose, false);
         QString question;
-        view.setQuestions({[](const QString&, const QString&, const QString&) { return QStringLiteral("じろう"); },
+        view.setQuestions({{},
+                           [](const QString&, const QString&) { return QStringLiteral("じろう"); },
                            {},
                            [&](const QString& asked) {
                                question = asked;

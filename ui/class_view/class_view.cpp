@@ -155,6 +155,11 @@ ClassView::ClassView(Source source, const QString& className, QWidget* parent)
                        const QString typed = QInputDialog::getText(this, title, label, QLineEdit::Normal, text, &ok);
                        return ok ? typed : QString();
                    },
+                   [this](const QString& title, const QString& label) {
+                       bool ok = false;
+                       const QString typed = QInputDialog::getMultiLineText(this, title, label, QString(), &ok);
+                       return ok ? typed : QString();
+                   },
                    [this](const QString& title, const QString& label, const QStringList& choices) {
                        bool ok = false;
                        const QString chosen = QInputDialog::getItem(this, title, label, choices, 0, false, &ok);
@@ -443,17 +448,25 @@ const ClassChild* ClassView::chosenChild() const
 
 void ClassView::addName()
 {
-    const QString name = m_questions.name(QStringLiteral("なまえを　ふやす"),
-                                          QStringLiteral("クラスの　リストに　いれる　なまえ"), QString());
-    if (name.trimmed().isEmpty())
+    const QString typed = m_questions.names(QStringLiteral("なまえを　ふやす"),
+                                            QStringLiteral("クラスの　リストに　いれる　なまえ（ひとり　１ぎょう）"));
+    QStringList names;
+    for (const QString& line : typed.split(u'\n')) {
+        const QString name = classListName(line);
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+    if (names.isEmpty())
         return;
-    std::vector<ClassListEdit> edits{{ClassListEdit::Kind::Add, name, {}}};
+    std::vector<ClassListEdit> edits;
+    for (const QString& name : names)
+        edits.push_back({ClassListEdit::Kind::Add, name, {}});
     // A list begun with the class already answering would put every child but one
     // apart: the children with answers may join it at once.
     if (m_listNames.isEmpty()) {
         QStringList answered;
         for (const ClassChild& child : m_report.children) {
-            if (!child.name.isEmpty() && child.name != classListName(name))
+            if (!child.name.isEmpty() && !names.contains(child.name))
                 answered.append(child.name);
         }
         if (!answered.isEmpty() &&

@@ -45,10 +45,12 @@ public:
         std::function<std::optional<ClassProblem>(const ClassListEdit& edit, ClassListOutcome& outcome)> editNames = {};
     };
 
-    // What the list's buttons ask the teacher: a name (empty: nothing is done), one of
-    // some names, and whether to go on. Dialogs by default.
+    // What the list's buttons ask the teacher: a name (empty: nothing is done), names
+    // one a line (a class's list pasted at once), one of some names, and whether to go
+    // on. Dialogs by default.
     struct Questions {
         std::function<QString(const QString& title, const QString& label, const QString& text)> name;
+        std::function<QString(const QString& title, const QString& label)> names;
         std::function<QString(const QString& title, const QString& label, const QStringList& choices)> choice;
         std::function<bool(const QString& question)> confirm;
     };
