@@ -163,6 +163,8 @@ std::unique_ptr<ClassSync> startClassSync(const CommandLine& commandLine, const 
     auto sync = std::make_unique<ClassSync>(recorder.path(), *syncSettings);
     QObject::connect(&recorder, &Recorder::answersSaved, sync.get(), &ClassSync::answersWaiting);
     QObject::connect(sync.get(), &ClassSync::erasedAnswersRemoved, &recorder, &Recorder::answersRemovedElsewhere);
+    // A child renamed or merged by the teacher: the record's names and figures are read again.
+    QObject::connect(sync.get(), &ClassSync::learnerRenamed, &recorder, &Recorder::answersRemovedElsewhere);
     QObject::connect(sync.get(), &ClassSync::statusChanged, [](const QString& line, const QString& detail) {
         if (!line.isEmpty())
             std::fprintf(stderr, "tamireso: %s：%s\n", line.toLocal8Bit().constData(),
@@ -467,6 +469,9 @@ void Application::openQuizWindow(const QuizSet& set)
             offerClassView();
         else
             askWhetherClassIsReadable();
+        // The class's names, as its teacher keeps them, on the start page.
+        recordPanel->setClassNames(m_classSync->classList());
+        connect(m_classSync.get(), &ClassSync::classListRead, recordPanel, &RecordPanel::setClassNames);
         // The server's absence on the window's foot, once, until the answers get through.
         const auto showClassLine = [window = m_quizWindow.data()](const QString& line, const QString& detail) {
             window->setStatusText(line, QuizWindow::StatusPart::Class, detail);

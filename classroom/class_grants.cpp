@@ -79,12 +79,19 @@ QString classGrantSql(ClassGrant kind, const QString& role, const QString& class
                               "              multiplicand, multiplier, answer, correct, milliseconds, activity,\n"
                               "              asked_order)\n"
                               "    ON tamireso_answer TO %1;\n"
-                              "GRANT SELECT ON tamireso_erasure TO %1;\n")
+                              "GRANT SELECT ON tamireso_erasure TO %1;\n"
+                              "-- The class's list of names, for the start page, and its renames.\n"
+                              "GRANT SELECT ON tamireso_learner, tamireso_rename TO %1;\n")
                    .arg(who);
     } else {
         sql += QStringLiteral("GRANT SELECT, DELETE ON tamireso_answer, tamireso_fact_summary, tamireso_table_in_test"
                               " TO %1;\n"
-                              "GRANT SELECT, INSERT ON tamireso_erasure TO %1;\n")
+                              "GRANT SELECT, INSERT ON tamireso_erasure TO %1;\n"
+                              "-- The class's list of names, kept by the teacher, and the renames and\n"
+                              "-- merges of its children (the learner's name alone).\n"
+                              "GRANT SELECT, INSERT, UPDATE (learner), DELETE ON tamireso_learner TO %1;\n"
+                              "GRANT SELECT, INSERT ON tamireso_rename TO %1;\n"
+                              "GRANT UPDATE (learner) ON tamireso_answer TO %1;\n")
                    .arg(who);
     }
     sql += QStringLiteral("INSERT INTO tamireso_class_role (role, may, class) VALUES (%1, '%2', %3)\n"

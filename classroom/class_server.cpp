@@ -70,7 +70,10 @@ std::optional<ClassProblem> ClassServer::explained(std::optional<ClassProblem> p
         const char* table;
         const char* privilege;
     };
-    static constexpr std::array<Grant, 2> kSending{{{"tamireso_answer", "INSERT"}, {"tamireso_erasure", "SELECT"}}};
+    static constexpr std::array<Grant, 4> kSending{{{"tamireso_answer", "INSERT"},
+                                                    {"tamireso_erasure", "SELECT"},
+                                                    {"tamireso_rename", "SELECT"},
+                                                    {"tamireso_learner", "SELECT"}}};
     static constexpr std::array<Grant, 3> kReading{
         {{"tamireso_answer", "SELECT"}, {"tamireso_fact_summary", "SELECT"}, {"tamireso_table_in_test", "SELECT"}}};
     QStringList missing;
@@ -592,7 +595,8 @@ std::optional<ClassProblem> ClassServer::forget(const QString& className, const 
         return dropAfter(query.lastError());
     erased = query.value(0).toLongLong();
     query.finish();
-    for (const char* table : {"tamireso_fact_summary", "tamireso_table_in_test"}) {
+    // The child's name leaves the class's list with their answers.
+    for (const char* table : {"tamireso_fact_summary", "tamireso_table_in_test", "tamireso_learner"}) {
         if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE class = ? AND learner = ?").arg(QLatin1String(table))))
             return dropAfter(query.lastError());
         query.addBindValue(name);

@@ -13,12 +13,16 @@
 #include <QDateTime>
 
 #include <QSqlDatabase>
+#include <QStringList>
 
 #include <array>
 #include <optional>
 #include <vector>
 
 namespace tamireso {
+
+struct ClassRename;
+enum class ClassListOutcome;
 
 // One child of a class, as the server holds their answers.
 struct ServerLearnerAnswers {
@@ -103,6 +107,25 @@ public:
     std::optional<ClassProblem> expire(qint64& removed);
     // Drops the connection, so that the next connect() starts afresh.
     void disconnect();
+
+    // The class's list of names (classroom/class_list.h), in the order of the names:
+    // a PC's role reads its own class's, a teacher's role reads and changes its own.
+    std::optional<ClassProblem> readClassList(const QString& className, QStringList& names);
+    // The renames and merges of the class, oldest first, for a PC to follow in its
+    // own record.
+    std::optional<ClassProblem> renames(const QString& className, std::vector<ClassRename>& renamed);
+    // Writes, each in one transaction. `outcome` says what came of a request the
+    // server took; a role that may not change the class's list is refused by it.
+    std::optional<ClassProblem> addToClassList(const QString& className, const QString& name,
+                                               ClassListOutcome& outcome);
+    // The name leaves the list; the answers under it stay, shown apart.
+    std::optional<ClassProblem> removeFromClassList(const QString& className, const QString& name,
+                                                    ClassListOutcome& outcome);
+    // The answers under `from` become `to`'s, with the figures, and so does its place
+    // on the list; a note tells the PCs. Where `to` has answers or is listed already,
+    // only `merge` joins the two.
+    std::optional<ClassProblem> renameInClass(const QString& className, const QString& from, const QString& to,
+                                              bool merge, ClassListOutcome& outcome);
 
 private:
     // What `error` means, with the connection dropped: one that failed is not trusted

@@ -1,5 +1,6 @@
 #include "classroom/class_sync.h"
 
+#include "classroom/class_list.h"
 #include "classroom/class_server.h"
 #include "record/class_ledger.h"
 
@@ -75,6 +76,8 @@ signals:
     void statusChanged(const QString&, const QString&);
     void answersSent(qint64);
     void erasedAnswersRemoved(const QString&, int);
+    void learnerRenamed(const QString&, const QString&, int);
+    void classListRead(const QStringList&);
     // Around every contact with the record and the server: the sync's side watches
     // for a server that stopped answering.
     void contacting(bool);
@@ -94,9 +97,18 @@ private:
         QString device;
         if (auto problem = m_ledger->device(device))
             return failed(problem->forWindow());
-        if (device.isEmpty())
-            return; // no answer written yet
-        if (auto problem = dropErasedAnswers())
+        if (device.isEmpty()) {
+            // No answer written yet, nothing to send; the class's names all the same,
+            // for a child's first start page.
+            if (auto problem = readClassList())
+                return failed(*problem);
+            m_failures = 0;
+            setStatus({}, {});
+            return;
+        }
+        if (auto problem = followTheClass())
+            return failed(*problem);
+        if (auto problem = readClassList())
             return failed(*problem);
         for (;;) {
             std::vector<LedgerAnswer> answers;
@@ -115,25 +127,60 @@ private:
         setStatus({}, {});
     }
 
-    // The children erased from the class on the server leave this record as well,
-    // before anything more is sent; a late answer the server would drop anyway.
-    std::optional<QString> dropErasedAnswers()
+    // What the class's teacher did on the server reaches this record before anything
+    // more is sent: the children erased leave it, the names renamed or merged follow,
+    // in the order they were done (a child renamed and then erased goes under either
+    // name); a late answer the server would drop or rename anyway.
+    std::optional<QString> followTheClass()
     {
         std::vector<ClassErasure> erased;
         if (auto problem = m_server->erasures(m_settings.className, erased))
             return problem->forWindow();
-        for (const ClassErasure& erasure : erased) {
-            // Each once a run: what a note removed stays removed.
-            if (m_erasuresDone.isValid() && erasure.erasedAt <= m_erasuresDone)
-                continue;
-            int removed = 0;
-            if (auto problem = m_ledger->forget(erasure.learner, erasure.erasedAt, removed))
-                return problem->forWindow();
-            if (removed > 0)
-                emit erasedAnswersRemoved(erasure.learner, removed);
+        std::vector<ClassRename> renamed;
+        if (auto problem = m_server->renames(m_settings.className, renamed))
+            return problem->forWindow();
+        std::size_t e = 0;
+        std::size_t r = 0;
+        while (e < erased.size() || r < renamed.size()) {
+            const bool erasureFirst =
+                r == renamed.size() || (e < erased.size() && erased.at(e).erasedAt <= renamed.at(r).renamedAt);
+            if (erasureFirst) {
+                const ClassErasure& erasure = erased.at(e++);
+                // Each once a run: what a note removed stays removed.
+                if (m_erasuresDone.isValid() && erasure.erasedAt <= m_erasuresDone)
+                    continue;
+                int removed = 0;
+                if (auto problem = m_ledger->forget(erasure.learner, erasure.erasedAt, removed))
+                    return problem->forWindow();
+                if (removed > 0)
+                    emit erasedAnswersRemoved(erasure.learner, removed);
+                m_erasuresDone = erasure.erasedAt;
+            } else {
+                const ClassRename& rename = renamed.at(r++);
+                if (m_renamesDone.isValid() && rename.renamedAt <= m_renamesDone)
+                    continue;
+                int changed = 0;
+                if (auto problem = m_ledger->rename(rename.from, rename.to, rename.renamedAt, changed))
+                    return problem->forWindow();
+                if (changed > 0)
+                    emit learnerRenamed(rename.from, rename.to, changed);
+                m_renamesDone = rename.renamedAt;
+            }
         }
-        if (!erased.empty())
-            m_erasuresDone = erased.back().erasedAt;
+        return std::nullopt;
+    }
+
+    // The class's list, for the start page: told when it differs from the last.
+    std::optional<QString> readClassList()
+    {
+        QStringList names;
+        if (auto problem = m_server->readClassList(m_settings.className, names))
+            return problem->forWindow();
+        if (!m_listRead || names != m_names) {
+            m_listRead = true;
+            m_names = names;
+            emit classListRead(names);
+        }
         return std::nullopt;
     }
 
@@ -164,6 +211,9 @@ private:
     QString m_status;
     QString m_detail;
     QDateTime m_erasuresDone; // the latest erasure this run has carried out
+    QDateTime m_renamesDone;  // and rename
+    bool m_listRead = false;
+    QStringList m_names; // the class's list as last read
 };
 
 ClassSync::ClassSync(QString recordPath, const ClassSyncSettings& settings, QObject* parent)
@@ -197,6 +247,11 @@ ClassSync::ClassSync(QString recordPath, const ClassSyncSettings& settings, QObj
     });
     QObject::connect(m_sender, &ClassSender::answersSent, this, &ClassSync::answersSent);
     QObject::connect(m_sender, &ClassSender::erasedAnswersRemoved, this, &ClassSync::erasedAnswersRemoved);
+    QObject::connect(m_sender, &ClassSender::learnerRenamed, this, &ClassSync::learnerRenamed);
+    QObject::connect(m_sender, &ClassSender::classListRead, this, [this](const QStringList& names) {
+        m_classList = names;
+        emit classListRead(names);
+    });
     QObject::connect(m_thread, &QThread::finished, m_sender, &QObject::deleteLater);
     QObject::connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
     m_thread->start();

@@ -20,6 +20,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 
@@ -64,6 +65,9 @@ public:
     const QString& statusDetail() const { return m_statusDetail; }
     // Where the answers go and under which class: the teacher's view reads from there.
     const ClassSyncSettings& settings() const { return m_settings; }
+    // The class's list of names its teacher keeps on the server, as last read; empty
+    // before the first contact, and where the teacher keeps none.
+    const QStringList& classList() const { return m_classList; }
 
 signals:
     // The status line changed; empty once the server takes answers again.
@@ -73,6 +77,11 @@ signals:
     // `removed` answers of `learner`, erased from the class on the server, left the
     // record: whatever was worked out from them is out of date.
     void erasedAnswersRemoved(const QString& learner, int removed);
+    // `renamed` answers of `from` are `to`'s now, as the class's teacher renamed or
+    // merged them on the server.
+    void learnerRenamed(const QString& from, const QString& to, int renamed);
+    // The class's list, read at a contact, differs from the last one read.
+    void classListRead(const QStringList& names);
 
 private:
     void setStatusLine(const QString& line, const QString& detail);
@@ -85,6 +94,7 @@ private:
     QString m_senderDetail;
     QString m_statusLine;
     QString m_statusDetail;
+    QStringList m_classList;
 };
 
 } // namespace tamireso

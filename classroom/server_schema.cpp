@@ -1,5 +1,7 @@
 #include "classroom/server_schema.h"
 
+#include "classroom/class_list_schema.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -261,6 +263,10 @@ std::vector<SchemaStep> schemaSteps()
                          "    FOR EACH STATEMENT EXECUTE FUNCTION tamireso_tally_answers()"),
           tallyAll.at(0), tallyAll.at(1), QStringLiteral("UPDATE tamireso_schema SET version = 2")}},
         {3, rolesStatements()},
+        {4, classListSchemaStatements(
+                tallyStatements(QStringLiteral("(SELECT a.* FROM tamireso_answer a WHERE (a.class, a.learner) IN"
+                                               " (SELECT class, learner FROM old_answers"
+                                               " UNION SELECT class, learner FROM new_answers)) AS touched")))},
     };
 }
 

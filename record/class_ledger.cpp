@@ -177,4 +177,22 @@ std::optional<RecordProblem> ClassLedger::forget(const QString& learner, const Q
     return std::nullopt;
 }
 
+std::optional<RecordProblem> ClassLedger::rename(const QString& from, const QString& to, const QDateTime& renamedAt,
+                                                 int& renamed)
+{
+    renamed = 0;
+    bool ready = false;
+    if (auto problem = open(ready); problem || !ready)
+        return problem;
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("UPDATE answer SET learner = ? WHERE learner = ? AND answered_at <= ?"));
+    query.addBindValue(to.isNull() ? QStringLiteral("") : to);
+    query.addBindValue(from.isNull() ? QStringLiteral("") : from);
+    query.addBindValue(renamedAt.toUTC().toString(Qt::ISODateWithMs));
+    if (!query.exec())
+        return problemOf(query.lastError());
+    renamed = query.numRowsAffected();
+    return std::nullopt;
+}
+
 } // namespace tamireso

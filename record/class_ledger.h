@@ -47,6 +47,11 @@ public:
     // until then leave this record too, so that they are never sent again. `removed`:
     // how many went (0 once they have gone).
     std::optional<RecordProblem> forget(const QString& learner, const QDateTime& erasedAt, int& removed);
+    // The learner was renamed, or merged into another, on the class server at
+    // `renamedAt`: their answers given until then are `to`'s here too. `renamed`: how
+    // many changed (0 once they have).
+    std::optional<RecordProblem> rename(const QString& from, const QString& to, const QDateTime& renamedAt,
+                                        int& renamed);
 
 private:
     // Opens the file and adds the ledger once; false while there is nothing to send.

@@ -304,7 +304,8 @@ private slots:
         QVERIFY(refusal);
         QCOMPARE(
             refusal->forWindow(),
-            "ロール stranger に tamireso_erasure の SELECT、tamireso_class_role の（stranger, send, 2-1） が"
+            "ロール stranger に tamireso_erasure の SELECT、tamireso_rename の SELECT、tamireso_learner の SELECT、"
+            "tamireso_class_role の（stranger, send, 2-1） が"
             "ありません。サーバーで tamireso --class-grant-pc stranger --class '2-1' の SQL を じっこうしてください");
         ClassServer pc = serverAs("pc21", m_database);
         std::vector<ClassChild> children;
@@ -359,8 +360,8 @@ private slots:
                  (QList<QVariantList>{{9}}));
     }
 
-    // A server of the previous release, with answers and the grants its README gave
-    // the PCs' role, brought to version 3 by its owner in one transaction: every
+    // A server of the release before the last, with answers and the grants its README
+    // gave the PCs' role, brought to version 3 (and on) by its owner in one transaction: every
     // answer and figure as it was, and the old role's reading and rewriting gone.
     void aVersionTwoServerComesToVersionThreeWithNothingLost()
     {
@@ -395,7 +396,8 @@ private slots:
 
         ClassServer owner = serverAs("postgres", database);
         QCOMPARE(owner.connect(), std::nullopt);
-        QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", database), (QList<QVariantList>{{3}}));
+        QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", database),
+                 (QList<QVariantList>{{kClassSchemaVersion}}));
         QCOMPARE(m_server.query(answers, database), answersBefore);
         QCOMPARE(m_server.query(figures, database), figuresBefore);
         QCOMPARE(m_server.query(tables, database), tablesBefore);
@@ -475,7 +477,7 @@ private slots:
         QVERIFY(children.empty());
         // Every table and every other role as it was.
         QCOMPARE(m_server.query("SELECT count(*) FROM pg_tables WHERE tablename LIKE 'tamireso%'", m_database),
-                 (QList<QVariantList>{{7}}));
+                 (QList<QVariantList>{{9}}));
         QCOMPARE(
             m_server.query("SELECT count(*) FROM tamireso_class_role WHERE role IN ('pc21', 'sensei21')", m_database),
             (QList<QVariantList>{{2}}));

@@ -65,6 +65,50 @@ public:
     }
 };
 
+// A class with a list: じろう has not answered yet, はなこ has; たろう's answers are
+// under a name the list lacks. Each change is taken as the server would take it.
+class ListedStandIn : public StandIn {
+public:
+    QStringList names{"じろう", "はなこ"};
+    std::vector<ClassListEdit> edits;
+    ClassListOutcome outcome = ClassListOutcome::Done;
+    ClassView::Source reader()
+    {
+        ClassView::Source source = StandIn::reader();
+        source.readNames = [this](QStringList& out) {
+            out = names;
+            return problem;
+        };
+        source.editNames = [this](const ClassListEdit& edit, ClassListOutcome& said) {
+            edits.push_back(edit);
+            said = outcome;
+            if (outcome != ClassListOutcome::Done)
+                return problem;
+            switch (edit.kind) {
+            case ClassListEdit::Kind::Add: names.append(edit.name); break;
+            case ClassListEdit::Kind::Remove: names.removeAll(edit.name); break;
+            case ClassListEdit::Kind::Rename:
+            case ClassListEdit::Kind::Merge:
+                std::erase_if(learners, [&edit](const ServerLearnerAnswers& learner) {
+                    return learner.learner == edit.name && edit.kind == ClassListEdit::Kind::Merge;
+                });
+                break;
+            }
+            names.sort();
+            return problem;
+        };
+        return source;
+    }
+};
+
+QStringList rowNames(const QTableWidget& grid)
+{
+    QStringList names;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        names.append(grid.item(row, 0)->text());
+    return names;
+}
+
 } // namespace
 
 class TestClassView : public QObject {
@@ -254,6 +298,213 @@ private slots:
         QVERIFY(exported.wait(5000));
         QVERIFY(view.statusLine()->text().startsWith("クラスのサーバーに　つながりません（"));
         QVERIFY(!QFile::exists(notMade));
+    }
+
+    // The list's names are the rows, a child yet to answer among them; the names with
+    // answers the list lacks come after a line of their own. Without a list the
+    // buttons are not there and every child is a row, as before.
+    void theListsNamesAreTheRowsAndTheRestApart()
+    {
+        ListedStandIn server;
+        ClassView view(server.reader(), "3ねん1くみ");
+        view.setAttribute(Qt::WA_DeleteOnClose, false);
+        QSignalSpy loaded(&view, &ClassView::loaded);
+        QVERIFY(loaded.wait(5000));
+        QTableWidget* grid = view.grid();
+        QCOMPARE(rowNames(*grid),
+                 (QStringList{"じろう", "はなこ", "リストに　ない　なまえ（「ひとつに　する」で　まとめられます）",
+                              "たろう"}));
+        QCOMPARE(view.apartRow(), 2);
+        QCOMPARE(grid->columnSpan(2, 0), grid->columnCount());
+        QCOMPARE(grid->item(0, 3)->background().color(), standingColour(FactStanding::NotAsked));
+        QCOMPARE(grid->item(1, 3)->background().color(), standingColour(FactStanding::Known));
+        QCOMPARE(grid->item(3, 8)->data(Qt::AccessibleTextRole).toString(), "たろう　７のだん　できる");
+        QCOMPARE(view.quietLine()->text(), "こんしゅう　まだ　こたえていない　こ：たろう、じろう");
+        QCOMPARE(view.childOfRow(2), nullptr);
+        QCOMPARE(view.childOfRow(3)->name, "たろう");
+        // The line over the names apart opens nothing; the row under it opens たろう.
+        QSignalSpy opening(&view, &ClassView::childOpened);
+        view.openChild(2);
+        QCOMPARE(view.statusLine()->text(), QString()); // not "よみこんでいます…"
+        view.openChild(3);
+        QVERIFY(opening.wait(5000));
+        auto* window = opening.constFirst().value(0).value<QWidget*>();
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), "たろうの　きろく");
+        window->close();
+
+        StandIn unlisted;
+        ClassView plain(unlisted.reader(), "3ねん1くみ");
+        plain.setAttribute(Qt::WA_DeleteOnClose, false);
+        QSignalSpy plainLoaded(&plain, &ClassView::loaded);
+        QVERIFY(plainLoaded.wait(5000));
+        QCOMPARE(rowNames(*plain.grid()), (QStringList{"たろう", "はなこ"}));
+        QCOMPARE(plain.apartRow(), -1);
+        for (QPushButton* button :
+             {plain.addNameButton(), plain.renameButton(), plain.mergeButton(), plain.removeNameButton()})
+            QVERIFY(!button->isVisibleTo(&plain));
+    }
+
+    // Each of the list's buttons, on the chosen row: what it asks, what it hands the
+    // server, and what the view says and shows after.
+    void theListsButtonsChangeTheList_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("typed");  // the name typed, or chosen
+        QTest::addColumn<bool>("confirmed"); // the answer to "よろしいですか"
+        QTest::addColumn<int>("outcome");    // ClassListOutcome, as the server says
+        QTest::addColumn<QString>("sent");   // the change handed over: kind, name, to
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QStringList>("rows"); // after, the line between as "--"
+        const int done = static_cast<int>(ClassListOutcome::Done);
+        QTest::newRow("add a name") << "add" << -1 << "さくら" << false << done << "add さくら "
+                                    << "さくら を　リストに　いれました"
+                                    << QStringList{"さくら", "じろう", "はなこ", "--", "たろう"};
+        QTest::newRow("add names one a line, blank lines and spaces dropped")
+            << "add" << -1 << "さくら\n\n ゆき \nさくら\n"
+            << false << done << "add さくら ; add ゆき "
+            << "さくら を　リストに　いれました（ほかに　１にん）"
+            << QStringList{"さくら", "じろう", "はなこ", "ゆき", "--", "たろう"};
+        QTest::newRow("add, cancelled") << "add" << -1 << "" << false << done << ""
+                                        << "" << QStringList{"じろう", "はなこ", "--", "たろう"};
+        QTest::newRow("merge the name apart into a listed one")
+            << "merge" << 3 << "はなこ" << true << done << "merge たろう はなこ"
+            << "たろう を　はなこ に　まとめました" << QStringList{"じろう", "はなこ"};
+        QTest::newRow("merge, not confirmed") << "merge" << 3 << "はなこ" << false << done << ""
+                                              << "" << QStringList{"じろう", "はなこ", "--", "たろう"};
+        QTest::newRow("rename to a name the class has")
+            << "rename" << 0 << "はなこ" << false << static_cast<int>(ClassListOutcome::NameTaken)
+            << "rename じろう はなこ"
+            << "はなこ は　もう　クラスに　います。「ひとつに　する」で　まとめられます"
+            << QStringList{"じろう", "はなこ", "--", "たろう"};
+        QTest::newRow("remove a listed name: the answers show apart")
+            << "remove" << 1 << "" << true << done << "remove はなこ "
+            << "はなこ を　リストから　はずしました" << QStringList{"じろう", "--", "たろう", "はなこ"};
+        QTest::newRow("remove a name the list lacks")
+            << "remove" << 3 << "" << true << done << ""
+            << "リストの　なまえを　えらんでください" << QStringList{"じろう", "はなこ", "--", "たろう"};
+        QTest::newRow("remove with no row chosen")
+            << "remove" << -1 << "" << true << done << ""
+            << "リストの　なまえを　えらんでください" << QStringList{"じろう", "はなこ", "--", "たろう"};
+    }
+    void theListsButtonsChangeTheList()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(bool, confirmed);
+        QFETCH(int, outcome);
+        QFETCH(QString, sent);
+        QFETCH(QString, said);
+        QFETCH(QStringList, rows);
+        ListedStandIn server;
+        server.outcome = static_cast<ClassListOutcome>(outcome);
+        ClassView view(server.reader(), "3ねん1くみ");
+        view.setAttribute(Qt::WA_DeleteOnClose, false);
+        QStringList asked;
+        view.setQuestions({[&](const QString& title, const QString&, const QString&) {
+                               asked.append(title);
+                               return typed;
+                           },
+                           [&](const QString& title, const QString&) {
+                               asked.append(title);
+                               return typed;
+                           },
+                           [&](const QString& title, const QString&, const QStringList& choices) {
+                               asked.append(title + QStringLiteral("：") + choices.join(u'、'));
+                               return typed;
+                           },
+                           [&](const QString&) {
+                               asked.append(QStringLiteral("よろしいですか"));
+                               return confirmed;
+                           }});
+        view.show();
+        QSignalSpy loaded(&view, &ClassView::loaded);
+        QVERIFY(loaded.wait(5000));
+        QPushButton* pressed = button == "add"      ? view.addNameButton()
+                               : button == "rename" ? view.renameButton()
+                               : button == "merge"  ? view.mergeButton()
+                                                    : view.removeNameButton();
+        QVERIFY(pressed->isVisible());
+        if (row >= 0)
+            view.grid()->setCurrentCell(row, 0);
+        else
+            view.grid()->setCurrentCell(-1, -1);
+        QSignalSpy edited(&view, &ClassView::listEdited);
+        loaded.clear();
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        if (!sent.isEmpty()) {
+            QVERIFY(edited.wait(5000));
+            QStringList handed;
+            for (const ClassListEdit& edit : server.edits) {
+                const QString kind = edit.kind == ClassListEdit::Kind::Add      ? "add"
+                                     : edit.kind == ClassListEdit::Kind::Rename ? "rename"
+                                     : edit.kind == ClassListEdit::Kind::Merge  ? "merge"
+                                                                                : "remove";
+                handed.append(kind + ' ' + edit.name + ' ' + edit.to);
+            }
+            QCOMPARE(handed.join("; "), sent);
+            if (server.outcome == ClassListOutcome::Done)
+                QVERIFY(loaded.wait(5000));
+        } else {
+            // Nothing is handed to the server's thread: the line says what it said at once.
+            QVERIFY(edited.isEmpty());
+        }
+        if (button == "merge")
+            QCOMPARE(asked.value(0), "ひとつに　する：じろう、はなこ");
+        QCOMPARE(view.statusLine()->text(), said);
+        QStringList shown = rowNames(*view.grid());
+        if (view.apartRow() >= 0)
+            shown[view.apartRow()] = "--";
+        QCOMPARE(shown, rows);
+    }
+
+    // The first name of a list, with the class already answering: the children with
+    // answers may join it at once, rather than all but one showing apart.
+    void theFirstNameBeginsTheListWithTheClass_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("with the class") << true << QStringList{"じろう", "たろう", "はなこ"}
+                                        << "じろう を　リストに　いれました（ほかに　２にん）";
+        QTest::newRow("alone") << false << QStringList{"じろう", "--", "たろう", "はなこ"}
+                               << "じろう を　リストに　いれました";
+    }
+    void theFirstNameBeginsTheListWithTheClass()
+    {
+        QFETCH(bool, confirmed);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, said);
+        ListedStandIn server;
+        server.names.clear();
+        ClassView view(server.reader(), "3ねん1くみ");
+        view.setAttribute(Qt::WA_DeleteOnClose, false);
+        QString question;
+        view.setQuestions({{},
+                           [](const QString&, const QString&) { return QStringLiteral("じろう"); },
+                           {},
+                           [&](const QString& asked) {
+                               question = asked;
+                               return confirmed;
+                           }});
+        QSignalSpy loaded(&view, &ClassView::loaded);
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(rowNames(*view.grid()), (QStringList{"たろう", "はなこ"}));
+        QSignalSpy edited(&view, &ClassView::listEdited);
+        loaded.clear();
+        view.addNameButton()->click();
+        QVERIFY(edited.wait(5000));
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(question,
+                 "クラスの　なまえの　リストを　はじめます。いま　こたえの　ある　２にん（たろう、はなこ）も　"
+                 "リストに　いれますか？");
+        QStringList shown = rowNames(*view.grid());
+        if (view.apartRow() >= 0)
+            shown[view.apartRow()] = "--";
+        QCOMPARE(shown, rows);
+        QCOMPARE(view.statusLine()->text(), said);
     }
 
     void emptyClassSaysSo()

@@ -20,6 +20,7 @@
 #include "support/window_helpers.h"
 #include "support/window_test_main.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -287,6 +288,47 @@ private slots:
             quiz->setLeaveConfirmation([] { return true; });
             quiz->close();
         }
+    }
+
+    // A child's PC on its first day, before any answer: the start page offers the
+    // names the class's teacher keeps on the server, as the PC's role reads them.
+    void aPcOffersItsClassListOnTheStartPage()
+    {
+        if (!PostgresServer::whyNotHere().isEmpty())
+            QSKIP(qPrintable(PostgresServer::whyNotHere()));
+        PostgresServer server;
+        QString error;
+        QString problem;
+        QVERIFY2(server.start(error) && server.execute("CREATE DATABASE kuku", error) &&
+                     server.execute(classSchemaSql(), error, "kuku") &&
+                     server.execute(classGrantSql(ClassGrant::Pc, "pc_2_1", "2-1", problem), error, "kuku") &&
+                     server.execute("INSERT INTO tamireso_learner (class, learner) VALUES ('2-1', 'はなこ'),"
+                                    " ('2-1', 'たろう'), ('2-2', 'よその子')",
+                                    error, "kuku"),
+                 qPrintable(error));
+        QTemporaryDir folder;
+        CommandLine commandLine = ProgramRig::recordingInto(folder.path());
+        commandLine.classServer = server.uri("kuku", "pc_2_1");
+        commandLine.className = "2-1";
+        Application application(commandLine,
+                                std::make_unique<QSettings>(folder.filePath("settings.ini"), QSettings::IniFormat));
+        TForm1& form = application.drillWindow();
+        showActive(form);
+        form.quizButton()->click();
+        QuizWindow* quiz = application.quizWindow();
+        QVERIFY(quiz);
+        auto* panel = quiz->findChild<RecordPanel*>();
+        QVERIFY(panel);
+        const auto items = [panel] {
+            QStringList texts;
+            for (int i = 0; i < panel->nameBox()->count(); ++i)
+                texts.append(panel->nameBox()->itemText(i));
+            return texts;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(items(), (QStringList{"たろう", "はなこ", "なし"}), 10000);
+        QCOMPARE(panel->learner(), QString());
+        quiz->setLeaveConfirmation([] { return true; });
+        quiz->close();
     }
 
     // The test asks what the drill may be showing: while it is open the drill's display

@@ -168,6 +168,35 @@ private slots:
         QCOMPARE(names->findText("はなこ"), -1);
     }
 
+    // A PC of a class offers the names its teacher keeps on the server after the
+    // record's own, each once, and keeps offering them when the record's names are
+    // read again.
+    void theClassListsNamesAreOffered()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        write(path, "はなこ", 2, 2, true, 900);
+        write(path, "たろ", 2, 4, true, 900);
+        RecordRig rig(path);
+        QVERIFY(rig.show());
+        QComboBox* names = rig.panel->nameBox();
+        QTRY_COMPARE(names->count(), 3);
+        rig.panel->setClassNames({"じろう", "はなこ"});
+        const auto items = [names] {
+            QStringList texts;
+            for (int i = 0; i < names->count(); ++i)
+                texts.append(names->itemText(i));
+            return texts;
+        };
+        QCOMPARE(items(), (QStringList{"たろ", "はなこ", "じろう", "なし"}));
+        QCOMPARE(rig.panel->nameButtons().size(), 3);
+        QCOMPARE(names->currentText(), "");
+        rig.recorder.renameLearner("たろ", "たろう", false);
+        QTRY_COMPARE(items(), (QStringList{"たろう", "はなこ", "じろう", "なし"}));
+        rig.panel->setClassNames({});
+        QCOMPARE(items(), (QStringList{"たろう", "はなこ", "なし"}));
+    }
+
     void noRecordYet()
     {
         QTemporaryDir dir;

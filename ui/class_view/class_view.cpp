@@ -3,6 +3,7 @@
 #include "drill/recitation_table.h"
 #include "ui/class_view/table_labels.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/question_box.h"
 #include "ui/common/zoom_keys.h"
 #include "ui/record_view/record_view.h"
 #include "ui/record_view/standing_look.h"
@@ -14,6 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -85,6 +87,14 @@ ClassView::ClassView(const ClassServerAddress& server, const QString& className,
                        [server, className](std::vector<CsvAnswer>& answers) {
                            ClassServer connection(server);
                            return connection.readClassForCsv(className, answers);
+                       },
+                       [server, className](QStringList& names) {
+                           ClassServer connection(server);
+                           return connection.readClassList(className, names);
+                       },
+                       [server, className](const ClassListEdit& edit, ClassListOutcome& outcome) {
+                           ClassServer connection(server);
+                           return editClassList(connection, className, edit, outcome);
                        }},
                 className, parent)
 {}
@@ -128,6 +138,36 @@ ClassView::ClassView(Source source, const QString& className, QWidget* parent)
     m_export = new QPushButton(QStringLiteral("かきだす"), this);
     m_export->setToolTip(QStringLiteral("クラスの　こたえを　ぜんぶ　CSVに　かきだします"));
     connect(m_export, &QPushButton::clicked, this, &ClassView::exportCsv);
+    m_addName = new QPushButton(QStringLiteral("なまえを　ふやす"), this);
+    m_addName->setToolTip(QStringLiteral("クラスの　なまえの　リストに　なまえを　いれます"));
+    m_renameName = new QPushButton(QStringLiteral("なまえを　かえる"), this);
+    m_renameName->setToolTip(QStringLiteral("えらんだ　こどもの　なまえを　かえます（こたえも　いっしょに）"));
+    m_mergeNames = new QPushButton(QStringLiteral("ひとつに　する"), this);
+    m_mergeNames->setToolTip(QStringLiteral("えらんだ　なまえの　こたえを　ほかの　なまえに　まとめます"));
+    m_removeName = new QPushButton(QStringLiteral("リストから　はずす"), this);
+    m_removeName->setToolTip(QStringLiteral("えらんだ　なまえを　リストから　はずします（こたえは　のこります）"));
+    connect(m_addName, &QPushButton::clicked, this, &ClassView::addName);
+    connect(m_renameName, &QPushButton::clicked, this, &ClassView::renameChosen);
+    connect(m_mergeNames, &QPushButton::clicked, this, &ClassView::mergeChosen);
+    connect(m_removeName, &QPushButton::clicked, this, &ClassView::removeChosen);
+    m_questions = {[this](const QString& title, const QString& label, const QString& text) {
+                       bool ok = false;
+                       const QString typed = QInputDialog::getText(this, title, label, QLineEdit::Normal, text, &ok);
+                       return ok ? typed : QString();
+                   },
+                   [this](const QString& title, const QString& label) {
+                       bool ok = false;
+                       const QString typed = QInputDialog::getMultiLineText(this, title, label, QString(), &ok);
+                       return ok ? typed : QString();
+                   },
+                   [this](const QString& title, const QString& label, const QStringList& choices) {
+                       bool ok = false;
+                       const QString chosen = QInputDialog::getItem(this, title, label, choices, 0, false, &ok);
+                       return ok ? chosen : QString();
+                   },
+                   [this](const QString& question) {
+                       return askWithNoChosen(this, QStringLiteral("クラスの　なまえ"), question);
+                   }};
     auto* close = new QPushButton(QStringLiteral("とじる"), this);
     connect(m_reload, &QPushButton::clicked, this, &ClassView::reload);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -163,6 +203,14 @@ ClassView::ClassView(Source source, const QString& className, QWidget* parent)
     options->addWidget(m_key, 1);
     options->addWidget(m_largeCells);
     options->addWidget(m_hideNames);
+    // The list's buttons on a row of their own, where the view keeps a list.
+    auto* listButtons = new QHBoxLayout;
+    listButtons->addStretch();
+    for (QPushButton* button : {m_addName, m_renameName, m_mergeNames, m_removeName}) {
+        button->setAutoDefault(false);
+        button->setVisible(static_cast<bool>(m_source.editNames));
+        listButtons->addWidget(button);
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_status, 1);
     buttons->addWidget(m_reload);
@@ -176,6 +224,7 @@ ClassView::ClassView(Source source, const QString& className, QWidget* parent)
     layout->addLayout(options);
     layout->addWidget(m_weakest);
     layout->addWidget(m_quiet);
+    layout->addLayout(listButtons);
     layout->addLayout(buttons);
     m_designFont = font();
     m_designRowHeight = m_grid->verticalHeader()->defaultSectionSize();
@@ -201,21 +250,36 @@ void ClassView::offTheWindowsThread(std::function<void(Result&)> work, std::func
 
 void ClassView::reload()
 {
-    if (m_reading)
+    // A reading under way may have started before a change of the list: another follows.
+    if (m_reading) {
+        m_readAgain = true;
         return;
+    }
     m_reading = true;
     m_reload->setEnabled(false);
     m_status->setText(QStringLiteral("よみこんでいます…"));
     setCursor(Qt::BusyCursor);
     const QDateTime weekStart = startOfWeek(QDateTime::currentDateTime());
     offTheWindowsThread<Reading>(
-        [read = m_source.read, weekStart](Reading& reading) {
+        [read = m_source.read, readNames = m_source.readNames, weekStart](Reading& reading) {
             std::vector<ClassChild> children;
             reading.problem = read(children);
-            if (!reading.problem)
+            QStringList names;
+            if (!reading.problem && readNames)
+                reading.problem = readNames(names);
+            if (!reading.problem) {
                 reading.report = classReport(std::move(children), weekStart);
+                reading.roll = classRoll(reading.report.children, names);
+                reading.names = names;
+            }
         },
-        [this](const Reading& reading) { showReading(reading); });
+        [this](const Reading& reading) {
+            showReading(reading);
+            if (m_readAgain) {
+                m_readAgain = false;
+                reload();
+            }
+        });
 }
 
 void ClassView::showReading(const Reading& reading)
@@ -226,12 +290,22 @@ void ClassView::showReading(const Reading& reading)
     if (reading.problem) {
         // What was shown stays: a teacher keeps the last picture while the server is away.
         m_status->setText(serverAwayLine(*reading.problem));
+        m_saidAfterEdit.clear();
         emit loaded();
         return;
     }
     m_report = reading.report;
-    m_status->setText(m_report.children.empty() ? QStringLiteral("このクラスには　まだ　こたえが　ありません")
-                                                : QString());
+    m_listNames = reading.names;
+    m_shown = reading.roll.listed;
+    m_apartRow = -1;
+    if (!reading.roll.apart.empty()) {
+        m_apartRow = static_cast<int>(m_shown.size());
+        m_shown.insert(m_shown.end(), reading.roll.apart.begin(), reading.roll.apart.end());
+    }
+    m_status->setText(!m_saidAfterEdit.isEmpty() ? m_saidAfterEdit
+                      : m_report.children.empty() ? QStringLiteral("このクラスには　まだ　こたえが　ありません")
+                                                  : QString());
+    m_saidAfterEdit.clear();
     fillRows();
     QStringList weakest;
     for (const Fact& fact : m_report.weakestFacts)
@@ -241,6 +315,11 @@ void ClassView::showReading(const Reading& reading)
     QStringList quiet;
     for (const QString& name : m_report.quietThisWeek)
         quiet.append(learnerCaption(name));
+    // A child of the list who has never answered has not answered this week either.
+    for (const ClassChild& child : reading.roll.listed) {
+        if (child.answers == 0 && !m_report.quietThisWeek.contains(child.name))
+            quiet.append(learnerCaption(child.name));
+    }
     m_quiet->setText(quiet.isEmpty()
                          ? QStringLiteral("こんしゅうは　みんな　こたえています")
                          : QStringLiteral("こんしゅう　まだ　こたえていない　こ：%1").arg(quiet.join(u'、')));
@@ -304,9 +383,23 @@ void ClassView::setColumns(bool facts)
 
 void ClassView::fillRows()
 {
-    m_grid->setRowCount(static_cast<int>(m_report.children.size()));
+    m_grid->clearSpans();
+    m_grid->setRowCount(static_cast<int>(m_shown.size()) + (m_apartRow >= 0 ? 1 : 0));
     for (int row = 0; row < m_grid->rowCount(); ++row) {
-        const ClassChild& child = m_report.children.at(static_cast<std::size_t>(row));
+        const ClassChild* shown = childOfRow(row);
+        if (shown == nullptr) {
+            // The names with answers that the list lacks, under a line of their own
+            // across the grid: a mistyped name, or none chosen, for the teacher to merge.
+            QTableWidgetItem* line =
+                readOnlyItem(QStringLiteral("リストに　ない　なまえ（「ひとつに　する」で　まとめられます）"));
+            line->setFlags(Qt::ItemIsEnabled);
+            m_grid->setItem(row, kNameColumn, line);
+            for (int column = 1; column < m_grid->columnCount(); ++column)
+                m_grid->setItem(row, column, readOnlyItem(QString()));
+            m_grid->setSpan(row, kNameColumn, 1, m_grid->columnCount());
+            continue;
+        }
+        const ClassChild& child = *shown;
         const QString name = shownName(static_cast<std::size_t>(row));
         QTableWidgetItem* nameItem = readOnlyItem(name);
         nameItem->setToolTip(name);
@@ -335,8 +428,191 @@ void ClassView::fillRows()
 QString ClassView::shownName(std::size_t row) const
 {
     if (m_hideNames->isChecked())
-        return number(static_cast<int>(row) + 1);
-    return learnerCaption(m_report.children.at(row).name);
+        return number(static_cast<int>(m_apartRow >= 0 && static_cast<int>(row) > m_apartRow ? row : row + 1));
+    const ClassChild* child = childOfRow(static_cast<int>(row));
+    return child == nullptr ? QString() : learnerCaption(child->name);
+}
+
+const ClassChild* ClassView::childOfRow(int row) const
+{
+    if (row < 0 || row == m_apartRow)
+        return nullptr;
+    const std::size_t index = static_cast<std::size_t>(m_apartRow >= 0 && row > m_apartRow ? row - 1 : row);
+    return index < m_shown.size() ? &m_shown.at(index) : nullptr;
+}
+
+const ClassChild* ClassView::chosenChild() const
+{
+    return childOfRow(m_grid->currentRow());
+}
+
+void ClassView::addName()
+{
+    const QString typed = m_questions.names(QStringLiteral("なまえを　ふやす"),
+                                            QStringLiteral("クラスの　リストに　いれる　なまえ（ひとり　１ぎょう）"));
+    QStringList names;
+    for (const QString& line : typed.split(u'\n')) {
+        const QString name = classListName(line);
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+    if (names.isEmpty())
+        return;
+    std::vector<ClassListEdit> edits;
+    for (const QString& name : names)
+        edits.push_back({ClassListEdit::Kind::Add, name, {}});
+    // A list begun with the class already answering would put every child but one
+    // apart: the children with answers may join it at once.
+    if (m_listNames.isEmpty()) {
+        QStringList answered;
+        for (const ClassChild& child : m_report.children) {
+            if (!child.name.isEmpty() && !names.contains(child.name))
+                answered.append(child.name);
+        }
+        if (!answered.isEmpty() &&
+            m_questions.confirm(QStringLiteral("クラスの　なまえの　リストを　はじめます。いま　こたえの　ある　%1にん"
+                                               "（%2）も　リストに　いれますか？")
+                                    .arg(number(static_cast<int>(answered.size())), answered.join(u'、'))))
+            for (const QString& other : answered)
+                edits.push_back({ClassListEdit::Kind::Add, other, {}});
+    }
+    editList(edits);
+}
+
+void ClassView::renameChosen()
+{
+    const ClassChild* child = chosenChild();
+    if (child == nullptr) {
+        m_status->setText(QStringLiteral("なまえを　えらんでください"));
+        return;
+    }
+    const QString from = child->name;
+    const QString to = m_questions.name(QStringLiteral("なまえを　かえる"),
+                                        QStringLiteral("%1 の　あたらしい　なまえ").arg(learnerCaption(from)), from);
+    if (to.isEmpty())
+        return;
+    editList({{ClassListEdit::Kind::Rename, from, to}});
+}
+
+void ClassView::mergeChosen()
+{
+    const ClassChild* child = chosenChild();
+    if (child == nullptr) {
+        m_status->setText(QStringLiteral("まとめる　なまえを　えらんでください"));
+        return;
+    }
+    const QString from = child->name;
+    // Into a child of the class, listed first; "なし" is nobody to merge into.
+    QStringList others;
+    for (const ClassChild& other : m_shown) {
+        if (other.name != from && !other.name.isEmpty())
+            others.append(other.name);
+    }
+    if (others.isEmpty()) {
+        m_status->setText(QStringLiteral("まとめる　さきの　なまえが　ありません"));
+        return;
+    }
+    const QString to =
+        m_questions.choice(QStringLiteral("ひとつに　する"),
+                           QStringLiteral("%1 の　こたえを　まとめる　さき").arg(learnerCaption(from)), others);
+    if (to.isEmpty())
+        return;
+    if (!m_questions.confirm(QStringLiteral("%1 の　こたえを　ぜんぶ　%2 に　まとめます。"
+                                            "クラスの　パソコンの　きろくも　つぎに　つながったときに　まとまります。"
+                                            "よろしいですか？")
+                                 .arg(learnerCaption(from), learnerCaption(to))))
+        return;
+    editList({{ClassListEdit::Kind::Merge, from, to}});
+}
+
+void ClassView::removeChosen()
+{
+    const ClassChild* child = chosenChild();
+    if (child == nullptr || !m_listNames.contains(child->name)) {
+        m_status->setText(QStringLiteral("リストの　なまえを　えらんでください"));
+        return;
+    }
+    const QString name = child->name;
+    if (!m_questions.confirm(QStringLiteral("%1 を　リストから　はずします。こたえは　サーバーに　のこり、"
+                                            "「リストに　ない　なまえ」に　でます。よろしいですか？")
+                                 .arg(learnerCaption(name))))
+        return;
+    editList({{ClassListEdit::Kind::Remove, name, {}}});
+}
+
+void ClassView::editList(const std::vector<ClassListEdit>& edits)
+{
+    if (edits.empty() || m_editing || !m_source.editNames)
+        return;
+    m_editing = true;
+    m_status->setText(QStringLiteral("かえています…"));
+    struct Editing {
+        std::optional<ClassProblem> problem;
+        ClassListOutcome outcome = ClassListOutcome::Done;
+    };
+    offTheWindowsThread<Editing>(
+        [editNames = m_source.editNames, edits](Editing& editing) {
+            // The first is what the teacher asked for; the rest join a list it begins.
+            for (const ClassListEdit& each : edits) {
+                ClassListOutcome outcome = ClassListOutcome::Done;
+                editing.problem = editNames(each, outcome);
+                if (&each == &edits.front())
+                    editing.outcome = outcome;
+                if (editing.problem || editing.outcome != ClassListOutcome::Done)
+                    return;
+            }
+        },
+        [this, edit = edits.front(), more = static_cast<int>(edits.size()) - 1](const Editing& editing) {
+            m_editing = false;
+            const QString name = learnerCaption(classListName(edit.name));
+            const QString to = learnerCaption(classListName(edit.to));
+            QString said;
+            if (editing.problem) {
+                said = QStringLiteral("リストを　かえられません（%1）").arg(editing.problem->forWindow());
+            } else {
+                switch (editing.outcome) {
+                case ClassListOutcome::Done:
+                    switch (edit.kind) {
+                    case ClassListEdit::Kind::Add:
+                        said = more > 0 ? QStringLiteral("%1 を　リストに　いれました（ほかに　%2にん）")
+                                              .arg(name, number(more))
+                                        : QStringLiteral("%1 を　リストに　いれました").arg(name);
+                        break;
+                    case ClassListEdit::Kind::Rename:
+                        said = QStringLiteral("%1 を　%2 に　かえました").arg(name, to);
+                        break;
+                    case ClassListEdit::Kind::Merge:
+                        said = QStringLiteral("%1 を　%2 に　まとめました").arg(name, to);
+                        break;
+                    case ClassListEdit::Kind::Remove:
+                        said = QStringLiteral("%1 を　リストから　はずしました").arg(name);
+                        break;
+                    }
+                    break;
+                case ClassListOutcome::EmptyName:
+                    said = QStringLiteral("なまえが　ありません。もじを　いれてください");
+                    break;
+                case ClassListOutcome::NameTaken:
+                    said =
+                        QStringLiteral("%1 は　もう　クラスに　います。「ひとつに　する」で　まとめられます").arg(to);
+                    break;
+                case ClassListOutcome::NotThere:
+                    said = QStringLiteral("%1 は　この　クラスに　いません").arg(name);
+                    break;
+                case ClassListOutcome::AlreadyListed:
+                    said = QStringLiteral("%1 は　もう　リストに　あります").arg(name);
+                    break;
+                }
+            }
+            const bool changed = !editing.problem && editing.outcome == ClassListOutcome::Done;
+            if (changed) {
+                // Said again once the class is read again, over "よみこんでいます…".
+                m_saidAfterEdit = said;
+                reload();
+            }
+            m_status->setText(said);
+            emit listEdited();
+        });
 }
 
 int ClassView::factColumnWidth() const
@@ -403,7 +679,8 @@ bool ClassView::eventFilter(QObject* watched, QEvent* event)
 
 void ClassView::openChild(int row)
 {
-    if (m_openingChild || row < 0 || row >= static_cast<int>(m_report.children.size()))
+    const ClassChild* child = childOfRow(row);
+    if (m_openingChild || child == nullptr)
         return;
     // The overview's colours come from the server's figures; the child's own grid also
     // shows each fact's median time, which needs every answer of the child.
@@ -415,8 +692,7 @@ void ClassView::openChild(int row)
         ClassChild child;
     };
     offTheWindowsThread<ChildReading>(
-        [readLearner = m_source.readLearner,
-         name = m_report.children.at(static_cast<std::size_t>(row)).name](ChildReading& reading) {
+        [readLearner = m_source.readLearner, name = child->name](ChildReading& reading) {
             ServerLearnerAnswers answers;
             reading.problem = readLearner(name, answers);
             if (!reading.problem)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classroom/class_list.h"
 #include "classroom/class_report.h"
 
 #include <QFont>
@@ -38,7 +39,22 @@ public:
         std::function<std::optional<ClassProblem>(const QString& learner, ServerLearnerAnswers& answers)> readLearner;
         // Every answer of the class as the CSV has it.
         std::function<std::optional<ClassProblem>(std::vector<CsvAnswer>& answers)> readForCsv;
+        // The class's list of names its teacher keeps, and a change of it. Without
+        // them the view keeps no list: a row for each name with answers, none apart.
+        std::function<std::optional<ClassProblem>(QStringList& names)> readNames = {};
+        std::function<std::optional<ClassProblem>(const ClassListEdit& edit, ClassListOutcome& outcome)> editNames = {};
     };
+
+    // What the list's buttons ask the teacher: a name (empty: nothing is done), names
+    // one a line (a class's list pasted at once), one of some names, and whether to go
+    // on. Dialogs by default.
+    struct Questions {
+        std::function<QString(const QString& title, const QString& label, const QString& text)> name;
+        std::function<QString(const QString& title, const QString& label)> names;
+        std::function<QString(const QString& title, const QString& label, const QStringList& choices)> choice;
+        std::function<bool(const QString& question)> confirm;
+    };
+    void setQuestions(Questions questions) { m_questions = std::move(questions); }
 
     // Reads through a connection of the reading thread's own.
     ClassView(const ClassServerAddress& server, const QString& className, QWidget* parent = nullptr);
@@ -74,6 +90,17 @@ public:
     QLabel* quietLine() const { return m_quiet; }
     QPushButton* reloadButton() const { return m_reload; }
     QPushButton* exportButton() const { return m_export; }
+    // The class list's buttons, shown where the view keeps a list: each acts on the
+    // chosen row ("なまえを　ふやす" on none).
+    QPushButton* addNameButton() const { return m_addName; }
+    QPushButton* renameButton() const { return m_renameName; }
+    QPushButton* mergeButton() const { return m_mergeNames; }
+    QPushButton* removeNameButton() const { return m_removeName; }
+    // The grid's row where the names not on the list start, under a line that says
+    // so; -1 while every name with answers is on it.
+    int apartRow() const { return m_apartRow; }
+    // The child a row shows, or nullptr for the line over the names apart.
+    const ClassChild* childOfRow(int row) const;
     // Asks where "かきだす" writes, offering a name; an empty answer writes nothing. A
     // save dialog by default.
     void setFileChooser(std::function<QString(const QString& suggested)> chooser) { m_chooseFile = std::move(chooser); }
@@ -87,6 +114,9 @@ signals:
     void loaded();
     // "かきだす" has written the file, or says on the status line why not.
     void exported();
+    // A change of the list is done, or refused, as the status line says; the class is
+    // read again after a change.
+    void listEdited();
     // A child's own grid is open in `window`; nullptr when it could not be read, and
     // the status line says why.
     void childOpened(QWidget* window);
@@ -95,7 +125,18 @@ private:
     struct Reading {
         std::optional<ClassProblem> problem;
         ClassReport report;
+        ClassRoll roll;
+        QStringList names;
     };
+    // The list's buttons: what to change, asked of the teacher, then made on the server.
+    void addName();
+    void renameChosen();
+    void mergeChosen();
+    void removeChosen();
+    // The first edit is what the teacher asked for, and what the status line tells.
+    void editList(const std::vector<ClassListEdit>& edits);
+    // The chosen row's child, where one is chosen.
+    const ClassChild* chosenChild() const;
     void showReading(const Reading& reading);
     QWidget* showChild(const ClassChild& child);
     // The columns for tables or for facts, with their headers, and the children's rows.
@@ -119,6 +160,18 @@ private:
     Source m_source;
     QString m_className;
     ClassReport m_report;
+    // The rows: the list's children, then those apart; m_apartRow is the line between.
+    std::vector<ClassChild> m_shown;
+    QStringList m_listNames; // the class's list as last read
+    int m_apartRow = -1;
+    bool m_editing = false;
+    bool m_readAgain = false;
+    QString m_saidAfterEdit; // what a change of the list said, shown again once the class is read
+    Questions m_questions;
+    QPushButton* m_addName = nullptr;
+    QPushButton* m_renameName = nullptr;
+    QPushButton* m_mergeNames = nullptr;
+    QPushButton* m_removeName = nullptr;
     bool m_reading = false;
     bool m_showsFacts = false;
     bool m_exporting = false;

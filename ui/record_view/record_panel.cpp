@@ -212,8 +212,21 @@ QString RecordPanel::learner() const
     return text == kNoName ? QString() : text;
 }
 
-void RecordPanel::showNames(const QStringList& names)
+void RecordPanel::setClassNames(const QStringList& names)
 {
+    m_classNames = names;
+    showNames(m_recordNames);
+}
+
+void RecordPanel::showNames(const QStringList& recordNames)
+{
+    m_recordNames = recordNames;
+    QStringList names = recordNames;
+    // The record's names first, the latest used on top; then the rest of the class's.
+    for (const QString& name : m_classNames) {
+        if (!names.contains(name))
+            names.append(name);
+    }
     // A name typed or chosen before the list came stays: the list comes under it. On
     // a shared computer no name is chosen for the child: the list is one click away.
     const QString current = m_names->currentText();

@@ -47,6 +47,11 @@ public:
     // Where a class server is set: the きろく view offers the class's view through this.
     void setClassViewOpener(std::function<void(QWidget* over)> open) { m_openClassView = std::move(open); }
 
+    // Where a class server is set: the names its teacher keeps for the class, offered
+    // with the names this record has (a child of the list finds their own name on their
+    // first day).
+    void setClassNames(const QStringList& names);
+
     // Where few learners share the computer (a family's), each name used before is a
     // large button of its own under なまえ; a class's list is too long for that.
     static constexpr int kMostNameButtons = 6;
@@ -81,7 +86,9 @@ private:
     PracticePanel* m_practice = nullptr;
     QString m_weakFactsAskedFor; // the learner whose figures "にがてなもんだい" waits for
     bool m_waitingForWeakFacts = false;
-    QString m_gridLearner; // the learner whose ひゃくます times are read for the grid just done
+    QString m_gridLearner;     // the learner whose ひゃくます times are read for the grid just done
+    QStringList m_recordNames; // the record's, as last read
+    QStringList m_classNames;  // the class's list on the server
 };
 
 } // namespace tamireso

@@ -422,10 +422,11 @@ void RecordView::renamed(const QString& from, const QString& to, RenameOutcome o
         return;
     case RenameOutcome::SentToClass:
         // The server keeps the name it was sent: a new one here would make two
-        // children of one.
-        m_status->setText(
-            QStringLiteral("%1 の　きろくは　クラスの　サーバーに　おくったので、なまえを　かえられません")
-                .arg(shortCaption(from)));
+        // children of one. The class's teacher renames it on the server's list, and
+        // this record follows at its next contact.
+        m_status->setText(QStringLiteral("%1 の　きろくは　クラスの　サーバーに　おくりました。なまえは　せんせいが　"
+                                         "クラスの　なまえの　リストで　かえます")
+                              .arg(shortCaption(from)));
         return;
     case RenameOutcome::NameTaken:
         if (ask(QStringLiteral("%1 の　きろくは　もう　あります。%2 の　きろくと　ひとつに　しますか？")
