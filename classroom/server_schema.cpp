@@ -190,6 +190,62 @@ std::vector<QString> rolesStatements()
     return statements;
 }
 
+// Version 4: what every statement of a PC paid for the checks of version 3, paid once
+// a statement instead of once an answer. The answers dropped as from before their
+// child's erasure, or older than their class keeps them, are found by the figures'
+// trigger, which runs once a statement as the owner: it used to be a trigger of its
+// own on each row, a call with its search path set and two lookups a row, where most
+// statements drop nothing. Such answers go in and out again in the same statement,
+// never seen by anyone, and never reach the figures. The send policy looks the class
+// up by the administrator's table's key instead of reading the role's lines whole.
+std::vector<QString> perStatementStatements()
+{
+    const QString dropped = QStringLiteral(
+        "EXISTS (SELECT 1 FROM tamireso_erasure e\n"
+        "        WHERE e.class = n.class AND e.learner = n.learner AND e.erased_at >= n.answered_at)\n"
+        "OR EXISTS (SELECT 1 FROM tamireso_class c\n"
+        "           WHERE c.class = n.class AND n.answered_at < now() - c.keep_days * interval '1 day')");
+    const QStringList tallyNew = tallyStatements(QStringLiteral("new_answers"));
+    const QStringList tallyKept =
+        tallyStatements(QStringLiteral("(SELECT n.* FROM new_answers n WHERE EXISTS (SELECT 1 FROM tamireso_answer a"
+                                       " WHERE a.device = n.device AND a.local_id = n.local_id)) AS kept"));
+    return {QStringLiteral("DROP TRIGGER tamireso_keep ON tamireso_answer"),
+            QStringLiteral("DROP FUNCTION tamireso_keep_answer()"),
+            QStringLiteral("CREATE OR REPLACE FUNCTION tamireso_tally_answers() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$tally$\n"
+                           "BEGIN\n"
+                           "IF EXISTS (SELECT 1 FROM new_answers n WHERE %1) THEN\n"
+                           "DELETE FROM tamireso_answer a USING new_answers n\n"
+                           "    WHERE a.device = n.device AND a.local_id = n.local_id AND (%1);\n"
+                           "%2;\n"
+                           "%3;\n"
+                           "ELSE\n"
+                           "%4;\n"
+                           "%5;\n"
+                           "END IF;\n"
+                           "RETURN NULL;\n"
+                           "END\n"
+                           "$tally$")
+                .arg(dropped, tallyKept.at(0), tallyKept.at(1), tallyNew.at(0), tallyNew.at(1)),
+            // CREATE OR REPLACE sets the function's attributes afresh: pinned again.
+            QStringLiteral(
+                "DO $pin$\n"
+                "DECLARE home text := (SELECT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace\n"
+                "                      WHERE c.oid = 'tamireso_answer'::regclass);\n"
+                "BEGIN\n"
+                "    EXECUTE format('ALTER FUNCTION %I.tamireso_tally_answers() SECURITY DEFINER"
+                " SET search_path = %I, pg_temp', home, home);\n"
+                "END\n"
+                "$pin$"),
+            QStringLiteral("REVOKE ALL ON FUNCTION tamireso_tally_answers() FROM PUBLIC"),
+            QStringLiteral("DROP POLICY tamireso_send ON tamireso_answer"),
+            QStringLiteral("CREATE POLICY tamireso_send ON tamireso_answer FOR INSERT\n"
+                           "    WITH CHECK (EXISTS (SELECT 1 FROM tamireso_class_role r\n"
+                           "                        WHERE r.role = current_user AND r.may = 'send'\n"
+                           "                          AND r.class = tamireso_answer.class))"),
+            QStringLiteral("UPDATE tamireso_schema SET version = 4")};
+}
+
 std::vector<SchemaStep> schemaSteps()
 {
     const QStringList tallyNew = tallyStatements(QStringLiteral("new_answers"));
@@ -261,6 +317,7 @@ std::vector<SchemaStep> schemaSteps()
                          "    FOR EACH STATEMENT EXECUTE FUNCTION tamireso_tally_answers()"),
           tallyAll.at(0), tallyAll.at(1), QStringLiteral("UPDATE tamireso_schema SET version = 2")}},
         {3, rolesStatements()},
+        {4, perStatementStatements()},
     };
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The class server's schema, version 3: every answer of every PC of every class on the
+// The class server's schema, version 4: every answer of every PC of every class on the
 // server, one row each, written only by the sync; each child's figures, which the
 // answers keep up to date as they arrive, so that the teacher's view reads a few rows a
 // child rather than every answer; and who may do what, which the server decides.
@@ -59,16 +59,18 @@
 // INSERT privilege without SELECT, so a PC reads no answer, not even its own), and read
 // or delete answers and figures only of the classes it reads. Nobody but the tables'
 // owner holds UPDATE or INSERT on the figures: the trigger that keeps them runs as the
-// owner (SECURITY DEFINER, with the search path fixed to the tables' schema). The one
-// that drops an answer from before its child's erasure runs as the sender, who sees
-// the erasures of their own classes only. `--class-grant-pc` and
+// owner (SECURITY DEFINER, with the search path fixed to the tables' schema), and it
+// also takes out again, in the same statement, the answers from before their child's
+// erasure or older than their class keeps them, which the row-level security has
+// already held to the sender's own classes. `--class-grant-pc` and
 // `--class-grant-teacher` print what the owner runs to add a role to a class.
 //
 // A trigger on tamireso_answer adds each statement's new answers to both. Every figure
 // is a count, a largest value or the latest three by time, so the order in which
 // answers arrive does not change them. Version 1 had the answers alone, each with a
 // value and without its activity; the step to version 2 works out the figures of the
-// answers already there. Version 3 keeps every answer and figure as it was.
+// answers already there. Versions 3 and 4 keep every answer and figure as they were;
+// version 4 makes the checks of version 3 once a statement rather than once an answer.
 //
 // The tables are made at the first contact where the role may create tables; otherwise
 // whoever runs the server runs the SQL `tamireso --class-schema` prints. A schema of a
@@ -83,7 +85,7 @@
 
 namespace tamireso {
 
-inline constexpr int kClassSchemaVersion = 3;
+inline constexpr int kClassSchemaVersion = 4;
 
 // Why the class server cannot take the answers.
 struct ClassProblem {

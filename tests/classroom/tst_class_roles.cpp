@@ -395,7 +395,8 @@ private slots:
 
         ClassServer owner = serverAs("postgres", database);
         QCOMPARE(owner.connect(), std::nullopt);
-        QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", database), (QList<QVariantList>{{3}}));
+        QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", database),
+                 (QList<QVariantList>{{kClassSchemaVersion}}));
         QCOMPARE(m_server.query(answers, database), answersBefore);
         QCOMPARE(m_server.query(figures, database), figuresBefore);
         QCOMPARE(m_server.query(tables, database), tablesBefore);

@@ -700,8 +700,8 @@ private slots:
             << "postgres"
             << ""
             << "CREATE TABLE tamireso_schema (program text, version integer);"
-               " INSERT INTO tamireso_schema VALUES ('tamireso', 4)"
-            << "バージョン 4"
+               " INSERT INTO tamireso_schema VALUES ('tamireso', 99)"
+            << "バージョン 99"
             << "SELECT version, to_regclass('tamireso_answer') IS NULL FROM tamireso_schema";
         QTest::newRow("another program's table of our name")
             << "socket"
