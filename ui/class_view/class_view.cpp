@@ -87,7 +87,9 @@ ClassView::ClassView(const ClassServerAddress& server, const QString& className,
                            return connection.readClassForCsv(className, answers);
                        }},
                 className, parent)
-{}
+{
+    setTransportRisk(transportRisk(server), server.host);
+}
 
 ClassView::ClassView(Source source, const QString& className, QWidget* parent)
     : QWidget(parent, Qt::Window), m_source(std::move(source)), m_className(className),
@@ -199,13 +201,52 @@ void ClassView::offTheWindowsThread(std::function<void(Result&)> work, std::func
     thread->start();
 }
 
+void ClassView::setTransportRisk(TransportRisk risk, const QString& host)
+{
+    const QString fix = QStringLiteral("がっこうの　しょうめいしょを　~/.postgresql/root.crt に　おき、アドレスに　"
+                                       "sslmode=verify-full を　つけてください");
+    switch (risk) {
+    case TransportRisk::None:
+        m_transportLine.clear();
+        m_transportDetail.clear();
+        break;
+    case TransportRisk::Unencrypted:
+        m_transportLine = QStringLiteral("サーバーとの　つうしんが　あんごうかされていません");
+        m_transportDetail =
+            QStringLiteral("こたえと　なまえが　あんごうかされずに　%1 と　やりとりされます。%2").arg(host, fix);
+        break;
+    case TransportRisk::Unchecked:
+        m_transportLine = QStringLiteral("サーバーが　ほんものか　たしかめていません");
+        m_transportDetail = QStringLiteral("あんごうかは　されていますが、あいてが　ほんとうに　%1 か　どうかは　"
+                                           "たしかめていません。%2")
+                                .arg(host, fix);
+        break;
+    }
+    setStatus(m_statusText);
+}
+
+void ClassView::setStatus(const QString& text)
+{
+    m_statusText = text;
+    QStringList lines;
+    for (const QString* line : {&m_statusText, &m_transportLine}) {
+        if (!line->isEmpty())
+            lines.append(*line);
+    }
+    const QString shown = lines.join(u'\n');
+    m_status->setText(shown);
+    m_status->setAccessibleName(shown);
+    m_status->setToolTip(m_transportDetail);
+    m_status->setAccessibleDescription(m_transportDetail);
+}
+
 void ClassView::reload()
 {
     if (m_reading)
         return;
     m_reading = true;
     m_reload->setEnabled(false);
-    m_status->setText(QStringLiteral("よみこんでいます…"));
+    setStatus(QStringLiteral("よみこんでいます…"));
     setCursor(Qt::BusyCursor);
     const QDateTime weekStart = startOfWeek(QDateTime::currentDateTime());
     offTheWindowsThread<Reading>(
@@ -225,13 +266,12 @@ void ClassView::showReading(const Reading& reading)
     m_reload->setEnabled(true);
     if (reading.problem) {
         // What was shown stays: a teacher keeps the last picture while the server is away.
-        m_status->setText(serverAwayLine(*reading.problem));
+        setStatus(serverAwayLine(*reading.problem));
         emit loaded();
         return;
     }
     m_report = reading.report;
-    m_status->setText(m_report.children.empty() ? QStringLiteral("このクラスには　まだ　こたえが　ありません")
-                                                : QString());
+    setStatus(m_report.children.empty() ? QStringLiteral("このクラスには　まだ　こたえが　ありません") : QString());
     fillRows();
     QStringList weakest;
     for (const Fact& fact : m_report.weakestFacts)
@@ -260,7 +300,7 @@ void ClassView::exportCsv()
         return;
     m_exporting = true;
     m_export->setEnabled(false);
-    m_status->setText(QStringLiteral("かきだしています…"));
+    setStatus(QStringLiteral("かきだしています…"));
     offTheWindowsThread<QString>(
         [readForCsv = m_source.readForCsv, path](QString& said) {
             std::vector<CsvAnswer> answers;
@@ -276,7 +316,7 @@ void ClassView::exportCsv()
         [this](const QString& said) {
             m_exporting = false;
             m_export->setEnabled(true);
-            m_status->setText(said);
+            setStatus(said);
             emit exported();
         });
 }
@@ -408,7 +448,7 @@ void ClassView::openChild(int row)
     // The overview's colours come from the server's figures; the child's own grid also
     // shows each fact's median time, which needs every answer of the child.
     m_openingChild = true;
-    m_status->setText(QStringLiteral("よみこんでいます…"));
+    setStatus(QStringLiteral("よみこんでいます…"));
     setCursor(Qt::BusyCursor);
     struct ChildReading {
         std::optional<ClassProblem> problem;
@@ -426,11 +466,11 @@ void ClassView::openChild(int row)
             m_openingChild = false;
             unsetCursor();
             if (reading.problem) {
-                m_status->setText(serverAwayLine(*reading.problem));
+                setStatus(serverAwayLine(*reading.problem));
                 emit childOpened(nullptr);
                 return;
             }
-            m_status->setText(QString());
+            setStatus(QString());
             emit childOpened(showChild(reading.child));
         });
 }
