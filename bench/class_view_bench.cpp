@@ -17,10 +17,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -35,16 +37,24 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 // The view: created, read off its thread, filled, and painted with the class.
+// The time of the first paint once filled is taken at the paint itself, and the wait
+// for it is an event loop, which wakes for the reading thread's end at once: a wait that
+// polls (QTest::qWaitFor sleeps 10 ms between looks) added up to 20 ms to every figure.
 class PaintWatch : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && filled)
+        if (event->type() == QEvent::Paint && filled && !painted) {
             painted = true;
+            at = SteadyClock::now();
+            loop.quit();
+        }
         return QObject::eventFilter(watched, event);
     }
     bool filled = false;
     bool painted = false;
+    SteadyClock::time_point at;
+    QEventLoop loop;
 };
 
 // Milliseconds from the view's creation to its first paint with the class in it, or a
@@ -60,8 +70,11 @@ double openView(const ClassServerAddress& address, const QString& className, int
         view->grid()->viewport()->update();
     });
     view->show();
-    const bool painted = QTest::qWaitFor([&] { return watch.painted; }, 60000);
-    const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+    QTimer::singleShot(60000, &watch.loop, &QEventLoop::quit);
+    if (!watch.painted)
+        watch.loop.exec();
+    const bool painted = watch.painted;
+    const double ms = std::chrono::duration<double, std::milli>(watch.at - start).count();
     const bool all = view->grid()->rowCount() == children;
     view->close(); // deletes itself
     QCoreApplication::processEvents();
