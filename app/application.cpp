@@ -221,6 +221,34 @@ int printSheetsWithoutWindow(int& argc, char** argv, const CommandLine& commandL
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     nameTheApplication();
+    if (commandLine.printPlanOf) {
+        const QDateTime at = QDateTime::currentDateTime();
+        PlannedQuestions planned;
+        if (commandLine.className) {
+            // --class on the command line: the child's answers on the class server.
+            const std::unique_ptr<QSettings> settings = openSettings();
+            QString problem;
+            const std::optional<ClassSyncSettings> sync = classSyncSettings(commandLine, *settings, problem);
+            planned = sync ? plannedQuestionsFromServer(sync->server, sync->className, *commandLine.printPlanOf, at)
+                           : PlannedQuestions{{},
+                                              problem.isEmpty()
+                                                  ? QStringLiteral("give the class server with --class-server URI")
+                                                  : problem};
+        } else {
+            planned = plannedQuestions(commandLine.options.recordFile(), *commandLine.printPlanOf, at);
+        }
+        std::optional<QString> problem;
+        if (!planned.problem.isEmpty())
+            problem = planned.problem;
+        else
+            problem = writeQuestionsPdf(QStringLiteral("%1　の　きょうのれんしゅう").arg(*commandLine.printPlanOf),
+                                        planned.questions, commandLine.sheets.paper, commandLine.printSheetTo);
+        if (problem) {
+            std::fprintf(stderr, "tamireso: --print-sheet plan: %s\n", problem->toLocal8Bit().constData());
+            return 1;
+        }
+        return 0;
+    }
     if (commandLine.printRecordOf) {
         QString recordPath = commandLine.options.recordFile();
         // --class on the command line: the child's answers on the class server.

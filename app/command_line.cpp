@@ -89,6 +89,10 @@ QString helpText()
                           "                   and exit: the grid, the days as a chart, the weakest\n"
                           "                   facts and the wrong answers given again and again;\n"
                           "                   with --class C from NAME's answers on the class server\n"
+                          "  --print-sheet plan --learner NAME --output FILE.pdf\n"
+                          "                   write the questions of NAME's next きょうのれんしゅう\n"
+                          "                   (those --practice-plan prints) as a sheet with its\n"
+                          "                   answer page; with --class C from the class server\n"
                           "  -h, --help       show this help and exit\n"
                           "  -v, --version    show the version and exit\n"
                           "\n"
@@ -211,27 +215,29 @@ std::optional<TableChoices> tableList(const QString& list)
 }
 
 std::optional<QString> readSheetOptions(const QCommandLineParser& parser, SheetRequest& sheets,
-                                        std::optional<QString>& recordOf)
+                                        std::optional<QString>& recordOf, std::optional<QString>& planOf)
 {
     const auto last = [&parser](const QString& name) { return parser.values(name).constLast(); };
     const QString kind = last(QStringLiteral("print-sheet"));
     const bool record = kind == QLatin1String("record");
-    if (parser.isSet(QStringLiteral("learner")) != record)
-        return record ? QStringLiteral("--print-sheet record: --learner NAME is needed")
-                      : QStringLiteral("--learner: only with --print-sheet record");
-    if (record) {
+    const bool plan = kind == QLatin1String("plan");
+    if (parser.isSet(QStringLiteral("learner")) != (record || plan))
+        return record || plan ? QStringLiteral("--print-sheet %1: --learner NAME is needed").arg(kind)
+                              : QStringLiteral("--learner: only with --print-sheet record or plan");
+    if (record || plan) {
         for (const char* sheetOnly : {"tables", "order", "copies"}) {
             if (parser.isSet(QLatin1String(sheetOnly)))
-                return QStringLiteral("--%1: not for a learner's record").arg(QLatin1String(sheetOnly));
+                return QStringLiteral("--%1: not for a learner's %2")
+                    .arg(QLatin1String(sheetOnly), record ? QStringLiteral("record") : QStringLiteral("plan"));
         }
         // Any name, empty too: it is only ever a bound value.
-        recordOf = last(QStringLiteral("learner"));
+        (record ? recordOf : planOf) = last(QStringLiteral("learner"));
     } else if (kind == QLatin1String("kuku"))
         sheets.kind = SheetKind::Kuku;
     else if (kind == QLatin1String("hyakumasu"))
         sheets.kind = SheetKind::HundredGrid;
     else
-        return QStringLiteral("--print-sheet: '%1' is not kuku, hyakumasu or record").arg(kind);
+        return QStringLiteral("--print-sheet: '%1' is not kuku, hyakumasu, record or plan").arg(kind);
 
     if (!parser.isSet(QStringLiteral("output")))
         return QStringLiteral("--print-sheet: --output FILE.pdf is needed");
@@ -466,7 +472,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
         result.practiceHolidayDays = days;
     }
     if (parser.isSet(printSheet)) {
-        if (const std::optional<QString> problem = readSheetOptions(parser, result.sheets, result.printRecordOf))
+        if (const std::optional<QString> problem =
+                readSheetOptions(parser, result.sheets, result.printRecordOf, result.printPlanOf))
             return failure(*problem);
         result.printSheetTo = parser.values(output).constLast();
         result.startWindow = false;

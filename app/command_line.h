@@ -53,6 +53,9 @@ struct CommandLine {
     // With it: the learner's page for a parent (--print-sheet record --learner NAME)
     // rather than sheets; '' is the learner without a name.
     std::optional<QString> printRecordOf;
+    // With it: the questions of the learner's next きょうのれんしゅう as a 九九 sheet
+    // (--print-sheet plan --learner NAME), as --practice-plan would print them.
+    std::optional<QString> printPlanOf;
 };
 
 // `arguments` starts with the program's name. Qt's own options (-platform, -style, …)

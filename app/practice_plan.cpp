@@ -20,17 +20,15 @@ public:
         return true;
     }
 
-    PracticePlanOutput plan(const QDateTime& at, int holidayDays) const
+    PlannedQuestions plan(const QDateTime& at, int holidayDays) const
     {
-        PracticePlanOutput output;
         const std::int64_t now = learnerClockMs(at);
         const SessionPlan plan =
             holidayDays > 0 ? planBeforeHoliday(m_state, now, holidayDays) : planSession(m_state, now);
-        for (const Fact& fact : questionsOf(plan.items))
-            output.standardOutput += QStringLiteral("%1x%2\n").arg(fact.multiplicand).arg(fact.multiplier);
-        if (output.standardOutput.isEmpty())
-            return {1, {}, QStringLiteral("tamireso: --practice-plan: nothing to practise\n")};
-        return output;
+        PlannedQuestions planned{questionsOf(plan.items), {}};
+        if (planned.questions.empty())
+            planned.problem = QStringLiteral("nothing to practise");
+        return planned;
     }
 
 private:
@@ -38,14 +36,25 @@ private:
     LearnerClock m_clock;
 };
 
-PracticePlanOutput refused(const QString& why)
+PlannedQuestions refused(const QString& why)
 {
-    return {1, {}, QStringLiteral("tamireso: --practice-plan: %1\n").arg(why)};
+    return {{}, why};
+}
+
+PracticePlanOutput printed(const PlannedQuestions& planned)
+{
+    if (!planned.problem.isEmpty())
+        return {1, {}, QStringLiteral("tamireso: --practice-plan: %1\n").arg(planned.problem)};
+    PracticePlanOutput output;
+    for (const Fact& fact : planned.questions)
+        output.standardOutput += QStringLiteral("%1x%2\n").arg(fact.multiplicand).arg(fact.multiplier);
+    return output;
 }
 
 } // namespace
 
-PracticePlanOutput practicePlan(const QString& recordPath, const QString& learner, const QDateTime& at, int holidayDays)
+PlannedQuestions plannedQuestions(const QString& recordPath, const QString& learner, const QDateTime& at,
+                                  int holidayDays)
 {
     RecordStore store(recordPath);
     Planner planner;
@@ -58,8 +67,8 @@ PracticePlanOutput practicePlan(const QString& recordPath, const QString& learne
     return planner.plan(at, holidayDays);
 }
 
-PracticePlanOutput practicePlanFromServer(const ClassServerAddress& server, const QString& className,
-                                          const QString& learner, const QDateTime& at, int holidayDays)
+PlannedQuestions plannedQuestionsFromServer(const ClassServerAddress& server, const QString& className,
+                                            const QString& learner, const QDateTime& at, int holidayDays)
 {
     ClassServer connection(server);
     std::vector<StoredAnswer> answers;
@@ -72,6 +81,17 @@ PracticePlanOutput practicePlanFromServer(const ClassServerAddress& server, cons
     for (const StoredAnswer& answer : answers)
         planner.take(answer);
     return planner.plan(at, holidayDays);
+}
+
+PracticePlanOutput practicePlan(const QString& recordPath, const QString& learner, const QDateTime& at, int holidayDays)
+{
+    return printed(plannedQuestions(recordPath, learner, at, holidayDays));
+}
+
+PracticePlanOutput practicePlanFromServer(const ClassServerAddress& server, const QString& className,
+                                          const QString& learner, const QDateTime& at, int holidayDays)
+{
+    return printed(plannedQuestionsFromServer(server, className, learner, at, holidayDays));
 }
 
 } // namespace tamireso

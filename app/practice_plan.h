@@ -7,11 +7,29 @@
 // window would.
 
 #include "classroom/class_address.h"
+#include "drill/fact.h"
 
 #include <QDateTime>
 #include <QString>
 
+#include <vector>
+
 namespace tamireso {
+
+// The questions of the plan in the order they are asked, or why there are none
+// (`problem`, one line for the command line, without the program's name).
+struct PlannedQuestions {
+    std::vector<Fact> questions;
+    QString problem;
+};
+
+// The learner's clock is this machine's local time: a day ends at its midnight.
+PlannedQuestions plannedQuestions(const QString& recordPath, const QString& learner, const QDateTime& at,
+                                  int holidayDays = 0);
+// From the class server, read with the role the address names; a name the class does
+// not have says so.
+PlannedQuestions plannedQuestionsFromServer(const ClassServerAddress& server, const QString& className,
+                                            const QString& learner, const QDateTime& at, int holidayDays = 0);
 
 struct PracticePlanOutput {
     int exitCode = 0;

@@ -5,12 +5,18 @@
 // few seconds. The answers committed per second, over the 4 s a child takes for an
 // answer, is how many PCs the server keeps up with.
 //
-// Then the cost of who-may-do-what (schema version 3): the same statement, one answer
-// a transaction, into a version-2 server as its owner and into a version-3 server as a
-// PC's role, whose every row the row-level security checks and whose figures a trigger
-// keeps as the tables' owner, in the same run; and the teacher's view of 40 children
-// with 2 000 answers each read with the teacher's role, against the owner's and against
-// one child's own answers, with the plan of each query the view sends.
+// Then the cost of who-may-do-what (schema versions 3 and 4): the same statement, one
+// answer a transaction, into a version-2 server as its owner and into a server of the
+// current version as a PC's role, whose every row the row-level security checks and
+// whose figures a trigger keeps as the tables' owner, in the same run; and the
+// teacher's view of 40 children with 2 000 answers each read with the teacher's role,
+// against the owner's and against one child's own answers, with the plan of each query
+// the view sends.
+//
+// `class_server_bench --district [CLASSES]` instead: a district of 1 000 classes (10
+// million answers) made on the server, some minutes; a PC's day and the teacher's view
+// there against one class alone, and the plan of every statement the program and its
+// trigger run.
 
 #include "bench/median.h"
 #include "classroom/class_grants.h"
@@ -175,9 +181,9 @@ double msSince(SteadyClock::time_point start)
 bool measureRoles(PostgresServer& server)
 {
     QString error;
-    std::printf("\nthe same statement, one answer a transaction: version 2 as the owner, version 3 as a PC's "
+    std::printf("\nthe same statement, one answer a transaction: version 2 as the owner, version 4 as a PC's "
                 "role (row-level security, the figures kept as the owner)\n\n");
-    std::printf("| PCs sending at once | version 2, answers a second | version 3, answers a second | v3 / v2 |\n");
+    std::printf("| PCs sending at once | version 2, answers a second | version 4, answers a second | v4 / v2 |\n");
     std::printf("|---|---|---|---|\n");
     int round = 0;
     for (const int pcs : {1, 10, 40}) {
@@ -307,6 +313,237 @@ bool measureRoles(PostgresServer& server)
     return true;
 }
 
+// A district on one server: `classes` classes of 30 children with 333 answers each,
+// made on the server by generate_series, so that the figures' trigger tallies them as
+// they go in; the administrator's table
+// gives every class a PC's role and a teacher's. The first class's own PC role and
+// teacher log in.
+bool fillDistrict(PostgresServer& server, const QString& database, int classes, QString& error)
+{
+    QString problem;
+    if (!server.execute(QStringLiteral("CREATE DATABASE %1").arg(database), error) ||
+        !server.execute(classSchemaSql(), error, database) ||
+        !server.execute(classGrantSql(ClassGrant::Pc, QStringLiteral("district_pc"), QStringLiteral("くみ1"), problem),
+                        error, database) ||
+        !server.execute(
+            classGrantSql(ClassGrant::Teacher, QStringLiteral("district_sensei"), QStringLiteral("くみ1"), problem),
+            error, database) ||
+        !server.execute(QStringLiteral("INSERT INTO tamireso_class_role (role, may, class)"
+                                       " SELECT 'pc_' || c, 'send', 'くみ' || c FROM generate_series(2, %1) AS c"
+                                       " UNION ALL"
+                                       " SELECT 'sensei_' || c, 'read', 'くみ' || c FROM generate_series(2, %1) AS c")
+                            .arg(classes),
+                        error, database))
+        return false;
+    // A tenth of the year a statement, in the order the answers came, every class's
+    // interleaved, as a real server holds them.
+    constexpr int kAnswersEach = 333;
+    constexpr int kAnswersAStatement = 34;
+    for (int first = 1; first <= kAnswersEach; first += kAnswersAStatement) {
+        const int last = std::min(kAnswersEach, first + kAnswersAStatement - 1);
+        if (!server.execute(
+                QStringLiteral(
+                    "INSERT INTO tamireso_answer (device, local_id, class, learner, answered_at, quiz_started_at,"
+                    " multiplicand, multiplier, answer, correct, milliseconds)"
+                    " SELECT md5('pc' || c || '-' || l)::uuid, n, 'くみ' || c, 'こども' || l,"
+                    "        now() - interval '1 year' + n * interval '26 hours',"
+                    "        now() - interval '1 year' + (n / 20) * 20 * interval '26 hours',"
+                    "        n % 10, (n / 10) % 10, (n % 10) * ((n / 10) % 10), (n * l) % 7 <> 0,"
+                    "        800 + (n * 37 + l) % 4000"
+                    " FROM generate_series(%1, %2) AS n, generate_series(1, %3) AS c, generate_series(1, 30) AS l"
+                    " ORDER BY n, c, l")
+                    .arg(first)
+                    .arg(last)
+                    .arg(classes),
+                error, database))
+            return false;
+    }
+    return server.execute(QStringLiteral("VACUUM ANALYZE"), error, database);
+}
+
+struct DistrictFigures {
+    double syncMs = 0;
+    double classMs = 0;
+    double childMs = 0;
+};
+
+// A PC's day, 200 answers of 10 children, sent as the sync sends them (the class's
+// erasures first, then the batch), on a connection kept open; the teacher's view as it
+// opens, on a connection of its own each time: the class's figures and report, then
+// one child's answers and grid. Medians of 11, after one that warms the caches.
+bool timeDistrict(const PostgresServer& server, const QString& database, DistrictFigures& figures)
+{
+    QString problem;
+    const QString className = QStringLiteral("くみ1");
+    ClassServer pc(parseClassServer(server.uri(database, QStringLiteral("district_pc")), problem));
+    const ClassServerAddress teacher =
+        parseClassServer(server.uri(database, QStringLiteral("district_sensei")), problem);
+    std::vector<double> syncRuns;
+    std::vector<double> classRuns;
+    std::vector<double> childRuns;
+    for (int run = 0; run <= 11; ++run) {
+        std::vector<LedgerAnswer> day;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (int i = 0; i < 200; ++i) {
+            LedgerAnswer answer;
+            answer.id = i + 1;
+            answer.row.learner = QStringLiteral("こども%1").arg(i % 10 + 1);
+            answer.row.answeredAt = now.addSecs(i);
+            answer.row.quizStartedAt = now.addSecs(qint64{i / 20} * 20);
+            answer.row.fact = Fact{i % 10, i / 10 % 10};
+            answer.row.given = answer.row.fact.product();
+            answer.row.correct = true;
+            answer.row.milliseconds = 1500;
+            day.push_back(answer);
+        }
+        auto start = SteadyClock::now();
+        std::vector<ClassErasure> erased;
+        if (const auto failure = pc.erasures(className, erased))
+            return check(false, failure->forWindow());
+        if (const auto failure = pc.send(QUuid::createUuid().toString(QUuid::WithoutBraces), className, day))
+            return check(false, failure->forWindow());
+        const double syncMs = msSince(start);
+
+        start = SteadyClock::now();
+        std::vector<ClassChild> children;
+        {
+            ClassServer view(teacher);
+            if (const auto failure = view.readClass(className, children))
+                return check(false, failure->forWindow());
+        }
+        const ClassReport report = classReport(std::move(children), startOfWeek(QDateTime::currentDateTime()));
+        const double classMs = msSince(start);
+        if (report.children.size() != 30)
+            return check(false, QStringLiteral("read %1 children").arg(report.children.size()));
+
+        start = SteadyClock::now();
+        ServerLearnerAnswers answers;
+        {
+            ClassServer view(teacher);
+            if (const auto failure = view.readLearner(className, QStringLiteral("こども25"), answers))
+                return check(false, failure->forWindow());
+        }
+        const ClassChild child = classChildOf(answers);
+        const double childMs = msSince(start);
+        if (child.answers != 333)
+            return check(false, QStringLiteral("read %1 answers of one child").arg(child.answers));
+        if (run == 0)
+            continue;
+        syncRuns.push_back(syncMs);
+        classRuns.push_back(classMs);
+        childRuns.push_back(childMs);
+    }
+    figures = {median(syncRuns), median(classRuns), median(childRuns)};
+    return true;
+}
+
+// Every statement the program sends in a district's day, and every one the server's
+// trigger runs for them, planned by auto_explain into the server's log: a PC's sync,
+// with a late answer of an erased child; the teacher's view, a child's answers, the
+// plan's and the export's reads, and an erasure. Prints each plan that reads the
+// answers by a sequential scan; false where there is one.
+bool planDistrict(PostgresServer& server, const QString& database)
+{
+    QString error;
+    if (!check(
+            server.execute(
+                QStringLiteral("ALTER DATABASE %1 SET session_preload_libraries = 'auto_explain'").arg(database),
+                error) &&
+                server.execute(QStringLiteral("ALTER DATABASE %1 SET auto_explain.log_min_duration = 0").arg(database),
+                               error) &&
+                server.execute(
+                    QStringLiteral("ALTER DATABASE %1 SET auto_explain.log_nested_statements = on").arg(database),
+                    error),
+            error))
+        return false;
+    const qsizetype logFrom = server.log().size();
+    QString problem;
+    const QString className = QStringLiteral("くみ1");
+    {
+        ClassServer pc(parseClassServer(server.uri(database, QStringLiteral("district_pc")), problem));
+        ClassServer teacher(parseClassServer(server.uri(database, QStringLiteral("district_sensei")), problem));
+        std::vector<LedgerAnswer> batch(2);
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            batch[i].id = static_cast<qint64>(i) + 1;
+            batch[i].row.learner = QStringLiteral("こども3");
+            batch[i].row.answeredAt = QDateTime::currentDateTimeUtc().addDays(-2);
+            batch[i].row.quizStartedAt = batch[i].row.answeredAt;
+            batch[i].row.fact = Fact{3, 4};
+            batch[i].row.given = 12;
+            batch[i].row.correct = true;
+            batch[i].row.milliseconds = 900;
+        }
+        std::vector<ClassErasure> erased;
+        std::vector<ClassChild> children;
+        ServerLearnerAnswers answers;
+        std::vector<StoredAnswer> stored;
+        std::vector<CsvAnswer> rows;
+        qint64 count = 0;
+        bool may = false;
+        const QString device = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const bool ok = !pc.erasures(className, erased) && !pc.send(device, className, batch) &&
+                        !teacher.mayRead(className, may) && !teacher.readClass(className, children) &&
+                        !teacher.readLearner(className, QStringLiteral("こども2"), answers) &&
+                        !teacher.readLearnerAnswers(className, QStringLiteral("こども2"), stored) &&
+                        !teacher.readLearnerForCsv(className, QStringLiteral("こども2"), rows) &&
+                        !teacher.countAnswers(className, QStringLiteral("こども3"), count) &&
+                        !teacher.forget(className, QStringLiteral("こども3"), count);
+        // A PC away since before the erasure: its answers of the child go in and out again.
+        batch[0].id = 3;
+        batch[1].id = 4;
+        if (!check(ok && !pc.send(device, className, batch), QStringLiteral("a district's statements failed")))
+            return false;
+    }
+    server.execute(QStringLiteral("ALTER DATABASE %1 RESET ALL").arg(database), error);
+    const QString log = server.log().mid(logFrom);
+    int plans = 0;
+    int wholeScans = 0;
+    for (const QString& entry : log.split(QStringLiteral("LOG:  duration:"))) {
+        if (!entry.contains(QLatin1String("Query Text:")))
+            continue;
+        ++plans;
+        if (!entry.contains(QLatin1String("Seq Scan on tamireso_answer")))
+            continue;
+        ++wholeScans;
+        std::printf("- a sequential scan of the answers:\n%s\n", qPrintable(entry.trimmed()));
+    }
+    std::printf("\n%d plans of the program's statements and the trigger's, as the PC's and the teacher's roles: "
+                "%d read the answers by a sequential scan\n",
+                plans, wholeScans);
+    return plans > 0 && wholeScans == 0;
+}
+
+// The district against one class of the same children and answers on its own server.
+bool measureDistrict(PostgresServer& server, int classes)
+{
+    QString error;
+    std::printf("a district of %d classes, 30 children each, 333 answers a child (%d answers), against one such "
+                "class alone\n",
+                classes, classes * 30 * 333);
+    std::fflush(stdout);
+    DistrictFigures one;
+    DistrictFigures district;
+    const auto start = SteadyClock::now();
+    if (!check(fillDistrict(server, QStringLiteral("one_class"), 1, error), error) ||
+        !check(fillDistrict(server, QStringLiteral("district"), classes, error), error))
+        return false;
+    std::printf("made on the server in %.0f s\n\n", msSince(start) / 1000);
+    std::fflush(stdout);
+    if (!timeDistrict(server, QStringLiteral("one_class"), one) ||
+        !timeDistrict(server, QStringLiteral("district"), district))
+        return false;
+    std::printf("| median of 11, ms | one class (9 990 answers) | the district | district / one class |\n");
+    std::printf("|---|---|---|---|\n");
+    std::printf("| a PC's day: the erasures read, 200 answers sent | %.1f | %.1f | %.2f |\n", one.syncMs,
+                district.syncMs, district.syncMs / one.syncMs);
+    std::printf("| the teacher's view: connected, the class's figures read, the report | %.1f | %.1f | %.2f |\n",
+                one.classMs, district.classMs, district.classMs / one.classMs);
+    std::printf("| a child's own grid: connected, 333 answers read and worked out | %.1f | %.1f | %.2f |\n",
+                one.childMs, district.childMs, district.childMs / one.childMs);
+    std::fflush(stdout);
+    return planDistrict(server, QStringLiteral("district"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -319,6 +556,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "class_server_bench: %s\n", qPrintable(error));
         return 1;
     }
+    // The district takes some minutes to make, and is run on its own.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--district")); at >= 0)
+        return measureDistrict(server, arguments.value(at + 1, QStringLiteral("1000")).toInt()) ? 0 : 1;
     std::printf("answers sent as the class sync sends them, one per transaction, to a server on this machine\n\n");
     std::printf(
         "| PCs sending at once | answers committed a second | failures | PCs carried at one answer every 4 s |\n");

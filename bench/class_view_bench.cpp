@@ -5,17 +5,24 @@
 // to its first paint with the class in it (on Qt's offscreen platform unless another
 // is set); one child's own grid from all their answers; and a batch of answers sent.
 
+#include "bench/filled_record.h"
 #include "bench/median.h"
+#include "classroom/class_grants.h"
 #include "classroom/class_report.h"
 #include "classroom/class_server.h"
+#include "record/recorder.h"
 #include "ui/class_view/class_view.h"
+#include "ui/record_view/record_view.h"
 #include "support/postgres_server.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +35,91 @@ using bench::median;
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+// The view: created, read off its thread, filled, and painted with the class.
+// The time of the first paint once filled is taken at the paint itself, and the wait
+// for it is an event loop, which wakes for the reading thread's end at once: a wait that
+// polls (QTest::qWaitFor sleeps 10 ms between looks) added up to 20 ms to every figure.
+class PaintWatch : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && filled && !painted) {
+            painted = true;
+            at = SteadyClock::now();
+            loop.quit();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    bool filled = false;
+    bool painted = false;
+    SteadyClock::time_point at;
+    QEventLoop loop;
+};
+
+// Milliseconds from the view's creation to its first paint with the class in it, or a
+// negative number where it never painted `children` rows.
+double openView(const ClassServerAddress& address, const QString& className, int children)
+{
+    const auto start = SteadyClock::now();
+    auto* view = new ClassView(address, className);
+    PaintWatch watch;
+    view->grid()->viewport()->installEventFilter(&watch);
+    QObject::connect(view, &ClassView::loaded, [&] {
+        watch.filled = true;
+        view->grid()->viewport()->update();
+    });
+    view->show();
+    QTimer::singleShot(60000, &watch.loop, &QEventLoop::quit);
+    if (!watch.painted)
+        watch.loop.exec();
+    const bool painted = watch.painted;
+    const double ms = std::chrono::duration<double, std::milli>(watch.at - start).count();
+    const bool all = view->grid()->rowCount() == children;
+    view->close(); // deletes itself
+    QCoreApplication::processEvents();
+    return painted && all ? ms : -1;
+}
+
+// One child's own grid from the teacher's view, as a click on their row opens it: every
+// answer of theirs read from the server, the grid worked out, its window drawn.
+double openChildGrid(const ClassServerAddress& address, const QString& className)
+{
+    auto* view = new ClassView(address, className);
+    QSignalSpy loaded(view, &ClassView::loaded);
+    view->show();
+    if (!loaded.wait(60000))
+        return -1;
+    QSignalSpy opened(view, &ClassView::childOpened);
+    const auto start = SteadyClock::now();
+    view->openChild(7);
+    if (!opened.wait(60000))
+        return -1;
+    auto* window = opened.front().front().value<QWidget*>();
+    if (!window)
+        return -1;
+    window->repaint();
+    const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+    view->close(); // deletes itself, and the child's window with it
+    QCoreApplication::processEvents();
+    return ms;
+}
+
+// One child's own きろく on their PC, as the start page opens it: from the press to the
+// grid drawn with the figures, over a record of `answers` answers of one child.
+double openRecord(Recorder& recorder)
+{
+    const auto start = SteadyClock::now();
+    auto* view = new RecordView(recorder, QStringLiteral("はなこ"), nullptr);
+    QSignalSpy loaded(view, &RecordView::loaded);
+    view->show();
+    if (!view->isLoaded())
+        loaded.wait(10000);
+    view->repaint();
+    const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+    delete view;
+    return ms;
+}
 
 } // namespace
 
@@ -136,43 +228,16 @@ int main(int argc, char** argv)
         if (run > 0)
             sendMs.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
     }
-    // The view: created, read off its thread, filled, and painted with the class.
-    class PaintWatch : public QObject {
-    public:
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint && filled)
-                painted = true;
-            return QObject::eventFilter(watched, event);
-        }
-        bool filled = false;
-        bool painted = false;
-    };
     const ClassServerAddress address = parseClassServer(server.uri(QStringLiteral("kuku")), problem);
     std::vector<double> viewMs;
     for (int run = 0; run <= runs; ++run) {
-        const auto start = SteadyClock::now();
-        auto* view = new ClassView(address, QStringLiteral("3ねん1くみ"));
-        PaintWatch watch;
-        view->grid()->viewport()->installEventFilter(&watch);
-        QObject::connect(view, &ClassView::loaded, [&] {
-            watch.filled = true;
-            view->grid()->viewport()->update();
-        });
-        view->show();
-        if (!QTest::qWaitFor([&] { return watch.painted; }, 60000)) {
+        const double ms = openView(address, QStringLiteral("3ねん1くみ"), children);
+        if (ms < 0) {
             std::fprintf(stderr, "class_view_bench: the view never painted the class\n");
             return 1;
         }
-        const auto painted = SteadyClock::now();
-        if (view->grid()->rowCount() != children) {
-            std::fprintf(stderr, "class_view_bench: the view shows %d children\n", view->grid()->rowCount());
-            return 1;
-        }
-        view->close(); // deletes itself
-        QCoreApplication::processEvents();
         if (run > 0)
-            viewMs.push_back(std::chrono::duration<double, std::milli>(painted - start).count());
+            viewMs.push_back(ms);
     }
 
     std::printf("a class of %d children with %d answers each, %d runs\n\n", children, answersEach, runs);
@@ -187,5 +252,93 @@ int main(int argc, char** argv)
                 std::ranges::max(childMs));
     std::printf("| a batch of 100 answers sent, the figures brought up to date | %.1f ms | %.1f ms |\n", median(sendMs),
                 std::ranges::max(sendMs));
+
+    // A class of 40 with 2 000 answers each, beside another as large, opened by its
+    // teacher's role, against one child's own きろく of 2 000 answers on their PC, in
+    // turn in the same runs.
+    const QString fill2000 = QStringLiteral(
+        "INSERT INTO tamireso_answer (device, local_id, class, learner, answered_at, quiz_started_at,"
+        " multiplicand, multiplier, answer, correct, milliseconds)"
+        " SELECT md5('%1' || c)::uuid, n, '%1', 'こども' || c,"
+        "        now() - interval '1 year' + n * interval '4 hours',"
+        "        now() - interval '1 year' + (n / 20) * 20 * interval '4 hours',"
+        "        n % 10, (n / 10) % 10, (n % 10) * ((n / 10) % 10), (n * c) % 7 <> 0, 800 + (n * 37 + c) % 4000"
+        " FROM generate_series(1, 40) AS c, generate_series(1, 2000) AS n");
+    if (!server.execute(QStringLiteral("CREATE DATABASE kuku2000"), error) ||
+        !server.execute(classSchemaSql(), error, QStringLiteral("kuku2000")) ||
+        !server.execute(
+            classGrantSql(ClassGrant::Teacher, QStringLiteral("bench_sensei"), QStringLiteral("3ねん1くみ"), problem),
+            error, QStringLiteral("kuku2000")) ||
+        !server.execute(fill2000.arg(QStringLiteral("3ねん1くみ")), error, QStringLiteral("kuku2000")) ||
+        !server.execute(fill2000.arg(QStringLiteral("3ねん2くみ")), error, QStringLiteral("kuku2000")) ||
+        !server.execute(QStringLiteral("VACUUM ANALYZE"), error, QStringLiteral("kuku2000"))) {
+        std::fprintf(stderr, "class_view_bench: %s\n", qPrintable(error));
+        return 1;
+    }
+    QTemporaryDir folder;
+    const QString record = folder.filePath(QStringLiteral("record.sqlite"));
+    bench::fillRecord(
+        record, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1999)"
+                               " INSERT INTO answer (learner, answered_at, quiz_started_at, multiplicand,"
+                               " multiplier, answer, correct, milliseconds)"
+                               " SELECT 'はなこ', strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-' || (1999 - i) || ' hours'),"
+                               " strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-' || ((1999 - i) / 20) || ' days'),"
+                               " i % 10, i / 10 % 10, (i % 10) * (i / 10 % 10) + (i % 7 = 0), i % 7 != 0,"
+                               " 800 + (i * 37) % 4000 FROM n"));
+    Recorder recorder(record);
+    {
+        // Read ahead as the start page does, so that the view opens as a child opens it.
+        QSignalSpy names(&recorder, &Recorder::learnersRead);
+        recorder.readLearners();
+        names.wait(10000);
+        QSignalSpy read(&recorder, &Recorder::progressRead);
+        recorder.readProgress(QStringLiteral("はなこ"));
+        read.wait(10000);
+    }
+    const ClassServerAddress teacher =
+        parseClassServer(server.uri(QStringLiteral("kuku2000"), QStringLiteral("bench_sensei")), problem);
+    std::vector<double> teacherMs;
+    std::vector<double> recordMs;
+    std::vector<double> readAloneMs;
+    std::vector<double> childGridMs;
+    for (int run = 0; run <= runs; ++run) {
+        // What the view's thread does: connect as the teacher, read, work out the report.
+        const auto start = SteadyClock::now();
+        {
+            ClassServer own(teacher);
+            std::vector<ClassChild> read;
+            if (const auto failure = own.readClass(QStringLiteral("3ねん1くみ"), read)) {
+                std::fprintf(stderr, "class_view_bench: %s\n", qPrintable(failure->detail));
+                return 1;
+            }
+            const ClassReport report = classReport(std::move(read), startOfWeek(QDateTime::currentDateTime()));
+        }
+        const double readAlone = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+        const double ms = openView(teacher, QStringLiteral("3ねん1くみ"), children);
+        const double own = openRecord(recorder);
+        const double childGrid = openChildGrid(teacher, QStringLiteral("3ねん1くみ"));
+        if (ms < 0 || childGrid < 0) {
+            std::fprintf(stderr, "class_view_bench: the teacher's view never painted the class\n");
+            return 1;
+        }
+        if (run > 0) {
+            teacherMs.push_back(ms);
+            recordMs.push_back(own);
+            readAloneMs.push_back(readAlone);
+            childGridMs.push_back(childGrid);
+        }
+    }
+    std::printf("\n40 children x 2 000 answers, beside another class as large, %d runs in turn\n\n", runs);
+    std::printf("| figure | median | max |\n|---|---|---|\n");
+    std::printf("| the teacher's view as the teacher's role, created to painted with the class | %.1f ms | %.1f ms |\n",
+                median(teacherMs), std::ranges::max(teacherMs));
+    std::printf(
+        "| of it, connected as the teacher's role, the class read, the report worked out | %.1f ms | %.1f ms |\n",
+        median(readAloneMs), std::ranges::max(readAloneMs));
+    std::printf(
+        "| one child's own grid from the view, 2 000 answers read as the teacher's role | %.1f ms | %.1f ms |\n",
+        median(childGridMs), std::ranges::max(childGridMs));
+    std::printf("| one child's own きろく of 2 000 answers on their PC, opened and drawn | %.1f ms | %.1f ms |\n",
+                median(recordMs), std::ranges::max(recordMs));
     return 0;
 }

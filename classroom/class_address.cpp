@@ -141,7 +141,7 @@ QString serverForPeople(const ClassServerAddress& address)
     return address.host;
 }
 
-QString unprotectedWarning(const ClassServerAddress& address)
+TransportRisk transportRisk(const ClassServerAddress& address)
 {
     const QStringList hosts = address.host.split(QLatin1Char(','), Qt::SkipEmptyParts);
     const bool elsewhere = std::ranges::any_of(hosts, [](const QString& host) {
@@ -151,16 +151,28 @@ QString unprotectedWarning(const ClassServerAddress& address)
                name != QLatin1String("127.0.0.1") && name != QLatin1String("::1");
     });
     if (!elsewhere)
-        return {};
+        return TransportRisk::None;
     const QString mode = address.sslMode.isEmpty() ? qEnvironmentVariable("PGSSLMODE") : address.sslMode;
     if (mode == QLatin1String("verify-full"))
-        return {};
+        return TransportRisk::None;
+    if (mode == QLatin1String("require") || mode == QLatin1String("verify-ca"))
+        return TransportRisk::Unchecked;
+    return TransportRisk::Unencrypted;
+}
+
+QString unprotectedWarning(const ClassServerAddress& address)
+{
+    const QString mode = address.sslMode.isEmpty() ? qEnvironmentVariable("PGSSLMODE") : address.sslMode;
     const QString how = QStringLiteral("add sslmode=verify-full to the address, with the school's certificate "
                                        "authority in ~/.postgresql/root.crt");
-    if (mode == QLatin1String("require") || mode == QLatin1String("verify-ca"))
+    switch (transportRisk(address)) {
+    case TransportRisk::None: return {};
+    case TransportRisk::Unchecked:
         return QStringLiteral("the answers go to %1 encrypted, but whether the server is %1 is not checked "
                               "(sslmode=%2): %3")
             .arg(address.host, mode, how);
+    case TransportRisk::Unencrypted: break;
+    }
     return QStringLiteral("the answers travel to %1 unencrypted unless sslmode=require or sslmode=verify-full is "
                           "set (the address has %2): %3")
         .arg(address.host, mode.isEmpty() ? QStringLiteral("no sslmode") : QStringLiteral("sslmode=") + mode, how);

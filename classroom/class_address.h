@@ -25,6 +25,13 @@ struct ClassServerAddress {
     QString sslMode; // as the address gives it; empty where it does not
 };
 
+// How the answers travel: to this machine or checked (a Unix socket, localhost, or
+// sslmode=verify-full), to another machine in the clear, or encrypted to a server whose
+// certificate is not checked against its name. libpq's PGSSLMODE counts where the
+// address sets no sslmode.
+enum class TransportRisk { None, Unencrypted, Unchecked };
+TransportRisk transportRisk(const ClassServerAddress& address);
+
 // One line for the terminal where the answers would go to another machine without TLS,
 // or with TLS that does not check the server's certificate; empty where they go to this
 // machine (a Unix socket, localhost) or are checked (sslmode=verify-full). libpq's

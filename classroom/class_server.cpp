@@ -1,6 +1,9 @@
 #include "classroom/class_server.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
@@ -9,7 +12,6 @@
 #include <atomic>
 #include <numeric>
 #include <span>
-#include <tuple>
 
 namespace tamireso {
 
@@ -161,60 +163,47 @@ std::optional<ClassProblem> ClassServer::sendNow(const QString& device, const QS
         return problem;
     if (answers.empty())
         return std::nullopt;
-    // In the order of the figures each answer adds to: two PCs sending at once, both
-    // for the children with no name chosen, then take the figures' rows in one order
-    // and never wait for each other's.
-    std::vector<const LedgerAnswer*> sorted;
-    sorted.reserve(answers.size());
-    for (const LedgerAnswer& answer : answers)
-        sorted.push_back(&answer);
-    std::ranges::stable_sort(sorted, [](const LedgerAnswer* x, const LedgerAnswer* y) {
-        return std::tuple(x->row.learner, x->row.fact.multiplicand, x->row.fact.multiplier) <
-               std::tuple(y->row.learner, y->row.fact.multiplicand, y->row.fact.multiplier);
-    });
-    QVariantList devices;
-    QVariantList ids;
-    QVariantList classes;
-    QVariantList learners;
-    QVariantList answeredAt;
-    QVariantList quizStartedAt;
-    QVariantList multiplicands;
-    QVariantList multipliers;
-    QVariantList given;
-    QVariantList correct;
-    QVariantList milliseconds;
-    QVariantList activities;
-    QVariantList orders;
-    for (const LedgerAnswer* answer : sorted) {
-        devices.append(device);
-        ids.append(answer->id);
-        classes.append(className.isNull() ? QStringLiteral("") : className);
-        learners.append(answer->row.learner.isNull() ? QStringLiteral("") : answer->row.learner);
-        answeredAt.append(utcText(answer->row.answeredAt));
-        quizStartedAt.append(utcText(answer->row.quizStartedAt));
-        multiplicands.append(answer->row.fact.multiplicand);
-        multipliers.append(answer->row.fact.multiplier);
-        // NULL: the time ran out with nothing typed.
-        given.append(answer->row.given ? QVariant(*answer->row.given) : QVariant(QMetaType::fromType<int>()));
-        correct.append(answer->row.correct);
-        milliseconds.append(answer->row.milliseconds);
-        activities.append(static_cast<int>(answer->row.activity));
-        orders.append(static_cast<int>(answer->row.order));
+    // The batch goes as one statement, a JSON array bound as one value, so that the
+    // server checks and tallies it once rather than once an answer (the figures' trigger
+    // runs once a statement): a day's answers in one statement, not five hundred. The
+    // trigger takes the figures' rows in the order of their key, so two PCs sending at
+    // once never wait for each other's.
+    QJsonArray rows;
+    for (const LedgerAnswer& answer : answers) {
+        rows.append(QJsonObject{
+            {QStringLiteral("local_id"), answer.id},
+            {QStringLiteral("learner"), answer.row.learner.isNull() ? QStringLiteral("") : answer.row.learner},
+            {QStringLiteral("answered_at"), utcText(answer.row.answeredAt)},
+            {QStringLiteral("quiz_started_at"), utcText(answer.row.quizStartedAt)},
+            {QStringLiteral("multiplicand"), answer.row.fact.multiplicand},
+            {QStringLiteral("multiplier"), answer.row.fact.multiplier},
+            // null: the time ran out with nothing typed.
+            {QStringLiteral("answer"), answer.row.given ? QJsonValue(*answer.row.given) : QJsonValue()},
+            {QStringLiteral("correct"), answer.row.correct},
+            {QStringLiteral("milliseconds"), answer.row.milliseconds},
+            {QStringLiteral("activity"), static_cast<int>(answer.row.activity)},
+            {QStringLiteral("asked_order"), static_cast<int>(answer.row.order)},
+        });
     }
     if (!m_db.transaction())
         return dropAfter(m_db.lastError());
     // The only key is (device, local_id). Naming it in ON CONFLICT would need the
     // right to read those columns, which a PC's role does not have.
     QSqlQuery insert(m_db);
-    if (!insert.prepare(QStringLiteral("INSERT INTO tamireso_answer (device, local_id, class, learner, answered_at,"
-                                       " quiz_started_at, multiplicand, multiplier, answer, correct, milliseconds,"
-                                       " activity, asked_order) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-                                       " ON CONFLICT DO NOTHING")))
+    if (!insert.prepare(QStringLiteral(
+            "INSERT INTO tamireso_answer (device, local_id, class, learner, answered_at, quiz_started_at,"
+            " multiplicand, multiplier, answer, correct, milliseconds, activity, asked_order)"
+            " SELECT ?::uuid, local_id, ?, learner, answered_at, quiz_started_at, multiplicand, multiplier, answer,"
+            " correct, milliseconds, activity, asked_order"
+            " FROM json_to_recordset(?::json) AS batch (local_id bigint, learner text, answered_at timestamptz,"
+            " quiz_started_at timestamptz, multiplicand smallint, multiplier smallint, answer smallint,"
+            " correct boolean, milliseconds integer, activity smallint, asked_order smallint)"
+            " ON CONFLICT DO NOTHING")))
         return dropAfter(insert.lastError());
-    for (const QVariantList* column : {&devices, &ids, &classes, &learners, &answeredAt, &quizStartedAt, &multiplicands,
-                                       &multipliers, &given, &correct, &milliseconds, &activities, &orders})
-        insert.addBindValue(*column);
-    if (!insert.execBatch())
+    insert.addBindValue(device);
+    insert.addBindValue(className.isNull() ? QStringLiteral("") : className);
+    insert.addBindValue(QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
+    if (!insert.exec())
         return dropAfter(insert.lastError());
     insert.finish();
     if (!m_db.commit())

@@ -192,6 +192,29 @@ std::vector<QString> rolesStatements()
     return statements;
 }
 
+// The send policy looks the class up by the administrator's table's key instead of
+// reading the role's lines whole: it is checked once an answer.
+std::vector<QString> sendPolicyByKeyStatements()
+{
+    return {QStringLiteral("DROP POLICY tamireso_send ON tamireso_answer"),
+            QStringLiteral("CREATE POLICY tamireso_send ON tamireso_answer FOR INSERT\n"
+                           "    WITH CHECK (EXISTS (SELECT 1 FROM tamireso_class_role r\n"
+                           "                        WHERE r.role = current_user AND r.may = 'send'\n"
+                           "                          AND r.class = tamireso_answer.class))")};
+}
+
+// Version 4: the class's list of names and the renames, and the send policy's lookup by key.
+std::vector<QString> versionFourStatements()
+{
+    std::vector<QString> statements = sendPolicyByKeyStatements();
+    const std::vector<QString> list = classListSchemaStatements(
+        tallyStatements(QStringLiteral("(SELECT a.* FROM tamireso_answer a WHERE (a.class, a.learner) IN"
+                                       " (SELECT class, learner FROM old_answers"
+                                       " UNION SELECT class, learner FROM new_answers)) AS touched")));
+    statements.insert(statements.end(), list.begin(), list.end());
+    return statements;
+}
+
 std::vector<SchemaStep> schemaSteps()
 {
     const QStringList tallyNew = tallyStatements(QStringLiteral("new_answers"));
@@ -263,10 +286,7 @@ std::vector<SchemaStep> schemaSteps()
                          "    FOR EACH STATEMENT EXECUTE FUNCTION tamireso_tally_answers()"),
           tallyAll.at(0), tallyAll.at(1), QStringLiteral("UPDATE tamireso_schema SET version = 2")}},
         {3, rolesStatements()},
-        {4, classListSchemaStatements(
-                tallyStatements(QStringLiteral("(SELECT a.* FROM tamireso_answer a WHERE (a.class, a.learner) IN"
-                                               " (SELECT class, learner FROM old_answers"
-                                               " UNION SELECT class, learner FROM new_answers)) AS touched")))},
+        {4, versionFourStatements()},
     };
 }
 

@@ -202,6 +202,24 @@ std::optional<QString> writeSheetsPdf(const SheetRequest& request, const QString
     });
 }
 
+std::optional<QString> writeQuestionsPdf(const QString& title, const std::vector<Fact>& questions, PaperSize paper,
+                                         const QString& path)
+{
+    const std::optional<QString> family = japaneseFontFamily();
+    if (!family)
+        return QStringLiteral("no font that writes Japanese is installed (on Debian: fonts-noto-cjk)");
+    if (questions.empty())
+        return QStringLiteral("no questions");
+    RecitationTable table;
+    fillRecitationTable(table);
+    DealtSheets sheets;
+    sheets.kind = SheetKind::Kuku;
+    sheets.title = title;
+    sheets.kuku = {questions};
+    return writePdf(path, title,
+                    [&](QPagedPaintDevice& device) { return paintSheets(device, paper, sheets, table, *family); });
+}
+
 std::optional<QString> writePdf(const QString& path, const QString& title,
                                 const std::function<bool(QPagedPaintDevice&)>& paint)
 {

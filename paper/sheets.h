@@ -67,6 +67,11 @@ bool paintSheets(QPagedPaintDevice& device, PaperSize paper, const DealtSheets& 
 std::optional<QString> writePdf(const QString& path, const QString& title,
                                 const std::function<bool(QPagedPaintDevice&)>& paint);
 
+// One 九九 sheet of `questions` in their order, titled `title` ("はなこ　の　きょうの
+// れんしゅう"), and its answer page, into a PDF file as writeSheetsPdf() writes one.
+std::optional<QString> writeQuestionsPdf(const QString& title, const std::vector<Fact>& questions, PaperSize paper,
+                                         const QString& path);
+
 // Writes the sheets into a PDF file, replacing it only once all is written. A reason,
 // in one line, when it cannot.
 std::optional<QString> writeSheetsPdf(const SheetRequest& request, const QString& path, RandomSource& random);

@@ -8,6 +8,8 @@ using namespace std::chrono_literals;
 
 // What the class server's address gives Qt's driver, what it refuses, and how the
 // pause between tries grows; no server is needed.
+Q_DECLARE_METATYPE(tamireso::TransportRisk)
+
 class TestClassAddress : public QObject {
     Q_OBJECT
 
@@ -101,31 +103,36 @@ private slots:
     void answersToAnotherMachineWithoutTlsAreWarnedOf_data()
     {
         QTest::addColumn<QString>("uri");
-        QTest::addColumn<QString>("warning"); // a part of it; empty for none
+        QTest::addColumn<QString>("warning");    // a part of it; empty for none
+        QTest::addColumn<TransportRisk>("risk"); // what the teacher's view says
 
-        QTest::newRow("another host, no sslmode") << "postgresql://t@school-server/kuku"
-                                                  << "travel to school-server unencrypted unless sslmode=require";
-        QTest::newRow("another host, sslmode=prefer") << "postgresql://t@school-server/kuku?sslmode=prefer"
-                                                      << "(the address has sslmode=prefer)";
-        QTest::newRow("TLS without checking the server") << "postgresql://t@school-server/kuku?sslmode=require"
-                                                         << "whether the server is school-server is not";
+        QTest::newRow("another host, no sslmode")
+            << "postgresql://t@school-server/kuku"
+            << "travel to school-server unencrypted unless sslmode=require" << TransportRisk::Unencrypted;
+        QTest::newRow("another host, sslmode=prefer")
+            << "postgresql://t@school-server/kuku?sslmode=prefer"
+            << "(the address has sslmode=prefer)" << TransportRisk::Unencrypted;
+        QTest::newRow("TLS without checking the server")
+            << "postgresql://t@school-server/kuku?sslmode=require"
+            << "whether the server is school-server is not" << TransportRisk::Unchecked;
         QTest::newRow("checked: verify-full") << "postgresql://t@school-server/kuku?sslmode=verify-full"
-                                              << "";
+                                              << "" << TransportRisk::None;
         QTest::newRow("a primary and a standby, one elsewhere") << "postgresql://t@localhost,10.0.0.2/kuku"
-                                                                << "unencrypted";
+                                                                << "unencrypted" << TransportRisk::Unencrypted;
         QTest::newRow("this machine by name") << "postgresql://t@localhost/kuku"
-                                              << "";
+                                              << "" << TransportRisk::None;
         QTest::newRow("this machine by address") << "postgresql://t@127.0.0.1:5433/kuku"
-                                                 << "";
+                                                 << "" << TransportRisk::None;
         QTest::newRow("a Unix socket") << "postgresql://t@/kuku?host=/var/run/postgresql"
-                                       << "";
+                                       << "" << TransportRisk::None;
         QTest::newRow("the default socket") << "dbname=kuku"
-                                            << "";
+                                            << "" << TransportRisk::None;
     }
     void answersToAnotherMachineWithoutTlsAreWarnedOf()
     {
         QFETCH(QString, uri);
         QFETCH(QString, warning);
+        QFETCH(TransportRisk, risk);
         qunsetenv("PGSSLMODE");
         QString problem;
         const ClassServerAddress address = parseClassServer(uri, problem);
@@ -133,6 +140,7 @@ private slots:
         const QString said = unprotectedWarning(address);
         QVERIFY2(warning.isEmpty() ? said.isEmpty() : said.contains(warning), qPrintable(said));
         QVERIFY(!said.contains('\n'));
+        QCOMPARE(transportRisk(address), risk);
     }
 
     void pauseDoublesUpToAMinute_data()

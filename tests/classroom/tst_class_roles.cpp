@@ -436,6 +436,73 @@ private slots:
                  (QList<QVariantList>{{601}}));
     }
 
+    // A server of version 3, with an erased child, brought to version 4 by its owner: a
+    // PC may not do it and is told who may; every answer and figure stays as it was, and
+    // the figures' trigger now keeps the erased child's late answers out, in a batch
+    // whose other answers go in.
+    void aVersionThreeServerComesToVersionFourAndKeepsErasuresOut()
+    {
+        const QString database = newDatabase();
+        QString error;
+        QVERIFY2(m_server.execute(classSchemaSql(3), error, database), qPrintable(error));
+        // The PC's grants as a version-3 Tamireso printed them: today's name the class list too.
+        QVERIFY2(m_server.execute("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'pc_v3') THEN"
+                                  " CREATE ROLE pc_v3 LOGIN; END IF; END $$;"
+                                  " GRANT INSERT (device, local_id, class, learner, answered_at, quiz_started_at,"
+                                  " multiplicand, multiplier, answer, correct, milliseconds, activity, asked_order)"
+                                  " ON tamireso_answer TO pc_v3;"
+                                  " GRANT SELECT ON tamireso_erasure TO pc_v3;"
+                                  " INSERT INTO tamireso_class_role (role, may, class) VALUES ('pc_v3', 'send', '3-1')",
+                                  error, database),
+                 qPrintable(error));
+        const QString insert = "INSERT INTO tamireso_answer (device, local_id, class, learner, answered_at,"
+                               " quiz_started_at, multiplicand, multiplier, answer, correct, milliseconds)"
+                               " SELECT '%1', n, '3-1', '%2', now() - n * interval '1 hour', now() - n * interval"
+                               " '1 hour', n % 10, n / 10 % 10, (n % 10) * (n / 10 % 10), n % 5 <> 0, 700 + n"
+                               " FROM generate_series(1, 40) AS n";
+        QVERIFY2(m_server.execute(QString(insert).arg(device(31), "はなこ"), error, database), qPrintable(error));
+        QVERIFY2(m_server.execute(QString(insert).arg(device(32), "たろう"), error, database), qPrintable(error));
+        // はなこ erased as version 3 erased a child: her answers and figures gone, a note kept.
+        QVERIFY2(m_server.execute("INSERT INTO tamireso_erasure (class, learner, answers) VALUES ('3-1', 'はなこ', 40);"
+                                  " DELETE FROM tamireso_answer WHERE learner = 'はなこ';"
+                                  " DELETE FROM tamireso_fact_summary WHERE learner = 'はなこ';"
+                                  " DELETE FROM tamireso_table_in_test WHERE learner = 'はなこ'",
+                                  error, database),
+                 qPrintable(error));
+        const QString answers = "SELECT * FROM tamireso_answer ORDER BY device, local_id";
+        const QString figures = "SELECT * FROM tamireso_fact_summary ORDER BY class, learner, multiplicand, multiplier";
+        const QString tables = "SELECT * FROM tamireso_table_in_test ORDER BY class, learner, multiplicand,"
+                               " quiz_started_at";
+        const QList<QVariantList> answersBefore = m_server.query(answers, database);
+        const QList<QVariantList> figuresBefore = m_server.query(figures, database);
+        const QList<QVariantList> tablesBefore = m_server.query(tables, database);
+        QCOMPARE(answersBefore.size(), 40);
+
+        ClassServer pc = serverAs("pc_v3", database);
+        const std::optional<ClassProblem> refused = pc.connect();
+        QVERIFY(refused);
+        QCOMPARE(refused->kind, ClassProblem::Kind::MayNotUpgrade);
+        QCOMPARE(refused->detail, "3");
+
+        ClassServer owner = serverAs("postgres", database);
+        QCOMPARE(owner.connect(), std::nullopt);
+        QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", database),
+                 (QList<QVariantList>{{kClassSchemaVersion}}));
+        QCOMPARE(m_server.query(answers, database), answersBefore);
+        QCOMPARE(m_server.query(figures, database), figuresBefore);
+        QCOMPARE(m_server.query(tables, database), tablesBefore);
+
+        // A PC away since before the erasure: はなこ's answers stay out, たろう's go in.
+        std::vector<LedgerAnswer> batch = answersOf("はなこ", 3, QDateTime::currentDateTimeUtc().addDays(-3));
+        for (LedgerAnswer& answer : answersOf("たろう", 2, QDateTime::currentDateTimeUtc().addDays(-3), 4))
+            batch.push_back(answer);
+        QCOMPARE(pc.send(device(33), "3-1", batch), std::nullopt);
+        QCOMPARE(m_server.query("SELECT learner, count(*) FROM tamireso_answer GROUP BY learner", database),
+                 (QList<QVariantList>{{"たろう", 42}}));
+        QCOMPARE(m_server.query("SELECT learner, sum(asked) FROM tamireso_fact_summary GROUP BY learner", database),
+                 (QList<QVariantList>{{"たろう", 42}}));
+    }
+
     // Names that are SQL, empty or long, for a class and a learner: the printed grants
     // take them as they are, a PC sends under them, the teacher reads and erases them.
     void namesOfEveryKindThroughTheRoles_data()

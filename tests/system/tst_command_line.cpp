@@ -458,14 +458,18 @@ private slots:
                                 << a4;
         };
         wrong("an unknown kind", QStringList{"--print-sheet", "kakezan"} + out,
-              "--print-sheet: 'kakezan' is not kuku, hyakumasu or record");
+              "--print-sheet: 'kakezan' is not kuku, hyakumasu, record or plan");
         wrong("a record without --learner", QStringList{"--print-sheet", "record"} + out,
               "--print-sheet record: --learner NAME is needed");
         wrong("--learner for sheets", QStringList{"--print-sheet", "kuku", "--learner", "はなこ"} + out,
-              "--learner: only with --print-sheet record");
+              "--learner: only with --print-sheet record or plan");
         wrong("copies of a record",
               QStringList{"--print-sheet", "record", "--learner", "はなこ", "--copies", "2"} + out,
               "--copies: not for a learner's record");
+        wrong("a plan without --learner", QStringList{"--print-sheet", "plan"} + out,
+              "--print-sheet plan: --learner NAME is needed");
+        wrong("tables of a plan", QStringList{"--print-sheet", "plan", "--learner", "はなこ", "--tables", "2"} + out,
+              "--tables: not for a learner's plan");
         wrong("--learner without --print-sheet", {"--learner", "はなこ"}, "--learner: only with --print-sheet");
         wrong("no --output", {"--print-sheet", "kuku"}, "--print-sheet: --output FILE.pdf is needed");
         wrong("an empty --output", {"--print-sheet", "kuku", "--output="}, "--output: the file's name is empty");
@@ -542,6 +546,12 @@ private slots:
         QTest::newRow("a learner with no answers")
             << QStringList{"--print-sheet", "record", "--learner", "じろう"} << "jiro.pdf" << 1
             << "tamireso: --print-sheet record: 'じろう' has no answers in %1/record.sqlite";
+        QTest::newRow("はなこ's plan") << QStringList{"--print-sheet", "plan", "--learner", "はなこ"} << "plan.pdf" << 0
+                                       << "";
+        QTest::newRow("a plan from a class server that is not there")
+            << QStringList{"--print-sheet", "plan", "--learner",      "はなこ",
+                           "--class",       "2-1",  "--class-server", "postgresql://t@/kuku?host=/no/such/folder"}
+            << "plan.pdf" << 1 << "tamireso: --print-sheet plan: the class server: ";
     }
     void printSheetWithoutAWindow()
     {
@@ -579,6 +589,27 @@ private slots:
         text.start("pdftotext", {folder.filePath(pdf), "-"});
         QVERIFY(text.waitForFinished(10000));
         const QString sheet = QString::fromUtf8(text.readAllStandardOutput());
+        if (arguments.contains("plan")) {
+            // The questions --practice-plan prints, in its order, on the sheet.
+            QProcess plan;
+            plan.setProcessEnvironment(environment);
+            plan.start(TAMIRESO_EXECUTABLE, {"--practice-plan", "はなこ", "--record", record});
+            QVERIFY(plan.waitForFinished(30000));
+            const QStringList questions =
+                QString::fromUtf8(plan.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+            QVERIFY(!questions.isEmpty());
+            QVERIFY2(sheet.contains(QStringLiteral("はなこ")) && sheet.contains(QStringLiteral("きょうのれんしゅう")),
+                     qPrintable(sheet));
+            qsizetype from = 0;
+            for (const QString& question : questions) {
+                const QStringList numbers = question.split('x');
+                const QString written = QStringLiteral("%1×%2＝").arg(QChar(u'０' + numbers.at(0).toInt()),
+                                                                      QChar(u'０' + numbers.at(1).toInt()));
+                from = sheet.indexOf(written, from);
+                QVERIFY2(from >= 0, qPrintable(question + " not in order on\n" + sheet));
+            }
+            return;
+        }
         if (arguments.contains("record")) {
             QVERIFY2(testing::squeezed(sheet).contains(QStringLiteral("はなこのきろく")), qPrintable(sheet));
             QVERIFY2(sheet.contains(QStringLiteral("７×８＝５６")), qPrintable(sheet));

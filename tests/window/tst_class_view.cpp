@@ -111,6 +111,8 @@ QStringList rowNames(const QTableWidget& grid)
 
 } // namespace
 
+Q_DECLARE_METATYPE(tamireso::TransportRisk)
+
 class TestClassView : public QObject {
     Q_OBJECT
 
@@ -247,6 +249,47 @@ private slots:
         QVERIFY(view.findChildren<QWidget*>("ClassChild").isEmpty());
         QVERIFY2(view.statusLine()->text().startsWith("クラスのサーバーに　つながりません（"),
                  qPrintable(view.statusLine()->text()));
+    }
+
+    // Answers that travel in the clear, or to a server nobody checked, are said under
+    // whatever else the line says, the reason and the fix in the tooltip and the
+    // description a screen reader reads.
+    void anUnprotectedConnectionIsSaid_data()
+    {
+        QTest::addColumn<TransportRisk>("risk");
+        QTest::addColumn<QString>("line"); // the status line's last line once loaded
+        QTest::newRow("checked, or this machine") << TransportRisk::None << "";
+        QTest::newRow("unencrypted") << TransportRisk::Unencrypted
+                                     << "サーバーとの　つうしんが　あんごうかされていません";
+        QTest::newRow("encrypted, the server not checked")
+            << TransportRisk::Unchecked << "サーバーが　ほんものか　たしかめていません";
+    }
+    void anUnprotectedConnectionIsSaid()
+    {
+        QFETCH(TransportRisk, risk);
+        QFETCH(QString, line);
+        StandIn server;
+        ClassView view(server.reader(), "3ねん1くみ");
+        view.setAttribute(Qt::WA_DeleteOnClose, false);
+        view.setTransportRisk(risk, "school-server");
+        QSignalSpy loaded(&view, &ClassView::loaded);
+        QVERIFY(loaded.wait(5000));
+        const QLabel* status = view.statusLine();
+        QCOMPARE(status->text(), line);
+        QCOMPARE(status->accessibleName(), line);
+        QCOMPARE(status->toolTip().contains("school-server"), !line.isEmpty());
+        QCOMPARE(status->accessibleDescription(), status->toolTip());
+        if (!line.isEmpty())
+            QVERIFY2(status->toolTip().contains("sslmode=verify-full"), qPrintable(status->toolTip()));
+
+        // The server away: its line first, the transport's kept below.
+        server.problem = ClassProblem{ClassProblem::Kind::NoServer, {}};
+        view.reloadButton()->click();
+        QVERIFY(loaded.wait(5000));
+        const QStringList lines = status->text().split('\n');
+        QVERIFY2(lines.front().startsWith("クラスのサーバーに　つながりません（"), qPrintable(status->text()));
+        QCOMPARE(lines.size(), line.isEmpty() ? 1 : 2);
+        QCOMPARE(lines.back(), line.isEmpty() ? lines.front() : line);
     }
 
     // The class's answers with the class and the PC of each, after the record's own

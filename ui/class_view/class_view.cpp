@@ -97,7 +97,9 @@ ClassView::ClassView(const ClassServerAddress& server, const QString& className,
                            return editClassList(connection, className, edit, outcome);
                        }},
                 className, parent)
-{}
+{
+    setTransportRisk(transportRisk(server), server.host);
+}
 
 ClassView::ClassView(Source source, const QString& className, QWidget* parent)
     : QWidget(parent, Qt::Window), m_source(std::move(source)), m_className(className),
@@ -248,6 +250,45 @@ void ClassView::offTheWindowsThread(std::function<void(Result&)> work, std::func
     thread->start();
 }
 
+void ClassView::setTransportRisk(TransportRisk risk, const QString& host)
+{
+    const QString fix = QStringLiteral("がっこうの　しょうめいしょを　~/.postgresql/root.crt に　おき、アドレスに　"
+                                       "sslmode=verify-full を　つけてください");
+    switch (risk) {
+    case TransportRisk::None:
+        m_transportLine.clear();
+        m_transportDetail.clear();
+        break;
+    case TransportRisk::Unencrypted:
+        m_transportLine = QStringLiteral("サーバーとの　つうしんが　あんごうかされていません");
+        m_transportDetail =
+            QStringLiteral("こたえと　なまえが　あんごうかされずに　%1 と　やりとりされます。%2").arg(host, fix);
+        break;
+    case TransportRisk::Unchecked:
+        m_transportLine = QStringLiteral("サーバーが　ほんものか　たしかめていません");
+        m_transportDetail = QStringLiteral("あんごうかは　されていますが、あいてが　ほんとうに　%1 か　どうかは　"
+                                           "たしかめていません。%2")
+                                .arg(host, fix);
+        break;
+    }
+    setStatus(m_statusText);
+}
+
+void ClassView::setStatus(const QString& text)
+{
+    m_statusText = text;
+    QStringList lines;
+    for (const QString* line : {&m_statusText, &m_transportLine}) {
+        if (!line->isEmpty())
+            lines.append(*line);
+    }
+    const QString shown = lines.join(u'\n');
+    m_status->setText(shown);
+    m_status->setAccessibleName(shown);
+    m_status->setToolTip(m_transportDetail);
+    m_status->setAccessibleDescription(m_transportDetail);
+}
+
 void ClassView::reload()
 {
     // A reading under way may have started before a change of the list: another follows.
@@ -257,7 +298,7 @@ void ClassView::reload()
     }
     m_reading = true;
     m_reload->setEnabled(false);
-    m_status->setText(QStringLiteral("よみこんでいます…"));
+    setStatus(QStringLiteral("よみこんでいます…"));
     setCursor(Qt::BusyCursor);
     const QDateTime weekStart = startOfWeek(QDateTime::currentDateTime());
     offTheWindowsThread<Reading>(
@@ -289,7 +330,7 @@ void ClassView::showReading(const Reading& reading)
     m_reload->setEnabled(true);
     if (reading.problem) {
         // What was shown stays: a teacher keeps the last picture while the server is away.
-        m_status->setText(serverAwayLine(*reading.problem));
+        setStatus(serverAwayLine(*reading.problem));
         m_saidAfterEdit.clear();
         emit loaded();
         return;
@@ -302,9 +343,9 @@ void ClassView::showReading(const Reading& reading)
         m_apartRow = static_cast<int>(m_shown.size());
         m_shown.insert(m_shown.end(), reading.roll.apart.begin(), reading.roll.apart.end());
     }
-    m_status->setText(!m_saidAfterEdit.isEmpty() ? m_saidAfterEdit
-                      : m_report.children.empty() ? QStringLiteral("このクラスには　まだ　こたえが　ありません")
-                                                  : QString());
+    setStatus(!m_saidAfterEdit.isEmpty() ? m_saidAfterEdit
+              : m_report.children.empty() ? QStringLiteral("このクラスには　まだ　こたえが　ありません")
+                                          : QString());
     m_saidAfterEdit.clear();
     fillRows();
     QStringList weakest;
@@ -339,7 +380,7 @@ void ClassView::exportCsv()
         return;
     m_exporting = true;
     m_export->setEnabled(false);
-    m_status->setText(QStringLiteral("かきだしています…"));
+    setStatus(QStringLiteral("かきだしています…"));
     offTheWindowsThread<QString>(
         [readForCsv = m_source.readForCsv, path](QString& said) {
             std::vector<CsvAnswer> answers;
@@ -355,7 +396,7 @@ void ClassView::exportCsv()
         [this](const QString& said) {
             m_exporting = false;
             m_export->setEnabled(true);
-            m_status->setText(said);
+            setStatus(said);
             emit exported();
         });
 }
@@ -483,7 +524,7 @@ void ClassView::renameChosen()
 {
     const ClassChild* child = chosenChild();
     if (child == nullptr) {
-        m_status->setText(QStringLiteral("なまえを　えらんでください"));
+        setStatus(QStringLiteral("なまえを　えらんでください"));
         return;
     }
     const QString from = child->name;
@@ -498,7 +539,7 @@ void ClassView::mergeChosen()
 {
     const ClassChild* child = chosenChild();
     if (child == nullptr) {
-        m_status->setText(QStringLiteral("まとめる　なまえを　えらんでください"));
+        setStatus(QStringLiteral("まとめる　なまえを　えらんでください"));
         return;
     }
     const QString from = child->name;
@@ -509,7 +550,7 @@ void ClassView::mergeChosen()
             others.append(other.name);
     }
     if (others.isEmpty()) {
-        m_status->setText(QStringLiteral("まとめる　さきの　なまえが　ありません"));
+        setStatus(QStringLiteral("まとめる　さきの　なまえが　ありません"));
         return;
     }
     const QString to =
@@ -529,7 +570,7 @@ void ClassView::removeChosen()
 {
     const ClassChild* child = chosenChild();
     if (child == nullptr || !m_listNames.contains(child->name)) {
-        m_status->setText(QStringLiteral("リストの　なまえを　えらんでください"));
+        setStatus(QStringLiteral("リストの　なまえを　えらんでください"));
         return;
     }
     const QString name = child->name;
@@ -545,7 +586,7 @@ void ClassView::editList(const std::vector<ClassListEdit>& edits)
     if (edits.empty() || m_editing || !m_source.editNames)
         return;
     m_editing = true;
-    m_status->setText(QStringLiteral("かえています…"));
+    setStatus(QStringLiteral("かえています…"));
     struct Editing {
         std::optional<ClassProblem> problem;
         ClassListOutcome outcome = ClassListOutcome::Done;
@@ -610,7 +651,7 @@ void ClassView::editList(const std::vector<ClassListEdit>& edits)
                 m_saidAfterEdit = said;
                 reload();
             }
-            m_status->setText(said);
+            setStatus(said);
             emit listEdited();
         });
 }
@@ -685,7 +726,7 @@ void ClassView::openChild(int row)
     // The overview's colours come from the server's figures; the child's own grid also
     // shows each fact's median time, which needs every answer of the child.
     m_openingChild = true;
-    m_status->setText(QStringLiteral("よみこんでいます…"));
+    setStatus(QStringLiteral("よみこんでいます…"));
     setCursor(Qt::BusyCursor);
     struct ChildReading {
         std::optional<ClassProblem> problem;
@@ -702,11 +743,11 @@ void ClassView::openChild(int row)
             m_openingChild = false;
             unsetCursor();
             if (reading.problem) {
-                m_status->setText(serverAwayLine(*reading.problem));
+                setStatus(serverAwayLine(*reading.problem));
                 emit childOpened(nullptr);
                 return;
             }
-            m_status->setText(QString());
+            setStatus(QString());
             emit childOpened(showChild(reading.child));
         });
 }

@@ -63,6 +63,10 @@ public:
 
     // Reads the class again (at opening, and from "よみなおす").
     void reload();
+    // The answers and figures travel to `host` unencrypted, or to a server not checked
+    // to be `host`: the status line says so under whatever else it says, for as long
+    // as the view is open. The view made from an address sets it from the address.
+    void setTransportRisk(TransportRisk risk, const QString& host);
 
     const ClassReport& report() const { return m_report; }
     // One column a fact rather than a table: the view is wide enough for each fact's
@@ -138,6 +142,8 @@ private:
     // The chosen row's child, where one is chosen.
     const ClassChild* chosenChild() const;
     void showReading(const Reading& reading);
+    // What the view is doing or why not, with the transport's line below it.
+    void setStatus(const QString& text);
     QWidget* showChild(const ClassChild& child);
     // The columns for tables or for facts, with their headers, and the children's rows.
     void setColumns(bool facts);
@@ -180,6 +186,9 @@ private:
     QFont m_designFont;
     int m_designRowHeight = 0;
     std::function<QString(const QString&)> m_chooseFile;
+    QString m_statusText;
+    QString m_transportLine;
+    QString m_transportDetail;
     QTableWidget* m_grid = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_weakest = nullptr;
