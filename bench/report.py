@@ -262,7 +262,8 @@ def windows_rows(args):
     try:
         program, baseline = interleaved(args.runs, "startup", ["--idle", "0"])
     finally:
-        server.terminate()
+        # Ends Wine's services with the server, which a signal to the server alone leaves.
+        subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=prefix), check=False)
         server.wait()
     return ["| figure, under Wine | tamireso | baseline | ratio |", "|---|---|---|---|",
             row("start-up to first paint (median)", median(program, "first_paint_ms"),
