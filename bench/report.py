@@ -243,6 +243,34 @@ def class_answering_rows(args):
     return lines
 
 
+def windows_rows(args):
+    """The first paint of the Windows build against the baseline built the same way, both
+    under Wine from build-windows/ (Qt for Windows on their path, scripts/wine-run), in
+    one run, with one Wine server kept up throughout so that neither pays its start."""
+    global PROGRAM, BASELINE
+    PROGRAM = ["scripts/wine-run", "build-windows/tamireso.exe"]
+    BASELINE = ["scripts/wine-run", "build-windows/bench_baseline.exe"]
+    os.environ.pop("QT_QPA_PLATFORM", None)  # Qt for Windows' own platform, not the host's
+    prefix = os.environ.setdefault("TAMIRESO_WINEPREFIX", os.path.abspath("build-windows/wine-prefix"))
+    # The server and Wine's services started here, their output nowhere: started by the
+    # first probed program, they would keep the probe's pipes open.
+    quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+    subprocess.run(["scripts/wine-run", "cmd", "/c", "exit"], check=True, **quiet)  # the prefix made
+    subprocess.run(["wineserver", "-w"], env=dict(os.environ, WINEPREFIX=prefix), check=True)
+    server = subprocess.Popen(["wineserver", "-f", "-p"], env=dict(os.environ, WINEPREFIX=prefix), **quiet)
+    subprocess.run(["scripts/wine-run", "cmd", "/c", "exit"], check=True, **quiet)
+    try:
+        program, baseline = interleaved(args.runs, "startup", ["--idle", "0"])
+    finally:
+        # Ends Wine's services with the server, which a signal to the server alone leaves.
+        subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=prefix), check=False)
+        server.wait()
+    return ["| figure, under Wine | tamireso | baseline | ratio |", "|---|---|---|---|",
+            row("start-up to first paint (median)", median(program, "first_paint_ms"),
+                median(baseline, "first_paint_ms"), "ms"),
+            f"machine: {os.cpu_count()} cores; medians of {args.runs} runs each, interleaved"]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=21)
@@ -258,7 +286,13 @@ def main():
                         help="only answering with the record on against off")
     parser.add_argument("--class-only", action="store_true",
                         help="only answering with the class sync stalled on its server against no server")
+    parser.add_argument("--windows", action="store_true",
+                        help="only the first paint, of the Windows build and its baseline under Wine")
     args = parser.parse_args()
+
+    if args.windows:
+        print("\n".join(windows_rows(args)))
+        return
 
     if args.class_only:
         print("\n".join(class_answering_rows(args)))

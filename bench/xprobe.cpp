@@ -183,7 +183,8 @@ struct Probe {
         while (firstPaintMs < 0) {
             if (!nextEvent(event, deadline))
                 fail("no window was mapped and painted within 20 s");
-            if (event.type == MapNotify && window == 0 && event.xmap.override_redirect == False) {
+            if (event.type == MapNotify && window == 0 && event.xmap.override_redirect == False &&
+                holdsMessage(event.xmap.window)) {
                 window = event.xmap.window;
                 mappedMs = msSince(launched);
                 XDamageCreate(display, window, XDamageReportRawRectangles);
@@ -194,9 +195,20 @@ struct Probe {
         }
     }
 
-    // The server clears a newly mapped window itself; the program has painted once the
-    // message line ("はじめますか？") shows dark text.
-    bool showsText() const { return hasDarkPixels(window, message); }
+    // Whether a mapped window is large enough to be the program's: Wine maps small
+    // windows of its own first, which reading the message line from would fail.
+    bool holdsMessage(Window where) const
+    {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display, where, &attributes) != 0 &&
+               attributes.width >= message.x + message.width && attributes.height >= message.y + message.height;
+    }
+
+    // The server clears a newly mapped window itself, or leaves the screen below showing
+    // (Wine's windows have no background of their own, and Xvfb's root is black); the
+    // program has painted once the message line ("はじめますか？") shows dark text on a
+    // light ground.
+    bool showsText() const { return hasDarkPixels(window, message, true); }
 
     // Whether any pixel of a window is dark: it shows text.
     bool showsTextAnywhere(Window where) const
@@ -207,21 +219,25 @@ struct Probe {
         return hasDarkPixels(where, {0, 0, attributes.width, attributes.height});
     }
 
-    bool hasDarkPixels(Window where, const Rect& area) const
+    // With `onLight`, light pixels must be there too.
+    bool hasDarkPixels(Window where, const Rect& area, bool onLight = false) const
     {
         XImage* image = XGetImage(display, where, area.x, area.y, static_cast<unsigned>(area.width),
                                   static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
         if (!image)
             return false;
         bool dark = false;
-        for (int y = 0; y < image->height && !dark; ++y) {
-            for (int x = 0; x < image->width && !dark; ++x) {
+        bool light = !onLight;
+        for (int y = 0; y < image->height && !(dark && light); ++y) {
+            for (int x = 0; x < image->width && !(dark && light); ++x) {
                 const unsigned long pixel = XGetPixel(image, x, y);
-                dark = ((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff) < 200;
+                const unsigned long sum = ((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff);
+                dark = dark || sum < 200;
+                light = light || sum > 600;
             }
         }
         XDestroyImage(image);
-        return dark;
+        return dark && light;
     }
 
     void key(const char* name, bool press) const

@@ -6,8 +6,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <csignal>
-
 using namespace tamireso;
 
 namespace {
@@ -118,7 +116,7 @@ private slots:
                 saved = copy.readLine().trimmed().split(' ').value(1).toInt();
         }
         QVERIFY(saved >= 60);
-        ::kill(static_cast<pid_t>(copy.processId()), SIGKILL);
+        copy.kill(); // SIGKILL; on Windows, TerminateProcess
         QVERIFY(copy.waitForFinished());
         QCOMPARE(copy.exitStatus(), QProcess::CrashExit);
         while (copy.canReadLine())

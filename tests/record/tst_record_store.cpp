@@ -112,6 +112,9 @@ class TestRecordStore : public QObject {
 private slots:
     void defaultPlaceFollowsXdgDataHome()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows keeps the record in %APPDATA%, which XDG_DATA_HOME does not move");
+#endif
         QCOMPARE(defaultRecordPath(), qEnvironmentVariable("XDG_DATA_HOME") + "/Tamireso/record.sqlite");
     }
 
@@ -168,6 +171,46 @@ private slots:
         QVERIFY(rows[1][7] != rows[2][7]); // the next
         QCOMPARE(queryRecord(path, "PRAGMA user_version"), (QList<QVariantList>{{kRecordSchemaVersion}}));
         QCOMPARE(queryRecord(path, "PRAGMA journal_mode"), (QList<QVariantList>{{"wal"}}));
+    }
+
+    // Where a family's PC keeps the record: below a user folder named in Japanese, or so
+    // deep that the path is longer than Windows' old limit of 260 characters.
+    void anyFolderKeepsTheAnswers_data()
+    {
+        QTest::addColumn<QString>("place"); // below the temporary folder
+        QTest::newRow("a child's Japanese name in the user folder")
+            << QStringLiteral("users/たろう/AppData/Roaming/Tamireso/record.sqlite");
+        QTest::newRow("a path longer than 260 characters")
+            << QString(QStringLiteral("folder-of-the-class-") + QString(40, QLatin1Char('x')) + QLatin1Char('/'))
+                       .repeated(5) +
+                   QStringLiteral("record.sqlite");
+        QTest::newRow("both") << QString(QStringLiteral("はなこのきろく-") + QString(50, QLatin1Char('y')) +
+                                         QLatin1Char('/'))
+                                         .repeated(5) +
+                                     QStringLiteral("きろく.sqlite");
+    }
+    void anyFolderKeepsTheAnswers()
+    {
+        QFETCH(QString, place);
+        QTemporaryDir dir;
+        const QString path = dir.path() + QLatin1Char('/') + place;
+        QVERIFY(path.size() > 40);
+        {
+            Recorder recorder(path);
+            QSignalSpy saved(&recorder, &Recorder::answersSaved);
+            QSignalSpy cannot(&recorder, &Recorder::cannotRecord);
+            QSignalSpy progress(&recorder, &Recorder::progressRead);
+            recorder.startQuiz(QStringLiteral("たろう"));
+            for (int i = 1; i <= 3; ++i)
+                recorder.answerGiven(given(i, 2, i * 2, 500));
+            recorder.readProgress(QStringLiteral("たろう"));
+            QTRY_COMPARE(progress.count(), 1);
+            QVERIFY2(cannot.isEmpty(), cannot.isEmpty() ? "" : qPrintable(cannot.first().at(1).toString()));
+            QCOMPARE(saved.count(), 3);
+            QCOMPARE(progress.first().at(2).toString(), QString());
+        }
+        QCOMPARE(queryRecord(path, "SELECT learner, count(*) FROM answer GROUP BY learner"),
+                 (QList<QVariantList>{{"たろう", 3}}));
     }
 
     void answersQueuedAtClosingAreWritten()
@@ -316,23 +359,25 @@ private slots:
         QTest::addColumn<QString>("place"); // below the temporary folder
         QTest::addColumn<QString>("named"); // what the message names
         QTest::addColumn<QString>("says");
+        QTest::addColumn<QString>("readOnly"); // what must be read-only: "folder", "file" or ""
 
         const QString readOnly = "にかきこめません";
         const QString notAFolder = "はフォルダーではありません";
         QTest::newRow("a read-only folder") << "readonly/record.sqlite"
-                                            << "readonly" << readOnly;
+                                            << "readonly" << readOnly << "folder";
         QTest::newRow("a new folder in a read-only folder") << "readonly/sub/record.sqlite"
-                                                            << "readonly" << readOnly;
+                                                            << "readonly" << readOnly << "folder";
         QTest::newRow("a path through a file") << "file/record.sqlite"
-                                               << "file" << notAFolder;
+                                               << "file" << notAFolder << "";
         QTest::newRow("a path through a file, deeper") << "file/a/b/record.sqlite"
-                                                       << "file" << notAFolder;
+                                                       << "file" << notAFolder << "";
         QTest::newRow("a read-only record") << "readonly-record/record.sqlite"
-                                            << "readonly-record/record.sqlite" << readOnly;
+                                            << "readonly-record/record.sqlite" << readOnly << "file";
         QTest::newRow("the record is a folder: a file is needed")
             << "folder-record"
             << "folder-record"
-            << "はフォルダーです。ファイルのなまえをえらんでください";
+            << "はフォルダーです。ファイルのなまえをえらんでください"
+            << "";
     }
     void placeThatCannotBeWritten()
     {
@@ -356,8 +401,11 @@ private slots:
         const auto writable = qScopeGuard([&dir] { ::chmod(qPrintable(dir.path() + "/readonly"), 0755); });
 
         const WithoutRootsOverride asTheUser;
-        if (!asTheUser.readOnlyHolds())
+        QFETCH(QString, readOnly);
+        if (readOnly == "folder" && !asTheUser.readOnlyHolds())
             QSKIP("a read-only folder cannot be made here");
+        if (readOnly == "file" && !asTheUser.readOnlyFileHolds())
+            QSKIP("a read-only file cannot be made here");
         // Said before the first answer, without a trace on the disk.
         const QString record = dir.path() + "/" + place;
         QCOMPARE(RecordStore(record).checkWritable().value_or(RecordProblem{}).forWindow(),
@@ -739,8 +787,14 @@ private slots:
             !RecordStore(dir.path() + "/record.sqlite")
                  .append({"", QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), {1, 1}, 1, true, 1}));
         const WithoutRootsOverride asTheUser;
-        if (!asTheUser.readOnlyHolds())
+        if (csv.startsWith("readonly/") && !asTheUser.readOnlyHolds())
             QSKIP("a read-only folder cannot be made here");
+#ifdef Q_OS_WIN
+        // 157 characters are a name Windows takes (it counts UTF-16 units, not bytes);
+        // Wine cuts them to the host's 255 bytes and writes the file under that name.
+        if (csv.size() > 100)
+            QSKIP("the name is too long only for Linux's file systems");
+#endif
         Recorder recorder(dir.path() + "/record.sqlite");
         QSignalSpy exported(&recorder, &Recorder::csvExported);
         recorder.exportCsv(dir.path() + "/" + csv, std::nullopt);

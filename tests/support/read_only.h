@@ -22,11 +22,15 @@ public:
     // False where a folder's read-only mode still takes new files: on Windows (and
     // Wine) it is an attribute that only files heed.
     bool readOnlyHolds() const { return m_holds; }
+    // Whether a read-only file refuses to be written: where a folder's mode holds, and
+    // on Windows, whose read-only attribute files heed.
+    bool readOnlyFileHolds() const { return m_fileHolds; }
 
 private:
     std::array<std::uint32_t, 6> m_saved{}; // Linux's two capability data records
     bool m_lowered = false;
     bool m_holds = false;
+    bool m_fileHolds = false;
 };
 
 } // namespace tamireso

@@ -17,6 +17,7 @@ WithoutRootsOverride::WithoutRootsOverride()
 {
     if (geteuid() != 0) {
         m_holds = true;
+        m_fileHolds = true;
         return;
     }
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
@@ -27,6 +28,7 @@ WithoutRootsOverride::WithoutRootsOverride()
     lowered[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
     m_lowered = syscall(SYS_capset, &header, lowered.data()) == 0;
     m_holds = m_lowered;
+    m_fileHolds = m_lowered;
 }
 
 WithoutRootsOverride::~WithoutRootsOverride()

@@ -297,6 +297,9 @@ private slots:
     void exportWritesTheClassWithTwoColumnsMore()
     {
         // The local time's column says Tokyo's time.
+#ifdef Q_OS_WIN
+        QSKIP("the zone is set through TZ, which Windows programs do not read");
+#endif
         qputenv("TZ", "Asia/Tokyo");
         const auto backToTheMachinesZone = qScopeGuard([] { qunsetenv("TZ"); });
         QTemporaryDir dir;

@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QInputDialog>
+#include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 #include <QFile>
@@ -121,7 +122,7 @@ private slots:
         QTest::mouseClick(view->exportButton(), Qt::LeftButton);
         QTRY_COMPARE(exported.count(), 2);
         QCOMPARE(lineCount(csvPath), 1 + 14);
-        QVERIFY(view->statusLine()->text().contains(csvPath));
+        QVERIFY(view->statusLine()->text().contains(QDir::toNativeSeparators(csvPath)));
 
         // Esc closes it from any of its controls, and a closed view is gone.
         const QPointer<RecordView> alive(view);
