@@ -1,6 +1,7 @@
 #include "voice/clips.h"
 
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,22 +20,19 @@ constexpr int kHeaderSize = 44;
 // The plain header of 16-bit mono PCM that both engines write, as toWav() does.
 QByteArray wavHeader(qsizetype dataSize, int sampleRate)
 {
-    QByteArray header(kHeaderSize, '\0');
-    char* h = header.data();
     const auto size = static_cast<quint32>(dataSize);
     const auto rate = static_cast<quint32>(sampleRate);
-    std::copy_n("RIFF", 4, h);
-    qToLittleEndian<quint32>(36 + size, h + 4);
-    std::copy_n("WAVEfmt ", 8, h + 8);
-    qToLittleEndian<quint32>(16, h + 16);
-    qToLittleEndian<quint16>(1, h + 20); // PCM
-    qToLittleEndian<quint16>(1, h + 22); // mono
-    qToLittleEndian<quint32>(rate, h + 24);
-    qToLittleEndian<quint32>(rate * 2, h + 28);
-    qToLittleEndian<quint16>(2, h + 32);
-    qToLittleEndian<quint16>(16, h + 34);
-    std::copy_n("data", 4, h + 36);
-    qToLittleEndian<quint32>(size, h + 40);
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << 36 + size;
+    out.writeRawData("WAVEfmt ", 8);
+    // The format's size, PCM, one channel, the rate, its bytes a second, a frame's
+    // bytes and a sample's bits.
+    out << quint32{16} << quint16{1} << quint16{1} << rate << rate * 2 << quint16{2} << quint16{16};
+    out.writeRawData("data", 4);
+    out << size;
     return header;
 }
 
@@ -90,13 +88,6 @@ ClipChoice chooseClip(std::span<const double> wholeMs, std::span<const double> p
             return {ClipChoice::Part::Product, speed};
     }
     return {};
-}
-
-std::u16string_view productOf(std::u16string_view text)
-{
-    constexpr std::u16string_view kSpace = u"　";
-    const std::size_t space = text.find(kSpace);
-    return space == std::u16string_view::npos ? std::u16string_view() : text.substr(space + kSpace.size());
 }
 
 ClipStore::ClipStore(Renderer renderer, QString folder) : m_renderer(std::move(renderer)), m_folder(std::move(folder))

@@ -73,8 +73,4 @@ private:
     std::map<std::pair<std::u16string, std::size_t>, std::shared_ptr<const Clip>> m_clips;
 };
 
-// The part of a recitation after its space: the product said alone; empty for a text
-// without one.
-std::u16string_view productOf(std::u16string_view text);
-
 } // namespace tamireso

@@ -19,19 +19,16 @@ namespace tamireso {
 
 namespace {
 
-// A file's place, size and time, which change with the package that installed it.
-QByteArray stamp(const QString& path)
-{
-    const QFileInfo file(path);
-    return path.toUtf8() + ':' + QByteArray::number(file.size()) + ':' +
-           QByteArray::number(file.lastModified().toMSecsSinceEpoch());
-}
-
+// Of the files' places, sizes and times, which change with the package that installed
+// them.
 QString keyOf(const QStringList& files)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (const QString& file : files)
-        hash.addData(stamp(file));
+    for (const QString& path : files) {
+        const QFileInfo file(path);
+        hash.addData(path.toUtf8() + ':' + QByteArray::number(file.size()) + ':' +
+                     QByteArray::number(file.lastModified().toMSecsSinceEpoch()));
+    }
     return QString::fromLatin1(hash.result().toHex().left(16));
 }
 
@@ -51,9 +48,8 @@ std::optional<Renderer> openJTalk()
     const QString program = QStandardPaths::findExecutable(QStringLiteral("open_jtalk"));
     const QString dictionary = firstExisting(
         {QStringLiteral("/var/lib/mecab/dic/open-jtalk/naist-jdic"), QStringLiteral("/usr/share/open-jtalk/dic")});
-    const QString voice =
-        firstExisting({QStringLiteral("/usr/share/hts-voice/nitech-jp-atr503-m001/nitech_jp_atr503_m001.htsvoice")});
-    if (program.isEmpty() || dictionary.isEmpty() || voice.isEmpty())
+    const QString voice = QStringLiteral("/usr/share/hts-voice/nitech-jp-atr503-m001/nitech_jp_atr503_m001.htsvoice");
+    if (program.isEmpty() || dictionary.isEmpty() || !QFileInfo::exists(voice))
         return std::nullopt;
     return Renderer{
         .name = QStringLiteral("Open JTalk（nitech-jp-atr503-m001）"),
