@@ -201,8 +201,7 @@ private:
                 m_pool.start([this, text, speed] {
                     m_store.clip(text, speed);
                     if (--m_left == 0)
-                        QMetaObject::invokeMethod(
-                            &m_uiContext, [this] { allRendered(); }, Qt::QueuedConnection);
+                        onUiThread([this] { allRendered(); });
                 });
             }
         }
@@ -250,14 +249,11 @@ private:
             if (withinMs > 0)
                 return;
             m_pool.start([this, text, generation = m_generation.load()] {
-                if (m_store.clip(text, 0)) {
-                    QMetaObject::invokeMethod(
-                        &m_uiContext,
-                        [this, text, generation] {
-                            if (generation == m_generation)
-                                m_stream->play(m_store.kept(text, 0));
-                        },
-                        Qt::QueuedConnection);
+                if (std::shared_ptr<const Clip> clip = m_store.clip(text, 0)) {
+                    onUiThread([this, clip, generation] {
+                        if (generation == m_generation)
+                            m_stream->play(clip);
+                    });
                 }
             });
             return;
@@ -267,16 +263,18 @@ private:
         const ClipChoice choice =
             chooseClip(whole, lengths(product), withinMs <= 0 ? 0 : std::max(1.0, withinMs - m_stream->aheadMs()));
         ++m_generation;
-        switch (choice.part) {
-        case ClipChoice::Part::Whole: m_stream->play(m_store.kept(text, choice.speed)); break;
-        case ClipChoice::Part::Product: m_stream->play(m_store.kept(product, choice.speed)); break;
-        case ClipChoice::Part::Nothing: m_stream->play(nullptr); break;
-        }
+        const std::u16string_view chosen = choice.part == ClipChoice::Part::Whole ? text : product;
+        m_stream->play(choice.part == ClipChoice::Part::Nothing ? nullptr : m_store.kept(chosen, choice.speed));
+    }
+
+    // The renderers' reports go to the UI thread; the pool is drained before the
+    // engine goes, and what it posted goes with it.
+    template <typename Call> void onUiThread(Call&& call)
+    {
+        QMetaObject::invokeMethod(&m_uiContext, std::forward<Call>(call), Qt::QueuedConnection);
     }
 
     VoiceEvents m_events;
-    // The renderers' reports are delivered to this object's thread, the UI thread; the
-    // pool is drained before it goes, and what it posted goes with it.
     QObject m_uiContext;
     ClipStore m_store;
     std::atomic<std::size_t> m_left = 0; // texts still to render
