@@ -5,6 +5,7 @@
 // the voice is on, so that a clip starts within the stream's short buffer and a stop
 // silences it within the same.
 
+#include "drill/clock.h"
 #include "drill/sequencer.h"
 #include "voice/clips.h"
 #include "voice/plugin/engine_support.h"
@@ -20,18 +21,12 @@
 #include <QTimer>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 namespace tamireso::plugin {
 
 namespace {
-
-double steadyMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // The stream, on the audio thread. While a clip plays it is kept filled a few
 // milliseconds at a time, so that what a clip waits behind and what sounds on after a
@@ -89,7 +84,7 @@ public:
 
     // How long the sound already written sounds on: a clip played now starts that
     // much later. Read from any thread.
-    double aheadMs() const { return std::max(0.0, m_queuedUntilMs - steadyMs()); }
+    double aheadMs() const { return std::max(0.0, m_queuedUntilMs - steadyClock().nowMs()); }
 
     void close()
     {
@@ -127,8 +122,9 @@ private:
                 m_clip.reset();
         }
         m_device->write(m_buffer);
-        m_queuedUntilMs = steadyMs() + 1000.0 * static_cast<double>(m_sink->bufferSize() - m_sink->bytesFree()) /
-                                           (2.0 * m_sink->format().sampleRate());
+        m_queuedUntilMs = steadyClock().nowMs() + 1000.0 *
+                                                      static_cast<double>(m_sink->bufferSize() - m_sink->bytesFree()) /
+                                                      (2.0 * m_sink->format().sampleRate());
     }
 
     std::mutex m_mutex;
@@ -178,8 +174,8 @@ public:
     // with the time the paint took taken from the text's time.
     void say(std::u16string_view text, double withinMs) override
     {
-        m_afterPaint.post([this, text = std::u16string(text), withinMs, saidAt = steadyMs()] {
-            play(text, withinMs <= 0 ? 0 : std::max(1.0, withinMs - (steadyMs() - saidAt)));
+        m_afterPaint.post([this, text = std::u16string(text), withinMs, saidAt = steadyClock().nowMs()] {
+            play(text, withinMs <= 0 ? 0 : std::max(1.0, withinMs - (steadyClock().nowMs() - saidAt)));
         });
     }
 
