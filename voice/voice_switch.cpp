@@ -29,14 +29,11 @@ void VoiceSwitch::setSource(std::unique_ptr<VoiceSource> source)
 {
     giveToDisplays(nullptr, false);
     m_engine.reset();
-    ++m_loads;
     m_voiceName.clear();
-    m_engineReady = false;
-    m_state = State::Off;
+    m_state = State::Off; // a new source is not a voice lost
     m_source = std::move(source);
-    m_problem = m_source->missing();
-    m_lasting = !m_problem.isEmpty();
-    emit changed();
+    const QString missing = m_source->missing();
+    unavailable(missing, !missing.isEmpty());
 }
 
 void VoiceSwitch::addDisplay(SpokenDisplay& display)
