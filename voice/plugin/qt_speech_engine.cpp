@@ -273,9 +273,7 @@ public:
     }
 
 private:
-    // Reports are delivered to this object's thread, the UI thread, and dropped once
-    // the engine is gone.
-    QObject m_uiContext;
+    QObject m_uiContext; // where the mailbox delivers
     std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>(&m_uiContext);
     AfterPaint m_afterPaint;
     QThread* m_thread = new QThread;
