@@ -122,7 +122,7 @@ int main(int argc, char* argv[])
         QElapsedTimer rendering;
         rendering.start();
         form.setSpeaking(true);
-        if (!QTest::qWaitFor([&] { return form.voiceToggle()->isReady(); }, 600'000))
+        if (!QTest::qWaitFor([&] { return form.voice().state() == VoiceSwitch::State::On; }, 600'000))
             return std::fprintf(stderr, "the voice did not get ready\n"), 1;
         std::printf("run %d: the voice ready after %.1f s (%s)\n", run, static_cast<double>(rendering.elapsed()) / 1000,
                     qPrintable(form.voice().voiceName()));

@@ -1,44 +1,149 @@
 #include "voice/clips.h"
 
+#include "voice/readings.h"
+
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(Q_OS_LINUX)
+#include <sched.h>
+#elif defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
 namespace tamireso {
 
 namespace {
+
+// Of the files' places, sizes and times, which change with the package that installed
+// them.
+QString keyOf(const QStringList& files)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString& path : files) {
+        const QFileInfo file(path);
+        hash.addData(path.toUtf8() + ':' + QByteArray::number(file.size()) + ':' +
+                     QByteArray::number(file.lastModified().toMSecsSinceEpoch()));
+    }
+    return QString::fromLatin1(hash.result().toHex().left(16));
+}
+
+QString firstExisting(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return {};
+}
 
 constexpr int kHeaderSize = 44;
 
 // The plain header of 16-bit mono PCM that both engines write, as toWav() does.
 QByteArray wavHeader(qsizetype dataSize, int sampleRate)
 {
-    QByteArray header(kHeaderSize, '\0');
-    char* h = header.data();
     const auto size = static_cast<quint32>(dataSize);
     const auto rate = static_cast<quint32>(sampleRate);
-    std::copy_n("RIFF", 4, h);
-    qToLittleEndian<quint32>(36 + size, h + 4);
-    std::copy_n("WAVEfmt ", 8, h + 8);
-    qToLittleEndian<quint32>(16, h + 16);
-    qToLittleEndian<quint16>(1, h + 20); // PCM
-    qToLittleEndian<quint16>(1, h + 22); // mono
-    qToLittleEndian<quint32>(rate, h + 24);
-    qToLittleEndian<quint32>(rate * 2, h + 28);
-    qToLittleEndian<quint16>(2, h + 32);
-    qToLittleEndian<quint16>(16, h + 34);
-    std::copy_n("data", 4, h + 36);
-    qToLittleEndian<quint32>(size, h + 40);
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << 36 + size;
+    out.writeRawData("WAVEfmt ", 8);
+    // The format's size, PCM, one channel, the rate, its bytes a second, a frame's
+    // bytes and a sample's bits.
+    out << quint32{16} << quint16{1} << quint16{1} << rate << rate * 2 << quint16{2} << quint16{16};
+    out.writeRawData("data", 4);
+    out << size;
     return header;
 }
 
 } // namespace
+
+std::optional<Renderer> openJTalk()
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("open_jtalk"));
+    const QString dictionary = firstExisting(
+        {QStringLiteral("/var/lib/mecab/dic/open-jtalk/naist-jdic"), QStringLiteral("/usr/share/open-jtalk/dic")});
+    const QString voice = QStringLiteral("/usr/share/hts-voice/nitech-jp-atr503-m001/nitech_jp_atr503_m001.htsvoice");
+    if (program.isEmpty() || dictionary.isEmpty() || !QFileInfo::exists(voice))
+        return std::nullopt;
+    return Renderer{
+        .name = QStringLiteral("Open JTalk（nitech-jp-atr503-m001）"),
+        .program = program,
+        .fixedArguments = {QStringLiteral("-x"), dictionary, QStringLiteral("-m"), voice},
+        .kind = Renderer::Kind::OpenJTalk,
+        .key = QStringLiteral("openjtalk-p-") + keyOf({program, dictionary + QStringLiteral("/sys.dic"), voice}),
+    };
+}
+
+std::optional<Renderer> espeakNg()
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
+    const QString data = firstExisting({QStringLiteral("/usr/lib/x86_64-linux-gnu/espeak-ng-data/ja_dict"),
+                                        QStringLiteral("/usr/share/espeak-ng-data/ja_dict")});
+    if (program.isEmpty())
+        return std::nullopt;
+    return Renderer{
+        .name = QStringLiteral("espeak-ng"),
+        .program = program,
+        .fixedArguments = {QStringLiteral("-v"), QStringLiteral("ja"), QStringLiteral("--stdin")},
+        .kind = Renderer::Kind::EspeakNg,
+        .key = QStringLiteral("espeak-ng-") + keyOf({program, data}),
+    };
+}
+
+QByteArray Renderer::render(std::u16string_view text, double speed, const QString& trace) const
+{
+    const QTemporaryDir dir;
+    if (!dir.isValid())
+        return {};
+    const QString wav = dir.filePath(QStringLiteral("clip.wav"));
+    QStringList arguments = fixedArguments;
+    if (kind == Kind::OpenJTalk) {
+        // The frame period, not the speed rate (-r): Open JTalk's -r shortens mostly the
+        // silences, a short word hardly at all ("イチ" at -r 2 keeps each phoneme's
+        // length), while a shorter frame period speeds every sound alike, at the same
+        // pitch. The voice's own period is 240 samples (5 ms at 48 kHz).
+        arguments << QStringLiteral("-p") << QString::number(qRound(240 / speed)) << QStringLiteral("-ow") << wav;
+        if (!trace.isEmpty())
+            arguments << QStringLiteral("-ot") << trace;
+    } else {
+        // espeak-ng's normal pace is 175 words a minute.
+        arguments << QStringLiteral("-s") << QString::number(qRound(175 * speed)) << QStringLiteral("-w") << wav;
+    }
+    QProcess process;
+    // The renderers run while the drill goes on: the window's thread comes first. Under
+    // Linux's idle policy a renderer gives up its processor the moment the window's
+    // thread wakes, where a nice value only weighs their shares.
+#if defined(Q_OS_LINUX)
+    process.setChildProcessModifier([] {
+        const sched_param idle{};
+        (void)::sched_setscheduler(0, SCHED_IDLE, &idle);
+    });
+#elif defined(Q_OS_UNIX)
+    process.setChildProcessModifier([] { (void)::nice(10); });
+#endif
+    process.start(program, arguments);
+    const std::u16string reading = readingForEngine(text);
+    process.write(QString::fromUtf16(reading.data(), static_cast<qsizetype>(reading.size())).toUtf8() + '\n');
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    QFile file(wav);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 std::optional<Clip> readWav(const QByteArray& file)
 {
@@ -90,13 +195,6 @@ ClipChoice chooseClip(std::span<const double> wholeMs, std::span<const double> p
             return {ClipChoice::Part::Product, speed};
     }
     return {};
-}
-
-std::u16string_view productOf(std::u16string_view text)
-{
-    constexpr std::u16string_view kSpace = u"　";
-    const std::size_t space = text.find(kSpace);
-    return space == std::u16string_view::npos ? std::u16string_view() : text.substr(space + kSpace.size());
 }
 
 ClipStore::ClipStore(Renderer renderer, QString folder) : m_renderer(std::move(renderer)), m_folder(std::move(folder))

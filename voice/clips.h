@@ -3,10 +3,9 @@
 // The voice's clips: each text rendered once, at a few speeds, kept as a sound whose
 // length is known to the sample, so that what is played is chosen by arithmetic.
 
-#include "voice/renderer.h"
-
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <map>
@@ -18,6 +17,26 @@
 #include <string_view>
 
 namespace tamireso {
+
+// The programs that render a text into a sound file: Open JTalk where it is installed,
+// else espeak-ng. Both run as programs of their own, so the window maps nothing of them.
+struct Renderer {
+    QString name; // what the voice's tooltip names
+    QString program;
+    QStringList fixedArguments;
+    // Open JTalk reads its text from standard input; espeak-ng too, with --stdin.
+    enum class Kind { OpenJTalk, EspeakNg } kind;
+    // The engine, its voice and their versions, as the installed files are: a
+    // changed file renders the clips again.
+    QString key;
+
+    // Renders text at speed (1 normal, 2 twice as fast) into a WAV; empty where the
+    // engine failed. With trace, Open JTalk also writes its labels there.
+    QByteArray render(std::u16string_view text, double speed, const QString& trace = {}) const;
+};
+
+std::optional<Renderer> openJTalk();
+std::optional<Renderer> espeakNg();
 
 // 16-bit mono PCM.
 struct Clip {
@@ -72,9 +91,5 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::pair<std::u16string, std::size_t>, std::shared_ptr<const Clip>> m_clips;
 };
-
-// The part of a recitation after its space: the product said alone; empty for a text
-// without one.
-std::u16string_view productOf(std::u16string_view text);
 
 } // namespace tamireso

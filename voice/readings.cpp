@@ -10,8 +10,6 @@ namespace tamireso {
 
 namespace {
 
-constexpr std::u16string_view kIdeographicSpace = u"　";
-
 // The recited texts: recitations, cues and products, each once.
 const std::set<std::u16string>& recited()
 {
@@ -23,8 +21,7 @@ const std::set<std::u16string>& recited()
             for (const QuestionRow& question : row) {
                 texts.insert(question.cue);
                 texts.insert(question.recitation);
-                const std::size_t space = question.recitation.find(kIdeographicSpace);
-                texts.insert(question.recitation.substr(space + kIdeographicSpace.size()));
+                texts.emplace(productOf(question.recitation));
             }
         }
         return texts;
@@ -50,6 +47,13 @@ std::u16string readingForEngine(std::u16string_view text)
     std::ranges::transform(reading, reading.begin(),
                            [](char16_t c) { return c >= u'ぁ' && c <= u'ゖ' ? static_cast<char16_t>(c + 0x60) : c; });
     return reading;
+}
+
+std::u16string_view productOf(std::u16string_view text)
+{
+    constexpr std::u16string_view kSpace = u"　";
+    const std::size_t space = text.find(kSpace);
+    return space == std::u16string_view::npos ? std::u16string_view() : text.substr(space + kSpace.size());
 }
 
 } // namespace tamireso

@@ -21,4 +21,8 @@ std::vector<std::u16string> fixedSpokenTexts();
 // given as it is, as its particles are meant.
 std::u16string readingForEngine(std::u16string_view text);
 
+// The part of a recitation after its space: the product said alone; empty for a text
+// without one.
+std::u16string_view productOf(std::u16string_view text);
+
 } // namespace tamireso

@@ -39,11 +39,10 @@ public:
         // A few file look-ups, so that the start stays as quick as without a voice:
         // the clips' renderers first, then speech-dispatcher, whose Japanese voice is
         // found when the voice is turned on.
-        for (const char* renderer : {"open_jtalk", "espeak-ng"}) {
-            if (m_voice != QStringLiteral("speech-dispatcher") &&
-                !QStandardPaths::findExecutable(QString::fromLatin1(renderer)).isEmpty())
-                return {};
-        }
+        if (m_voice != QStringLiteral("speech-dispatcher") &&
+            (!QStandardPaths::findExecutable(QStringLiteral("open_jtalk")).isEmpty() ||
+             !QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty()))
+            return {};
 #if defined(Q_OS_LINUX)
         const QDir qtPlugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/texttospeech"));
         if (qtPlugins.isEmpty(QDir::Files))

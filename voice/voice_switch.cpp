@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <functional>
 
 namespace tamireso {
 
@@ -28,14 +29,11 @@ void VoiceSwitch::setSource(std::unique_ptr<VoiceSource> source)
 {
     giveToDisplays(nullptr, false);
     m_engine.reset();
-    ++m_loads;
     m_voiceName.clear();
-    m_engineReady = false;
-    m_state = State::Off;
+    m_state = State::Off; // a new source is not a voice lost
     m_source = std::move(source);
-    m_problem = m_source->missing();
-    m_lasting = !m_problem.isEmpty();
-    emit changed();
+    const QString missing = m_source->missing();
+    unavailable(missing, !missing.isEmpty());
 }
 
 void VoiceSwitch::addDisplay(SpokenDisplay& display)
@@ -68,21 +66,16 @@ void VoiceSwitch::turn(bool on)
         m_problem.clear();
         // The reports come back through the event loop, maybe after the switch, or
         // its interest in this engine, is gone (an engine reports from its own thread).
-        QPointer<VoiceSwitch> self(this);
-        const auto current = [self, load = m_loads] { return !self.isNull() && self->m_loads == load; };
+        const auto current = [self = QPointer(this), load = m_loads](auto report) {
+            return [self, load, report](const auto&... args) {
+                if (!self.isNull() && self->m_loads == load)
+                    std::invoke(report, self.data(), args...);
+            };
+        };
         VoiceEvents events;
-        events.ready = [self, current] {
-            if (current())
-                self->engineReady();
-        };
-        events.failed = [self, current](const QString& reason, bool lasting) {
-            if (current())
-                self->unavailable(reason, lasting);
-        };
-        events.named = [self, current](const QString& voice) {
-            if (current())
-                self->m_voiceName = voice;
-        };
+        events.ready = current(&VoiceSwitch::engineReady);
+        events.failed = current(&VoiceSwitch::unavailable);
+        events.named = current([](VoiceSwitch* self, const QString& voice) { self->m_voiceName = voice; });
         QString why;
         m_engine = m_source->load(std::move(events), &why);
         if (!m_engine) {

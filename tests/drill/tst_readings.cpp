@@ -2,8 +2,8 @@
 // heard mora for mora as it is written, as Open JTalk's own labels show.
 
 #include "drill/recitation_table.h"
+#include "voice/clips.h"
 #include "voice/readings.h"
-#include "voice/renderer.h"
 #include "ui/common/qt_text.h"
 
 #include <QFile>

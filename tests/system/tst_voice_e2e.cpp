@@ -165,7 +165,7 @@ private slots:
 
         click(toggle);
         // The first time, every clip is rendered.
-        QTRY_VERIFY_WITH_TIMEOUT(toggle->isReady(), 240'000);
+        QTRY_COMPARE_WITH_TIMEOUT(form.voice().state(), VoiceSwitch::State::On, 240'000);
         QVERIFY(toggle->isChecked());
         QVERIFY2(toggle->toolTip().contains(form.voice().voiceName()) && !form.voice().voiceName().isEmpty(),
                  qPrintable(toggle->toolTip()));
@@ -206,7 +206,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         VoiceToggle* toggle = form.voiceToggle();
-        toggle->setSource(std::make_unique<LateReadyVoice>(kHoldReadyMs));
+        form.voice().setSource(std::make_unique<LateReadyVoice>(kHoldReadyMs));
         qsizetype readyMark = -1;
         connect(&form.voice(), &VoiceSwitch::changed, this, [&] {
             if (form.voice().state() == VoiceSwitch::State::On && readyMark < 0)
@@ -217,8 +217,8 @@ private slots:
         const qsizetype mark = m_recorder.mark();
         click(form.button(CommandButton::Step));
         QCOMPARE(form.label(DisplayLabel::Message)->text(), kRecitations[0]);
-        QCOMPARE(toggle->state(), VoiceSwitch::State::GettingReady);
-        QTRY_VERIFY_WITH_TIMEOUT(toggle->isReady(), 240'000);
+        QCOMPARE(form.voice().state(), VoiceSwitch::State::GettingReady);
+        QTRY_COMPARE_WITH_TIMEOUT(form.voice().state(), VoiceSwitch::State::On, 240'000);
         QVERIFY(readyMark >= 0);
         const std::optional<Sound> early = m_recorder.soundAfter(mark, 0);
         QVERIFY2(!early || early->onsetMs * kPerMs >= static_cast<double>(readyMark - mark),
@@ -244,7 +244,7 @@ private slots:
         form.listBox()->setCurrentRow(0);
         VoiceToggle* toggle = form.voiceToggle();
         click(toggle);
-        QTRY_VERIFY_WITH_TIMEOUT(toggle->isReady(), 240'000);
+        QTRY_COMPARE_WITH_TIMEOUT(form.voice().state(), VoiceSwitch::State::On, 240'000);
         // The labels change in the timer's handler; a 1 ms poll sees each change before
         // its paint is on screen for long.
         struct Shown {
@@ -307,14 +307,14 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         VoiceToggle* toggle = form.voiceToggle();
-        toggle->setSource(std::make_unique<LateReadyVoice>(kHoldReadyMs));
+        form.voice().setSource(std::make_unique<LateReadyVoice>(kHoldReadyMs));
         click(toggle);
         click(form.button(CommandButton::Step));
         click(form.button(CommandButton::Step));
         const qsizetype mark = m_recorder.mark();
         click(form.button(CommandButton::Step)); // "１×２": the answer has gone
-        QCOMPARE(toggle->state(), VoiceSwitch::State::GettingReady);
-        QTRY_VERIFY_WITH_TIMEOUT(toggle->isReady(), 240'000);
+        QCOMPARE(form.voice().state(), VoiceSwitch::State::GettingReady);
+        QTRY_COMPARE_WITH_TIMEOUT(form.voice().state(), VoiceSwitch::State::On, 240'000);
         QVERIFY(!m_recorder.soundAfter(mark, 1500));
     }
 
@@ -361,7 +361,7 @@ private slots:
         form.voice().chooseVoice(QStringLiteral("speech-dispatcher"));
         VoiceToggle* toggle = form.voiceToggle();
         click(toggle);
-        QTRY_VERIFY_WITH_TIMEOUT(toggle->state() == VoiceSwitch::State::Off, 30'000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.voice().state() == VoiceSwitch::State::Off, 30'000);
         qunsetenv("SPEECHD_ADDRESS");
         QVERIFY(toggle->isEnabled());
         const QString tip = toggle->toolTip();
@@ -381,7 +381,7 @@ private slots:
         form.voice().chooseVoice(QStringLiteral("speech-dispatcher"));
         VoiceToggle* toggle = form.voiceToggle();
         click(toggle);
-        QTRY_VERIFY_WITH_TIMEOUT(toggle->isReady(), 240'000);
+        QTRY_COMPARE_WITH_TIMEOUT(form.voice().state(), VoiceSwitch::State::On, 240'000);
         click(form.button(CommandButton::Step));
         click(form.button(CommandButton::Step));
         QTest::qWait(200);

@@ -120,7 +120,7 @@ private slots:
         showActive(form);
         auto source = std::make_unique<SayingSource>();
         SayingSource* voice = source.get();
-        form.voiceToggle()->setSource(std::move(source));
+        form.voice().setSource(std::move(source));
         form.checkBox(TableBox::Table2)->click();
         form.checkBox(TableBox::Table5)->click();
         form.radioButton(OrderButton::Descending)->click();
@@ -374,7 +374,7 @@ private slots:
         ProgramRig program;
         TForm1& form = program.form;
         showActive(form);
-        form.voiceToggle()->setSource(std::make_unique<SayingSource>());
+        form.voice().setSource(std::make_unique<SayingSource>());
         form.quizButton()->click();
         QuizWindow* quiz = program.application.quizWindow();
         QVERIFY(quiz);

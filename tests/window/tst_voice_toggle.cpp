@@ -58,7 +58,7 @@ FakeSource* useFakeVoice(TForm1& form)
 {
     auto source = std::make_unique<FakeSource>();
     FakeSource* fake = source.get();
-    form.voiceToggle()->setSource(std::move(source));
+    form.voice().setSource(std::move(source));
     return fake;
 }
 
@@ -73,7 +73,7 @@ private slots:
     {
         TForm1 form;
         QVERIFY(!form.voiceToggle()->isChecked());
-        QCOMPARE(form.voiceToggle()->state(), VoiceSwitch::State::Off);
+        QCOMPARE(form.voice().state(), VoiceSwitch::State::Off);
     }
 
     // Ctrl+R works wherever the drill shows: in full screen, where the toggle is
@@ -118,7 +118,7 @@ private slots:
         QVERIFY(toggle->toolTip().contains("じゅんび"));
         source->last->events.named(QStringLiteral("Open JTalk（nitech-jp-atr503-m001）"));
         source->last->events.ready();
-        QVERIFY(toggle->isReady());
+        QCOMPARE(form.voice().state(), VoiceSwitch::State::On);
         QVERIFY(!toggle->toolTip().contains("じゅんび"));
         // The tooltip names the voice in use.
         QVERIFY2(toggle->toolTip().contains("Open JTalk"), qPrintable(toggle->toolTip()));
@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(form.label(DisplayLabel::Message)->text(), "いんさんが　さん");
         click(toggle);
         QCOMPARE(source->loads, 1);
-        QVERIFY(toggle->isReady());
+        QCOMPARE(form.voice().state(), VoiceSwitch::State::On);
         QVERIFY(form.voiceToggle()->toolTip().startsWith("こえでよむ"));
     }
 
@@ -165,7 +165,7 @@ private slots:
         TForm1 form;
         auto source = std::make_unique<FakeSource>();
         source->missingText = missing;
-        form.voiceToggle()->setSource(std::move(source));
+        form.voice().setSource(std::move(source));
         StartOptions options;
         options.startSpeaking = true;
         const QStringList notDone = form.applyStartOptions(options);
@@ -189,7 +189,7 @@ private slots:
         StartOptions options;
         options.startSpeaking = true;
         QVERIFY(form.applyStartOptions(options).isEmpty());
-        QCOMPARE(form.voiceToggle()->state(), VoiceSwitch::State::GettingReady);
+        QCOMPARE(form.voice().state(), VoiceSwitch::State::GettingReady);
         source->last->events.failed("こえがありません：/run/x で speech-dispatcher が応答しません。", false);
         QCOMPARE(failures.size(), 1);
         const QString line = failures.first().first().toString();
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(toggle->accessibleDescription(), QString());
 
         click(toggle);
-        QCOMPARE(toggle->state(), VoiceSwitch::State::GettingReady);
+        QCOMPARE(form.voice().state(), VoiceSwitch::State::GettingReady);
         QVERIFY(toggle->isChecked());
         const QImage gettingReady = look();
         QVERIFY(gettingReady != off);
@@ -224,14 +224,14 @@ private slots:
         QCOMPARE(toggle->accessibleDescription(), "じゅんびしています…");
 
         source->last->events.ready();
-        QCOMPARE(toggle->state(), VoiceSwitch::State::On);
+        QCOMPARE(form.voice().state(), VoiceSwitch::State::On);
         const QImage on = look();
         QVERIFY(on != off && on != gettingReady);
         QVERIFY(!toggle->toolTip().contains("じゅんび"));
         QCOMPARE(toggle->accessibleDescription(), QString());
 
         click(toggle);
-        QCOMPARE(toggle->state(), VoiceSwitch::State::Off);
+        QCOMPARE(form.voice().state(), VoiceSwitch::State::Off);
         QCOMPARE(look(), off);
     }
 
@@ -247,8 +247,8 @@ private slots:
         VoiceToggle* toggle = form.voiceToggle();
         form.voice().setReadyLimit(50);
         click(toggle);
-        QCOMPARE(toggle->state(), VoiceSwitch::State::GettingReady);
-        QTRY_COMPARE(toggle->state(), VoiceSwitch::State::Off);
+        QCOMPARE(form.voice().state(), VoiceSwitch::State::GettingReady);
+        QTRY_COMPARE(form.voice().state(), VoiceSwitch::State::Off);
         QVERIFY(!toggle->isChecked());
         QVERIFY(toggle->isEnabled());
         const QString line = "こえが　でません：じゅんびが　おわりません（スピーカーが　ないかもしれません）";
@@ -258,10 +258,10 @@ private slots:
 
         form.voice().setReadyLimit(VoiceSwitch::kReadyLimitMs);
         click(toggle);
-        QCOMPARE(toggle->state(), VoiceSwitch::State::GettingReady);
+        QCOMPARE(form.voice().state(), VoiceSwitch::State::GettingReady);
         QCOMPARE(toggle->accessibleDescription(), "じゅんびしています…");
         source->last->events.ready();
-        QCOMPARE(toggle->state(), VoiceSwitch::State::On);
+        QCOMPARE(form.voice().state(), VoiceSwitch::State::On);
         QCOMPARE(toggle->accessibleDescription(), QString());
     }
 
@@ -276,9 +276,9 @@ private slots:
         form.voice().setReadyLimit(20);
         click(toggle);
         QTest::qWait(100);
-        QCOMPARE(toggle->state(), VoiceSwitch::State::GettingReady);
+        QCOMPARE(form.voice().state(), VoiceSwitch::State::GettingReady);
         source->last->events.ready();
-        QCOMPARE(toggle->state(), VoiceSwitch::State::On);
+        QCOMPARE(form.voice().state(), VoiceSwitch::State::On);
     }
 
     // --speak with a voice that never gets ready: the terminal hears why, once.
@@ -294,7 +294,7 @@ private slots:
         QTRY_COMPARE(failures.size(), 1);
         const QString line = failures.first().first().toString();
         QVERIFY2(line.startsWith("--speak") && line.contains("じゅんびが　おわりません"), qPrintable(line));
-        QCOMPARE(form.voiceToggle()->state(), VoiceSwitch::State::Off);
+        QCOMPARE(form.voice().state(), VoiceSwitch::State::Off);
     }
 
     // The answer pressed while the voice gets ready is said once it is ready, if it
@@ -367,7 +367,7 @@ private slots:
         const ErrorReporter previous =
             setErrorReporter([&reported](QWidget*, const QString& message) { reported << message; });
         TForm1 form;
-        form.voiceToggle()->setSource(std::make_unique<ThrowingSource>());
+        form.voice().setSource(std::make_unique<ThrowingSource>());
         click(form.voiceToggle());
         setErrorReporter(previous);
         QCOMPARE(reported.size(), 1);
@@ -403,7 +403,7 @@ private slots:
         source->loadFailure = loadFailure;
         FakeSource* fake = source.get();
         VoiceToggle* toggle = form.voiceToggle();
-        toggle->setSource(std::move(source));
+        form.voice().setSource(std::move(source));
 
         form.setSpeaking(true);
         if (!reportedFailure.isEmpty()) {
@@ -438,7 +438,7 @@ private slots:
         QVERIFY(!toggle->isChecked());
         QVERIFY(toggle->isEnabled());
         QVERIFY(toggle->toolTip().contains("speech-dispatcher が終了しました"));
-        QVERIFY(!toggle->isReady());
+        QVERIFY(form.voice().state() != VoiceSwitch::State::On);
 
         click(form.button(CommandButton::Step));
         click(form.button(CommandButton::Step));

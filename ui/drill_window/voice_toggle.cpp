@@ -70,23 +70,15 @@ void VoiceToggle::showState()
     }
     setEnabled(m_voice.canTurnOn());
     setIcon(speakerIcon(state, palette().color(QPalette::ButtonText)));
-    const QString problem = m_voice.problem();
-    QString tip;
-    QString description;
-    if (!m_voice.canTurnOn()) {
-        tip = problem;
-        description = problem;
-    } else if (!problem.isEmpty()) {
-        tip = withShortcut(QStringLiteral("%1：%2").arg(kName, problem));
-        description = problem;
-    } else if (state == VoiceSwitch::State::GettingReady) {
-        tip = withShortcut(QStringLiteral("%1：%2").arg(kName, kGettingReady));
+    // What the screen reader says beside the name: what is wrong, or that it is not
+    // ready yet. The tooltip also names the voice once it speaks.
+    QString description = m_voice.problem();
+    if (description.isEmpty() && state == VoiceSwitch::State::GettingReady)
         description = kGettingReady;
-    } else if (!m_voice.voiceName().isEmpty()) {
-        tip = withShortcut(QStringLiteral("%1：%2").arg(kName, m_voice.voiceName()));
-    } else {
-        tip = withShortcut(kName);
-    }
+    const QString detail = description.isEmpty() ? m_voice.voiceName() : description;
+    const QString tip = !m_voice.canTurnOn() ? description
+                        : detail.isEmpty()   ? withShortcut(kName)
+                                             : withShortcut(QStringLiteral("%1：%2").arg(kName, detail));
     const bool tipChanged = tip != toolTip();
     setToolTip(tip);
     if (accessibleDescription() != description)

@@ -22,13 +22,6 @@ class VoiceToggle : public CornerButton {
 public:
     VoiceToggle(VoiceSwitch& voice, QWidget* parent);
 
-    // Replaces where the voice comes from (the system's by default). Turns it off.
-    void setSource(std::unique_ptr<VoiceSource> source) { m_voice.setSource(std::move(source)); }
-
-    // The voice is on and ready.
-    bool isReady() const { return m_voice.state() == VoiceSwitch::State::On; }
-    VoiceSwitch::State state() const { return m_voice.state(); }
-
 private:
     void showState();
 

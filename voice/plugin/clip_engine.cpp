@@ -5,6 +5,7 @@
 // the voice is on, so that a clip starts within the stream's short buffer and a stop
 // silences it within the same.
 
+#include "drill/clock.h"
 #include "drill/sequencer.h"
 #include "voice/clips.h"
 #include "voice/plugin/engine_support.h"
@@ -20,18 +21,12 @@
 #include <QTimer>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 namespace tamireso::plugin {
 
 namespace {
-
-double steadyMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // The stream, on the audio thread. While a clip plays it is kept filled a few
 // milliseconds at a time, so that what a clip waits behind and what sounds on after a
@@ -89,7 +84,7 @@ public:
 
     // How long the sound already written sounds on: a clip played now starts that
     // much later. Read from any thread.
-    double aheadMs() const { return std::max(0.0, m_queuedUntilMs - steadyMs()); }
+    double aheadMs() const { return std::max(0.0, m_queuedUntilMs - steadyClock().nowMs()); }
 
     void close()
     {
@@ -127,8 +122,9 @@ private:
                 m_clip.reset();
         }
         m_device->write(m_buffer);
-        m_queuedUntilMs = steadyMs() + 1000.0 * static_cast<double>(m_sink->bufferSize() - m_sink->bytesFree()) /
-                                           (2.0 * m_sink->format().sampleRate());
+        m_queuedUntilMs = steadyClock().nowMs() + 1000.0 *
+                                                      static_cast<double>(m_sink->bufferSize() - m_sink->bytesFree()) /
+                                                      (2.0 * m_sink->format().sampleRate());
     }
 
     std::mutex m_mutex;
@@ -145,9 +141,8 @@ class ClipEngine final : public VoiceEngine {
 public:
     ClipEngine(const Renderer& renderer, VoiceEvents events)
         : m_events(std::move(events)),
-          m_store(std::make_shared<ClipStore>(renderer,
-                                              QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                                                  QStringLiteral("/tamireso/voice"))),
+          m_store(renderer, QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                                QStringLiteral("/tamireso/voice")),
           m_stream(new Stream)
     {
         m_stream->moveToThread(&m_audioThread);
@@ -162,8 +157,6 @@ public:
 
     ~ClipEngine() override
     {
-        m_mailbox->close();
-        *m_cancelled = true;
         m_stream->play(nullptr);
         m_pool.clear();
         m_pool.waitForDone();
@@ -181,8 +174,8 @@ public:
     // with the time the paint took taken from the text's time.
     void say(std::u16string_view text, double withinMs) override
     {
-        m_afterPaint.post([this, text = std::u16string(text), withinMs, saidAt = steadyMs()] {
-            play(text, withinMs <= 0 ? 0 : std::max(1.0, withinMs - (steadyMs() - saidAt)));
+        m_afterPaint.post([this, text = std::u16string(text), withinMs, saidAt = steadyClock().nowMs()] {
+            play(text, withinMs <= 0 ? 0 : std::max(1.0, withinMs - (steadyClock().nowMs() - saidAt)));
         });
     }
 
@@ -197,16 +190,14 @@ private:
     void renderAll()
     {
         const std::vector<std::u16string> texts = fixedSpokenTexts();
-        auto left = std::make_shared<std::atomic<std::size_t>>(texts.size() * kSpeeds.size());
+        m_left = texts.size() * kSpeeds.size();
         // Every text at the normal pace first: the step drill needs no other.
         for (std::size_t speed = 0; speed < kSpeeds.size(); ++speed) {
             for (const std::u16string& text : texts) {
-                m_pool.start([store = m_store, cancelled = m_cancelled, mailbox = m_mailbox, text, speed, left, this] {
-                    if (*cancelled)
-                        return;
-                    store->clip(text, speed);
-                    if (--*left == 0)
-                        mailbox->post([this] { allRendered(); });
+                m_pool.start([this, text, speed] {
+                    m_store.clip(text, speed);
+                    if (--m_left == 0)
+                        onUiThread([this] { allRendered(); });
                 });
             }
         }
@@ -214,9 +205,9 @@ private:
 
     void allRendered()
     {
-        const std::shared_ptr<const Clip> any = m_store->kept(kFinished, 0);
+        const std::shared_ptr<const Clip> any = m_store.kept(kFinished, 0);
         if (!any) {
-            m_events.failed(QStringLiteral("こえがありません：%1 でよめません。").arg(m_store->renderer().name), true);
+            m_events.failed(QStringLiteral("こえがありません：%1 でよめません。").arg(m_store.renderer().name), true);
             return;
         }
         bool opened = false;
@@ -236,7 +227,7 @@ private:
     {
         std::vector<double> result;
         for (std::size_t speed = 0; speed < kSpeeds.size() && !text.empty(); ++speed) {
-            const std::shared_ptr<const Clip> clip = m_store->kept(text, speed);
+            const std::shared_ptr<const Clip> clip = m_store.kept(text, speed);
             if (!clip)
                 return {};
             result.push_back(clip->lengthMs());
@@ -253,12 +244,13 @@ private:
             // it has no next text to end before.
             if (withinMs > 0)
                 return;
-            m_pool.start([store = m_store, mailbox = m_mailbox, text, generation = m_generation.load(), this] {
-                if (store->clip(text, 0))
-                    mailbox->post([this, text, generation] {
+            m_pool.start([this, text, generation = m_generation.load()] {
+                if (std::shared_ptr<const Clip> clip = m_store.clip(text, 0)) {
+                    onUiThread([this, clip, generation] {
                         if (generation == m_generation)
-                            m_stream->play(m_store->kept(text, 0));
+                            m_stream->play(clip);
                     });
+                }
             });
             return;
         }
@@ -267,20 +259,21 @@ private:
         const ClipChoice choice =
             chooseClip(whole, lengths(product), withinMs <= 0 ? 0 : std::max(1.0, withinMs - m_stream->aheadMs()));
         ++m_generation;
-        switch (choice.part) {
-        case ClipChoice::Part::Whole: m_stream->play(m_store->kept(text, choice.speed)); break;
-        case ClipChoice::Part::Product: m_stream->play(m_store->kept(product, choice.speed)); break;
-        case ClipChoice::Part::Nothing: m_stream->play(nullptr); break;
-        }
+        const std::u16string_view chosen = choice.part == ClipChoice::Part::Whole ? text : product;
+        m_stream->play(choice.part == ClipChoice::Part::Nothing ? nullptr : m_store.kept(chosen, choice.speed));
+    }
+
+    // The renderers' reports go to the UI thread; the pool is drained before the
+    // engine goes, and what it posted goes with it.
+    template <typename Call> void onUiThread(Call&& call)
+    {
+        QMetaObject::invokeMethod(&m_uiContext, std::forward<Call>(call), Qt::QueuedConnection);
     }
 
     VoiceEvents m_events;
-    // Reports are delivered to this object's thread, the UI thread, and dropped once
-    // the engine is gone.
     QObject m_uiContext;
-    std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>(&m_uiContext);
-    std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
-    std::shared_ptr<ClipStore> m_store;
+    ClipStore m_store;
+    std::atomic<std::size_t> m_left = 0; // texts still to render
     AfterPaint m_afterPaint;
     std::atomic<std::uint64_t> m_generation = 0;
     QThread m_audioThread;
@@ -294,18 +287,13 @@ std::unique_ptr<VoiceEngine> createClipEngine(const VoiceEvents& events, const Q
 {
     if (voice == QStringLiteral("speech-dispatcher"))
         return nullptr;
-    if (voice == QStringLiteral("espeak-ng")) {
-        if (std::optional<Renderer> renderer = espeakNg())
-            return std::make_unique<ClipEngine>(*renderer, events);
-    }
-    if (std::optional<Renderer> renderer = openJTalk())
-        return std::make_unique<ClipEngine>(*renderer, events);
-    if (std::optional<Renderer> renderer = espeakNg()) {
+    std::optional<Renderer> renderer = voice == QStringLiteral("espeak-ng") ? espeakNg() : std::nullopt;
+    if (!renderer)
+        renderer = openJTalk();
+    if (!renderer && (renderer = espeakNg()))
         std::fprintf(stderr, "tamireso: Open JTalk is not installed (open-jtalk, open-jtalk-mecab-naist-jdic, "
                              "hts-voice-nitech-jp-atr503-m001): the voice is espeak-ng's\n");
-        return std::make_unique<ClipEngine>(*renderer, events);
-    }
-    return nullptr;
+    return renderer ? std::make_unique<ClipEngine>(*renderer, events) : nullptr;
 }
 
 } // namespace tamireso::plugin

@@ -1,7 +1,6 @@
 #pragma once
 
-// What the plug-in's engines share: the way their reports reach the UI thread, and the
-// hand-over of a text once its label has painted.
+// What the plug-in's engines share: the hand-over of a text once its label has painted.
 
 #include "voice/voice_engine.h"
 
@@ -13,34 +12,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 namespace tamireso::plugin {
-
-// Where an engine's reports go: an object on the UI thread, until the engine is gone.
-// A worker still starting when the engine goes (a daemon slow to answer) must find
-// out under the lock, not through a dangling pointer.
-class Mailbox {
-public:
-    explicit Mailbox(QObject* target) : m_target(target) {}
-
-    template <typename Call> void post(Call&& call)
-    {
-        const std::lock_guard lock(m_mutex);
-        if (m_target)
-            QMetaObject::invokeMethod(m_target, std::forward<Call>(call), Qt::QueuedConnection);
-    }
-    void close()
-    {
-        const std::lock_guard lock(m_mutex);
-        m_target = nullptr;
-    }
-
-private:
-    std::mutex m_mutex;
-    QObject* m_target;
-};
 
 // Runs a call on the UI thread after the paints already asked for: Qt posts a
 // widget's repaint at low priority, and an event of the same priority queues behind.
@@ -57,19 +31,17 @@ public:
 protected:
     bool event(QEvent* event) override
     {
-        if (event->type() != kCallType)
+        if (event->type() != QEvent::User)
             return QObject::event(event);
-        auto* call = static_cast<Call*>(event);
-        if (call->generation == m_generation)
+        if (auto* call = static_cast<Call*>(event); call->generation == m_generation)
             call->call();
         return true;
     }
 
 private:
-    static constexpr QEvent::Type kCallType = QEvent::User;
     struct Call : QEvent {
         Call(std::function<void()> call, std::uint64_t generation)
-            : QEvent(kCallType), call(std::move(call)), generation(generation)
+            : QEvent(QEvent::User), call(std::move(call)), generation(generation)
         {}
         std::function<void()> call;
         std::uint64_t generation;

@@ -16,10 +16,35 @@
 #endif
 
 #include <csignal>
+#include <mutex>
 
 namespace tamireso::plugin {
 
 namespace {
+
+// Where an engine's reports go: an object on the UI thread, until the engine is gone.
+// A worker still starting when the engine goes (a daemon slow to answer) must find
+// out under the lock, not through a dangling pointer.
+class Mailbox {
+public:
+    explicit Mailbox(QObject* target) : m_target(target) {}
+
+    template <typename Call> void post(Call&& call)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_target)
+            QMetaObject::invokeMethod(m_target, std::forward<Call>(call), Qt::QueuedConnection);
+    }
+    void close()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_target = nullptr;
+    }
+
+private:
+    std::mutex m_mutex;
+    QObject* m_target;
+};
 
 // Where speech-dispatcher is, as libspeechd finds it: SPEECHD_ADDRESS, or the user's
 // runtime folder.
@@ -46,7 +71,8 @@ QString noDaemon()
 }
 
 // Far longer than the silent text that warms the voice takes, even on a busy machine:
-// a module that never reports its end must not keep the voice getting ready for ever.
+// a module that never reports its end must not keep the voice getting ready for ever,
+// so after this it counts as ready anyway.
 constexpr int kWarmUpGiveUpMs = 10'000;
 
 // Everything that touches QTextToSpeech runs here, on the engine's own thread:
@@ -66,10 +92,9 @@ public:
             return fail(QStringLiteral("こえがありません：Qt の音声プラグインがありません。"
                                        "qt6-speech-speechd-plugin をインストールしてください。"),
                         true);
-        // On Linux the voice is speech-dispatcher's; elsewhere the system's own.
+        // On Linux the voice is speech-dispatcher's; elsewhere the system's own. Creating
+        // it also reads the list of all its voices, over ten thousand with espeak-ng.
         const bool speechd = engines.contains(QStringLiteral("speechd"));
-        // Creating the engine connects to speech-dispatcher (starting it if need be)
-        // and reads the list of all its voices, over ten thousand with espeak-ng.
         m_speech = new QTextToSpeech(speechd ? QStringLiteral("speechd") : QString(), this);
         const QString installVoice = QStringLiteral("speech-dispatcher-espeak-ng");
         if (m_speech->state() == QTextToSpeech::Error && m_speech->availableLocales().isEmpty()) {
@@ -102,8 +127,6 @@ public:
         m_warming = true;
         m_speech->setVolume(0.0);
         m_speech->say(QStringLiteral("あ"));
-        // A module that never reports the end of the silent text must not keep the
-        // voice getting ready for ever: after a while it counts as ready anyway.
         QTimer::singleShot(kWarmUpGiveUpMs, this, [this] { warmedUp(); });
     }
 
@@ -250,9 +273,7 @@ public:
     }
 
 private:
-    // Reports are delivered to this object's thread, the UI thread, and dropped once
-    // the engine is gone.
-    QObject m_uiContext;
+    QObject m_uiContext; // where the mailbox delivers
     std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>(&m_uiContext);
     AfterPaint m_afterPaint;
     QThread* m_thread = new QThread;
