@@ -1,6 +1,8 @@
 #include "ui/class_view/class_view.h"
 
 #include "drill/recitation_table.h"
+#include "practice/forecast.h"
+#include "record/learner_clock.h"
 #include "ui/class_view/table_labels.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/zoom_keys.h"
@@ -85,6 +87,10 @@ ClassView::ClassView(const ClassServerAddress& server, const QString& className,
                        [server, className](std::vector<CsvAnswer>& answers) {
                            ClassServer connection(server);
                            return connection.readClassForCsv(className, answers);
+                       },
+                       [server, className](const QString& learner, std::vector<StoredAnswer>& answers) {
+                           ClassServer connection(server);
+                           return connection.readLearnerAnswers(className, learner, answers);
                        }},
                 className, parent)
 {}
@@ -413,14 +419,28 @@ void ClassView::openChild(int row)
     struct ChildReading {
         std::optional<ClassProblem> problem;
         ClassChild child;
+        QString forecastLine;
     };
     offTheWindowsThread<ChildReading>(
-        [readLearner = m_source.readLearner,
+        [readLearner = m_source.readLearner, readForForecast = m_source.readForForecast,
          name = m_report.children.at(static_cast<std::size_t>(row)).name](ChildReading& reading) {
             ServerLearnerAnswers answers;
             reading.problem = readLearner(name, answers);
-            if (!reading.problem)
-                reading.child = classChildOf(answers);
+            if (reading.problem)
+                return;
+            reading.child = classChildOf(answers);
+            // The same line as the child's own きろく, from the same answers; a server
+            // that fails now leaves the grid without it.
+            std::vector<StoredAnswer> timed;
+            if (!readForForecast || readForForecast(name, timed) || timed.empty())
+                return;
+            LearnerState state;
+            LearnerClock clock;
+            for (const StoredAnswer& answer : timed)
+                state.add({answer.fact, answer.given.value_or(-1), answer.correct, answer.milliseconds,
+                           clock.fromRecordText(answer.answeredAt), answer.order, answer.activity});
+            reading.forecastLine =
+                toQString(forecastText(forecast(state, learnerClockMs(QDateTime::currentDateTime()))));
         },
         [this](const ChildReading& reading) {
             m_openingChild = false;
@@ -431,11 +451,11 @@ void ClassView::openChild(int row)
                 return;
             }
             m_status->setText(QString());
-            emit childOpened(showChild(reading.child));
+            emit childOpened(showChild(reading.child, reading.forecastLine));
         });
 }
 
-QWidget* ClassView::showChild(const ClassChild& child)
+QWidget* ClassView::showChild(const ClassChild& child, const QString& forecastLine)
 {
     auto* window = new QWidget(this, Qt::Window);
     window->setObjectName(QStringLiteral("ClassChild"));
@@ -455,6 +475,14 @@ QWidget* ClassView::showChild(const ClassChild& child)
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, window, &QWidget::close);
     auto* layout = new QVBoxLayout(window);
     layout->addLayout(grid);
+    if (!forecastLine.isEmpty()) {
+        auto* forecastLabel = new QLabel(forecastLine, window);
+        forecastLabel->setObjectName(QStringLiteral("ClassChildForecast"));
+        forecastLabel->setTextFormat(Qt::PlainText);
+        forecastLabel->setWordWrap(true);
+        forecastLabel->setAccessibleName(forecastLine);
+        layout->addWidget(forecastLabel);
+    }
     layout->addWidget(close, 0, Qt::AlignRight);
     window->show();
     return window;

@@ -38,6 +38,10 @@ public:
         std::function<std::optional<ClassProblem>(const QString& learner, ServerLearnerAnswers& answers)> readLearner;
         // Every answer of the class as the CSV has it.
         std::function<std::optional<ClassProblem>(std::vector<CsvAnswer>& answers)> readForCsv;
+        // Every answer of one child with its time, what the forecast of a week away is
+        // worked out from; none, and the child's grid shows no forecast.
+        std::function<std::optional<ClassProblem>(const QString& learner, std::vector<StoredAnswer>& answers)>
+            readForForecast;
     };
 
     // Reads through a connection of the reading thread's own.
@@ -97,7 +101,7 @@ private:
         ClassReport report;
     };
     void showReading(const Reading& reading);
-    QWidget* showChild(const ClassChild& child);
+    QWidget* showChild(const ClassChild& child, const QString& forecastLine);
     // The columns for tables or for facts, with their headers, and the children's rows.
     void setColumns(bool facts);
     void fillRows();
