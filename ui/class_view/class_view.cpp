@@ -75,6 +75,18 @@ QTableWidgetItem* readOnlyItem(const QString& text)
 
 } // namespace
 
+QString forecastLineOf(const std::vector<StoredAnswer>& answers, const QDateTime& now)
+{
+    if (answers.empty())
+        return {};
+    LearnerState state;
+    LearnerClock clock;
+    for (const StoredAnswer& answer : answers)
+        state.add({answer.fact, answer.given.value_or(-1), answer.correct, answer.milliseconds,
+                   clock.fromRecordText(answer.answeredAt), answer.order, answer.activity});
+    return toQString(forecastText(forecast(state, learnerClockMs(now))));
+}
+
 ClassView::ClassView(const ClassServerAddress& server, const QString& className, QWidget* parent)
     : ClassView(Source{[server, className](std::vector<ClassChild>& children) {
                            ClassServer connection(server);
@@ -432,15 +444,8 @@ void ClassView::openChild(int row)
             // The same line as the child's own きろく, from the same answers; a server
             // that fails now leaves the grid without it.
             std::vector<StoredAnswer> timed;
-            if (!readForForecast || readForForecast(name, timed) || timed.empty())
-                return;
-            LearnerState state;
-            LearnerClock clock;
-            for (const StoredAnswer& answer : timed)
-                state.add({answer.fact, answer.given.value_or(-1), answer.correct, answer.milliseconds,
-                           clock.fromRecordText(answer.answeredAt), answer.order, answer.activity});
-            reading.forecastLine =
-                toQString(forecastText(forecast(state, learnerClockMs(QDateTime::currentDateTime()))));
+            if (readForForecast && !readForForecast(name, timed))
+                reading.forecastLine = forecastLineOf(timed, QDateTime::currentDateTime());
         },
         [this](const ChildReading& reading) {
             m_openingChild = false;

@@ -25,6 +25,10 @@ namespace tamireso {
 // hardest and the children who have not answered this week. The class is read off the
 // window's thread; meanwhile the view says it is reading, and a server that cannot be
 // reached is said on its status line.
+// The child's own きろく's line of a week without practice (practice/forecast.h), from
+// their answers with their times, oldest first; empty for none.
+QString forecastLineOf(const std::vector<StoredAnswer>& answers, const QDateTime& now);
+
 class ClassView : public QWidget {
     Q_OBJECT
 
