@@ -321,8 +321,8 @@ private slots:
     }
 
     // The child's grid says what the child's own きろく says of a week away, from the
-    // answers with their times; without them, or with the server failing for them, the
-    // grid opens without the line.
+    // answers with their times, read after the grid opened; without them, or with the
+    // server failing for them, the grid stays without the line.
     void childsGridForetellsAWeekAway_data()
     {
         QTest::addColumn<bool>("withAnswers");
@@ -358,10 +358,13 @@ private slots:
         view.show();
         QTRY_COMPARE(loaded.size(), 1);
         QSignalSpy opening(&view, &ClassView::childOpened);
+        QSignalSpy foretold(&view, &ClassView::childForecastRead);
         view.openChild(1);
         QVERIFY(opening.wait(5000));
         auto* opened = opening.front().front().value<QWidget*>();
         QVERIFY(opened);
+        QTRY_COMPARE(foretold.size(), 1);
+        QCOMPARE(foretold.front().front().value<QWidget*>(), opened);
         auto* forecastLine = opened->findChild<QLabel*>("ClassChildForecast");
         QCOMPARE(forecastLine ? forecastLine->accessibleName() : QString(), line);
         if (forecastLine)

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -431,23 +432,16 @@ void ClassView::openChild(int row)
     struct ChildReading {
         std::optional<ClassProblem> problem;
         ClassChild child;
-        QString forecastLine;
     };
+    const QString name = m_report.children.at(static_cast<std::size_t>(row)).name;
     offTheWindowsThread<ChildReading>(
-        [readLearner = m_source.readLearner, readForForecast = m_source.readForForecast,
-         name = m_report.children.at(static_cast<std::size_t>(row)).name](ChildReading& reading) {
+        [readLearner = m_source.readLearner, name](ChildReading& reading) {
             ServerLearnerAnswers answers;
             reading.problem = readLearner(name, answers);
-            if (reading.problem)
-                return;
-            reading.child = classChildOf(answers);
-            // The same line as the child's own きろく, from the same answers; a server
-            // that fails now leaves the grid without it.
-            std::vector<StoredAnswer> timed;
-            if (readForForecast && !readForForecast(name, timed))
-                reading.forecastLine = forecastLineOf(timed, QDateTime::currentDateTime());
+            if (!reading.problem)
+                reading.child = classChildOf(answers);
         },
-        [this](const ChildReading& reading) {
+        [this, name](const ChildReading& reading) {
             m_openingChild = false;
             unsetCursor();
             if (reading.problem) {
@@ -456,11 +450,41 @@ void ClassView::openChild(int row)
                 return;
             }
             m_status->setText(QString());
-            emit childOpened(showChild(reading.child, reading.forecastLine));
+            QWidget* window = showChild(reading.child);
+            emit childOpened(window);
+            readChildForecast(window, name);
         });
 }
 
-QWidget* ClassView::showChild(const ClassChild& child, const QString& forecastLine)
+void ClassView::readChildForecast(QWidget* window, const QString& learner)
+{
+    if (!m_source.readForForecast)
+        return;
+    // A second read, after the grid is open: the answers with their times take ten times
+    // as long as the grid's (the class benchmark), and the grid need not wait for them.
+    offTheWindowsThread<QString>(
+        [readForForecast = m_source.readForForecast, learner](QString& line) {
+            std::vector<StoredAnswer> answers;
+            if (!readForForecast(learner, answers))
+                line = forecastLineOf(answers, QDateTime::currentDateTime());
+        },
+        [this, window = QPointer<QWidget>(window)](const QString& line) {
+            // The same line as the child's own きろく; a server that fails now leaves the
+            // grid without it, and a grid closed meanwhile gets nothing.
+            if (window && !line.isEmpty()) {
+                auto* forecastLabel = new QLabel(line, window);
+                forecastLabel->setObjectName(QStringLiteral("ClassChildForecast"));
+                forecastLabel->setTextFormat(Qt::PlainText);
+                forecastLabel->setWordWrap(true);
+                forecastLabel->setAccessibleName(line);
+                if (auto* layout = qobject_cast<QVBoxLayout*>(window->layout()))
+                    layout->insertWidget(1, forecastLabel);
+            }
+            emit childForecastRead(window);
+        });
+}
+
+QWidget* ClassView::showChild(const ClassChild& child)
 {
     auto* window = new QWidget(this, Qt::Window);
     window->setObjectName(QStringLiteral("ClassChild"));
@@ -480,14 +504,6 @@ QWidget* ClassView::showChild(const ClassChild& child, const QString& forecastLi
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, window, &QWidget::close);
     auto* layout = new QVBoxLayout(window);
     layout->addLayout(grid);
-    if (!forecastLine.isEmpty()) {
-        auto* forecastLabel = new QLabel(forecastLine, window);
-        forecastLabel->setObjectName(QStringLiteral("ClassChildForecast"));
-        forecastLabel->setTextFormat(Qt::PlainText);
-        forecastLabel->setWordWrap(true);
-        forecastLabel->setAccessibleName(forecastLine);
-        layout->addWidget(forecastLabel);
-    }
     layout->addWidget(close, 0, Qt::AlignRight);
     window->show();
     return window;

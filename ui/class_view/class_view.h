@@ -98,6 +98,9 @@ signals:
     // A child's own grid is open in `window`; nullptr when it could not be read, and
     // the status line says why.
     void childOpened(QWidget* window);
+    // The forecast under a child's grid was read, after the grid opened: shown in
+    // `window` if it is still open and there was one.
+    void childForecastRead(QWidget* window);
 
 private:
     struct Reading {
@@ -105,7 +108,8 @@ private:
         ClassReport report;
     };
     void showReading(const Reading& reading);
-    QWidget* showChild(const ClassChild& child, const QString& forecastLine);
+    QWidget* showChild(const ClassChild& child);
+    void readChildForecast(QWidget* window, const QString& learner);
     // The columns for tables or for facts, with their headers, and the children's rows.
     void setColumns(bool facts);
     void fillRows();
