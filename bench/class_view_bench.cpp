@@ -201,6 +201,26 @@ int main(int argc, char** argv)
         if (run > 0)
             childMs.push_back(std::chrono::duration<double, std::milli>(done - start).count());
     }
+    // The same child's forecast of a week away, under their grid: every answer with its
+    // time, and the learner's state worked out from them.
+    std::vector<double> forecastMs;
+    for (int run = 0; run <= runs; ++run) {
+        const auto start = SteadyClock::now();
+        std::vector<StoredAnswer> answers;
+        if (const auto failure =
+                connection.readLearnerAnswers(QStringLiteral("3ねん1くみ"), QStringLiteral("こども7"), answers)) {
+            std::fprintf(stderr, "class_view_bench: %s\n", qPrintable(failure->detail));
+            return 1;
+        }
+        const QString line = forecastLineOf(answers, QDateTime::currentDateTime());
+        const auto done = SteadyClock::now();
+        if (static_cast<int>(answers.size()) != answersEach || line.isEmpty()) {
+            std::fprintf(stderr, "class_view_bench: no forecast from %zu answers of one child\n", answers.size());
+            return 1;
+        }
+        if (run > 0)
+            forecastMs.push_back(std::chrono::duration<double, std::milli>(done - start).count());
+    }
     // What the figures cost the sync: a PC's batch of 100 answers, sent and committed,
     // with the server bringing the figures up to date.
     std::vector<double> sendMs;
@@ -250,6 +270,9 @@ int main(int argc, char** argv)
                 std::ranges::max(viewMs));
     std::printf("| one child's own grid: every answer read and worked out | %.1f ms | %.1f ms |\n", median(childMs),
                 std::ranges::max(childMs));
+    std::printf("| the same child's forecast of a week away: every answer with its time read and worked out | "
+                "%.1f ms | %.1f ms |\n",
+                median(forecastMs), std::ranges::max(forecastMs));
     std::printf("| a batch of 100 answers sent, the figures brought up to date | %.1f ms | %.1f ms |\n", median(sendMs),
                 std::ranges::max(sendMs));
 

@@ -49,6 +49,7 @@
 // practice_learning [--seeds N] [--days N] [--threads N]
 
 #include "bench/median.h"
+#include "practice/fast_calibration.h"
 #include "practice/forecast.h"
 #include "practice/learner_state.h"
 #include "practice/session_plan.h"
@@ -520,14 +521,19 @@ struct Outcome {
     double fadePace = 0;      // as the planner fitted it
     int reviews = 0;          // review questions asked
     int unspread = 0;         // of them, a fact asked more often that day than one known
-    int foretoldWeek = -1;    // the planner's forecast of afterWeek, made the morning after
+    double foretoldWeek = -1; // the forecast of the facts at once after the week, made the morning after
+    double spanWeek = -1;     // the plan's span model's count of facts at 0.9 or more, as it was foretold before
+    double trueWeek = 0;      // the child's true chances after the week, added up
     double foretoldScore = 0; // and of the timed check's score after the week
     double scoreAfterWeek = 0;
-    // The planner's chance of each fact coming at once after the week, in bands of a
-    // tenth, against the child's true probability then: facts, and the two added up.
-    std::array<int, 10> bandFacts{};
-    std::array<double, 10> bandForetold{};
-    std::array<double, 10> bandTrue{};
+    int evidence = 0; // the first answers of a day the forecast's curve was fitted from
+    FastCurve curve;
+    FastCalibration calibration;
+    // Each fact's chance of coming at once after the week, foretold by the forecast's
+    // curve and by the plan's span model, against the child's true probability then.
+    std::array<double, kFacts> foretold{};
+    std::array<double, kFacts> spanForetold{};
+    std::array<double, kFacts> truth{};
 };
 
 // 2026-12-01, 16:00 on the child's clock: after school.
@@ -555,17 +561,145 @@ Outcome run(Policy& policy, const Child& child, std::uint32_t seed, int days, do
         outcome.foretoldWeek = foretold.automatic;
         outcome.foretoldScore = foretold.timedCheckScore;
         outcome.scoreAfterWeek = week.timedCheckScore();
+        outcome.evidence = foretold.evidence;
+        outcome.calibration = state->calibration();
+        outcome.curve = outcome.calibration.curve();
+        outcome.spanWeek = 0;
         for (int i = 0; i < kFacts; ++i) {
-            const double chance = state->at(factAt(i)).fastChance(morning + 7 * kDayMs, state->fadePace());
-            const auto band = std::min<std::size_t>(static_cast<std::size_t>(chance * 10), 9);
-            ++outcome.bandFacts[band];
-            outcome.bandForetold[band] += chance;
-            outcome.bandTrue[band] += week.automaticChance(i);
+            const auto at = static_cast<std::size_t>(i);
+            const FactState& fact = state->at(factAt(i));
+            outcome.foretold[at] = fact.foretoldFastChance(morning + 7 * kDayMs, outcome.curve);
+            outcome.spanForetold[at] = fact.fastChance(morning + 7 * kDayMs, state->fadePace());
+            outcome.spanWeek += outcome.spanForetold[at] >= kFastTarget ? 1 : 0;
+            outcome.truth[at] = week.automaticChance(i);
+            outcome.trueWeek += outcome.truth[at];
         }
     }
     learner.awayFor(30 * kDaySeconds);
     outcome.afterMonth = learner.automaticCount();
     return outcome;
+}
+
+// How near the chances foretold come to the child's true ones, over facts: the Brier
+// score the chances would get on average against the first answers after the week
+// (the squared distance to the true chance, plus the chance's own variance, which no
+// forecast can remove), and the calibration error (over bands of a tenth of the
+// foretold chance, the gap between the mean foretold and the mean true chance, weighted
+// by the facts in the band).
+struct Reliability {
+    double brier = 0;
+    double calibrationError = 0;
+};
+template <typename Chances>
+Reliability reliability(const std::vector<const Chances*>& foretold, const std::vector<const Chances*>& truth)
+{
+    std::array<int, 10> facts{};
+    std::array<double, 10> sumForetold{};
+    std::array<double, 10> sumTrue{};
+    Reliability result;
+    int total = 0;
+    for (std::size_t r = 0; r < foretold.size(); ++r) {
+        for (std::size_t i = 0; i < foretold[r]->size(); ++i) {
+            const double p = (*foretold[r])[i];
+            const double q = (*truth[r])[i];
+            result.brier += (p - q) * (p - q) + q * (1 - q);
+            const auto band = std::min<std::size_t>(static_cast<std::size_t>(p * 10), 9);
+            ++facts[band];
+            sumForetold[band] += p;
+            sumTrue[band] += q;
+            ++total;
+        }
+    }
+    if (total == 0)
+        return result;
+    result.brier /= total;
+    for (std::size_t b = 0; b < facts.size(); ++b)
+        result.calibrationError += std::abs(sumForetold[b] - sumTrue[b]) / total;
+    return result;
+}
+
+template <typename Jobs, typename Minutes>
+void reportCalibration(const Jobs& jobs, const Minutes& minutes, int seeds, int days)
+{
+    std::printf("\nCalibration of きょうのれんしゅう's forecast, made the morning after day %d, of the week "
+                "after (%d seeds):\n\n",
+                days, seeds);
+    std::printf("| child, minutes a day | first answers fitted from | curve fitted: a, b, c | at once, foretold | "
+                "the child's true chances added up | automatic (true chance ≥ 0.9) | the span model's count ≥ 0.9 | "
+                "Brier | the span model's Brier | calibration error | the span model's | timed check foretold | "
+                "the child's |\n");
+    std::printf("|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::vector<const FastCalibration*> allFits;
+    std::string bands;
+    for (std::size_t c = 0; c < kChildren.size(); ++c) {
+        for (std::size_t m = 0; m < minutes.size(); ++m) {
+            std::vector<double> evidence, levels, slopes, neverFast, foretold, truth, automatic, span, scores, score;
+            std::vector<const std::array<double, kFacts>*> chances, spanChances, trueChances;
+            std::array<int, 10> bandFacts{};
+            std::array<double, 10> bandForetold{};
+            std::array<double, 10> bandTrue{};
+            for (const auto& job : jobs) {
+                if (job.child != c || job.minutes != m || job.policy != 0)
+                    continue;
+                const Outcome& o = job.outcome;
+                evidence.push_back(o.evidence);
+                levels.push_back(o.curve.level);
+                slopes.push_back(o.curve.slope);
+                neverFast.push_back(o.curve.neverFast);
+                foretold.push_back(o.foretoldWeek);
+                truth.push_back(o.trueWeek);
+                automatic.push_back(o.afterWeek);
+                span.push_back(o.spanWeek);
+                scores.push_back(o.foretoldScore);
+                score.push_back(o.scoreAfterWeek);
+                chances.push_back(&o.foretold);
+                spanChances.push_back(&o.spanForetold);
+                trueChances.push_back(&o.truth);
+                allFits.push_back(&o.calibration);
+                for (std::size_t i = 0; i < kFacts; ++i) {
+                    const auto band = std::min<std::size_t>(static_cast<std::size_t>(o.foretold[i] * 10), 9);
+                    ++bandFacts[band];
+                    bandForetold[band] += o.foretold[i];
+                    bandTrue[band] += o.truth[i];
+                }
+            }
+            const Reliability ours = reliability(chances, trueChances);
+            const Reliability before = reliability(spanChances, trueChances);
+            const char* name[] = {"quick (ACT-R)", "slower (ACT-R)", "half-life"};
+            std::printf("| %s, %d | %.0f | %.2f, %.2f, %.2f | %.1f | %.1f | %.1f | %.1f | %.3f | %.3f | %.3f | %.3f | "
+                        "%.1f | %.1f |\n",
+                        name[c], minutes[m], median(evidence), median(levels), median(slopes), median(neverFast),
+                        median(foretold), median(truth), median(automatic), median(span), ours.brier, before.brier,
+                        ours.calibrationError, before.calibrationError, median(scores), median(score));
+            // The bands after the table, so that the table stays whole.
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "\n%s, %d minutes a day: each fact's chance foretold for after the week against the "
+                          "child's\n\n",
+                          name[c], minutes[m]);
+            bands += line;
+            bands +=
+                "| chance foretold | facts | mean foretold | the child's true chance, mean |\n|---|---:|---:|---:|\n";
+            for (std::size_t b = 0; b < bandFacts.size(); ++b) {
+                if (bandFacts[b] == 0)
+                    continue;
+                std::snprintf(line, sizeof line, "| %.1f–%.1f | %d | %.2f | %.2f |\n", static_cast<double>(b) / 10,
+                              static_cast<double>(b + 1) / 10, bandFacts[b], bandForetold[b] / bandFacts[b],
+                              bandTrue[b] / bandFacts[b]);
+                bands += line;
+            }
+        }
+    }
+    std::printf("%s", bands.c_str());
+    FastCalibration pooled;
+    for (const FastCalibration* fit : allFits)
+        pooled.merge(*fit);
+    const FastCurve likeliest = pooled.curve();
+    std::printf("\n(The curve σ(a − b·ln(gap/span)), c the chance of a fact never yet fast; "
+                "fast_calibration.h.)\nThe curve likeliest for the first answers of all the children pooled (%d "
+                "answers): a = %.2f, b = %.2f, c = %.3f; the defaults are a = %.2f, b = %.2f, c = %.3f.\n",
+                pooled.observations(), likeliest.level, likeliest.slope, likeliest.neverFast, kDefaultFastLevel,
+                kDefaultFastSlope, kDefaultNeverFastChance);
 }
 
 } // namespace
@@ -639,28 +773,12 @@ int main(int argc, char** argv)
             int reviews = 0;
             int unspread = 0;
             std::vector<double> paces;
-            std::vector<double> foretold;
-            std::vector<double> happened;
-            std::vector<double> foretoldScores;
-            std::vector<double> scores;
-            std::array<int, 10> bandFacts{};
-            std::array<double, 10> bandForetold{};
-            std::array<double, 10> bandTrue{};
             for (const Job& job : jobs) {
                 if (job.child != c || job.minutes != m || job.policy != 0)
                     continue;
                 reviews += job.outcome.reviews;
                 unspread += job.outcome.unspread;
                 paces.push_back(job.outcome.fadePace);
-                foretold.push_back(job.outcome.foretoldWeek);
-                happened.push_back(job.outcome.afterWeek);
-                foretoldScores.push_back(job.outcome.foretoldScore);
-                scores.push_back(job.outcome.scoreAfterWeek);
-                for (std::size_t b = 0; b < bandFacts.size(); ++b) {
-                    bandFacts[b] += job.outcome.bandFacts[b];
-                    bandForetold[b] += job.outcome.bandForetold[b];
-                    bandTrue[b] += job.outcome.bandTrue[b];
-                }
             }
             std::vector<double> weekMedians;
             std::vector<double> monthMedians;
@@ -700,19 +818,8 @@ int main(int argc, char** argv)
             std::printf("Review questions that asked a fact more often that day than one known at its start: %d of "
                         "%d (all seeds).\n",
                         unspread, reviews);
-            std::printf("Foretold the morning after day %d: %.1f automatic after the week; %.1f were (medians).\n",
-                        days, median(foretold), median(happened));
-            std::printf("The timed check's score after the week: %.1f of 25 foretold, %.1f expected of the child "
-                        "(medians).\n",
-                        median(foretoldScores), median(scores));
-            std::printf("\n| chance foretold for after the week | facts | mean foretold | the child's true chance, "
-                        "mean |\n|---|---:|---:|---:|\n");
-            for (std::size_t b = 0; b < bandFacts.size(); ++b)
-                if (bandFacts[b] > 0)
-                    std::printf("| %.1f–%.1f | %d | %.2f | %.2f |\n", static_cast<double>(b) / 10,
-                                static_cast<double>(b + 1) / 10, bandFacts[b], bandForetold[b] / bandFacts[b],
-                                bandTrue[b] / bandFacts[b]);
         }
     }
+    reportCalibration(jobs, kMinutes, seeds, days);
     return 0;
 }

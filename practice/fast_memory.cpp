@@ -30,8 +30,8 @@ std::optional<FastObservation> FastMemory::add(std::int64_t day, bool fast)
     }
     std::optional<FastObservation> observation;
     const double gap = m_lastDay ? static_cast<double>(day - *m_lastDay) : 0;
-    if (m_lastDay && m_span > 0)
-        observation = FastObservation{m_span, gap, fast};
+    if (m_lastDay)
+        observation = FastObservation{m_span, gap, fast, day};
     if (fast) {
         m_span = m_span > 0 ? m_span + gap : kFirstSpanDays;
         if (m_fastDays == 0)
@@ -66,6 +66,9 @@ bool FastMemory::kept() const
 
 void FadePaceFit::add(const FastObservation& observation)
 {
+    // A fact never fast has no span to fade: every pace gives it the same chance.
+    if (observation.spanDays <= 0)
+        return;
     for (std::size_t i = 0; i < kFadePaces.size(); ++i) {
         const double p =
             std::clamp(fastChance(observation.spanDays, observation.gapDays, kFadePaces[i]), 1 - kSurest, kSurest);

@@ -51,12 +51,13 @@ struct FastObservation {
     double spanDays = 0; // before the answer
     double gapDays = 0;
     bool fast = false;
+    std::int64_t day = 0; // of the answer
 };
 
 class FastMemory {
 public:
     // An answer counted (no walk-away) on `day`; returns the evidence it gives, if it was
-    // the day's first and the fact had a span to test.
+    // the day's first after an earlier day (the span 0 when the fact was never fast).
     std::optional<FastObservation> add(std::int64_t day, bool fast);
 
     double spanDays() const { return m_span; }
@@ -79,6 +80,7 @@ private:
 // The learner's pace of fading, from their observations.
 class FadePaceFit {
 public:
+    // Only observations of a fact with a span count.
     void add(const FastObservation& observation);
     int observations() const { return m_count; }
     // The fitted pace once there are kFitAfter observations, else kDefaultFadePace.

@@ -10,15 +10,16 @@ namespace tamireso {
 
 Forecast forecast(const LearnerState& state, std::int64_t nowMs, int daysAway)
 {
-    const double pace = state.fadePace();
+    const FastCurve curve = state.calibration().curve();
     const std::int64_t then = nowMs + daysAway * kDayMs;
     Forecast result;
+    result.evidence = state.calibration().observations();
     double recalled = 0;
     int checked = 0;
     for (int a = 1; a <= 9; ++a) {
         for (int b = 1; b <= 9; ++b) {
             const FactState& fact = state.at({a, b});
-            result.automatic += fact.fastChance(then, pace) >= kFastTarget ? 1 : 0;
+            result.automatic += fact.foretoldFastChance(then, curve);
             if (a >= 2) {
                 recalled += fact.retrievability(then);
                 ++checked;
@@ -31,9 +32,10 @@ Forecast forecast(const LearnerState& state, std::int64_t nowMs, int daysAway)
 
 std::u16string forecastText(const Forecast& week)
 {
-    return u"１しゅうかん　やすんだら　よそう：すらすら　" + fullWidthNumber(week.automatic) +
-           u"／８１こ、じかんチェック　" + fullWidthNumber(static_cast<int>(std::lround(week.timedCheckScore))) +
-           u"／２５てん";
+    return u"１しゅうかん　やすんだら　よそう：すらすら　" +
+           fullWidthNumber(static_cast<int>(std::lround(week.automatic))) + u"／８１こ、じかんチェック　" +
+           fullWidthNumber(static_cast<int>(std::lround(week.timedCheckScore))) + u"／２５てん" +
+           (week.evidence > 0 ? u"（こたえ　" + fullWidthNumber(week.evidence) + u"かいから）" : u"（めやす）");
 }
 
 SessionPlan planBeforeHoliday(const LearnerState& state, std::int64_t nowMs, int days)
@@ -77,7 +79,7 @@ Calibration calibrate(const std::vector<PracticeAnswer>& history, std::int64_t c
     for (const PracticeAnswer& answer : history)
         if (answer.atMs < cutMs)
             before.add(answer);
-    const double pace = before.fadePace();
+    const FastCurve curve = before.calibration().curve();
     const std::int64_t cutDay = dayOf(cutMs);
     std::array<bool, 100> seen{};
     Calibration calibration;
@@ -91,7 +93,7 @@ Calibration calibrate(const std::vector<PracticeAnswer>& history, std::int64_t c
         if (seen[index] || !state.introduced() || state.lastDay().value_or(cutDay) >= dayOf(answer.atMs))
             continue;
         seen[index] = true;
-        const double chance = state.fastChance(answer.atMs, pace);
+        const double chance = state.foretoldFastChance(answer.atMs, curve);
         const bool fast = answer.correct && answer.milliseconds <= kAutomaticMs;
         CalibrationBand& band = calibration.bands[std::min<std::size_t>(static_cast<std::size_t>(chance * 10), 9)];
         band.foretold = (band.foretold * band.answers + chance) / (band.answers + 1);
@@ -99,8 +101,11 @@ Calibration calibrate(const std::vector<PracticeAnswer>& history, std::int64_t c
         band.fast += fast ? 1 : 0;
         calibration.foretoldFast += chance;
         calibration.fast += fast ? 1 : 0;
+        calibration.brier += (chance - (fast ? 1 : 0)) * (chance - (fast ? 1 : 0));
         ++calibration.answers;
     }
+    if (calibration.answers > 0)
+        calibration.brier /= calibration.answers;
     return calibration;
 }
 

@@ -231,6 +231,14 @@ double FactState::fastChance(std::int64_t nowMs, double pace) const
     return schedule().fast.chanceOn(dayOf(nowMs), pace);
 }
 
+double FactState::foretoldFastChance(std::int64_t nowMs, const FastCurve& curve) const
+{
+    const FastMemory& fast = schedule().fast;
+    if (!fast.lastDay())
+        return 0;
+    return curve.chance(fast.spanDays(), static_cast<double>(dayOf(nowMs) - *fast.lastDay()));
+}
+
 std::int64_t FactState::typicalMs() const
 {
     const Track& track = schedule();
@@ -252,8 +260,10 @@ void LearnerState::add(const PracticeAnswer& answer)
     if (!inGrid(answer.fact))
         return;
     ++m_answers;
-    if (const auto observation = m_facts[indexOf(answer.fact)].add(answer))
+    if (const auto observation = m_facts[indexOf(answer.fact)].add(answer)) {
         m_fit.add(*observation);
+        m_calibration.add(*observation);
+    }
     if (!answer.correct && !isAbsence(answer.milliseconds) && answer.given >= 0 && answer.given <= 99 &&
         isConfusion(answer.fact, answer.given))
         ++m_confusions[indexOf(answer.fact) * 100 + static_cast<std::size_t>(answer.given)];

@@ -23,6 +23,7 @@
 // their zone's offset), so that a day ends at their midnight. Answers need not come in
 // increasing time (a clock set wrong): days between answers never count below zero.
 
+#include "practice/fast_calibration.h"
 #include "practice/fast_memory.h"
 #include "practice/fsrs.h"
 #include "record/progress.h"
@@ -101,6 +102,9 @@ public:
     // The chance that its first answer on the day of `nowMs` is right within
     // kAutomaticMs (fast_memory.h), at the learner's pace of fading.
     double fastChance(std::int64_t nowMs, double pace = kDefaultFadePace) const;
+    // The same chance as the forecast tells it, from the learner's fitted curve
+    // (fast_calibration.h); 0 for a fact never answered.
+    double foretoldFastChance(std::int64_t nowMs, const FastCurve& curve) const;
     // Whether it has lasted by the criterion of successive relearning (fast_memory.h).
     bool kept() const { return schedule().fast.kept(); }
     const FastMemory& fastMemory() const { return schedule().fast; }
@@ -168,10 +172,13 @@ public:
     // The learner's pace of fading (fast_memory.h), fitted once their answers allow.
     double fadePace() const { return m_fit.pace(); }
     const FadePaceFit& fit() const { return m_fit; }
+    // What the forecast reads its chances from, fitted to the same first answers of a day.
+    const FastCalibration& calibration() const { return m_calibration; }
 
 private:
     std::array<FactState, 100> m_facts{};
     FadePaceFit m_fit;
+    FastCalibration m_calibration;
     std::array<int, 100 * 100> m_confusions{}; // [fact][given]
     std::int64_t m_answers = 0;
 };

@@ -83,7 +83,8 @@ int main(int argc, char** argv)
                                          }
                                          return std::optional<ClassProblem>();
                                      },
-                                     [](std::vector<CsvAnswer>&) { return std::optional<ClassProblem>(); }},
+                                     [](std::vector<CsvAnswer>&) { return std::optional<ClassProblem>(); },
+                                     {}},
                    QStringLiteral("3ねん1くみ"));
     view.setAttribute(Qt::WA_DeleteOnClose, false);
     QSignalSpy loaded(&view, &ClassView::loaded);

@@ -120,9 +120,13 @@ private slots:
         for (int fact = 1; fact <= 9; ++fact)
             for (int day = 0; day < 6; ++day)
                 record += QStringLiteral("%1x2 +1500 @%2, %1x2 +1500 @%3, ").arg(fact).arg(day * 2).arg(day * 2 + 0.1);
+        // ７×８ never fast on four days: evidence for the forecast's curve, none of a pace.
+        for (int day = 0; day < 4; ++day)
+            record += QStringLiteral("7x8 +4000 @%1, ").arg(day);
         const LearnerState state = learnerFrom(record);
         // 9 facts × 5 days after their first: the second answer of each day is no evidence.
         QCOMPARE(state.fit().observations(), 45);
+        QCOMPARE(state.calibration().observations(), 45 + 3);
         // Every one fast: the slowest fading of the grid.
         QCOMPARE(state.fadePace(), kFadePaces.front());
     }

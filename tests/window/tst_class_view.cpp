@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <map>
+
 using namespace tamireso;
 
 namespace {
@@ -42,7 +44,10 @@ class StandIn {
 public:
     std::vector<ServerLearnerAnswers> learners = aClass();
     std::vector<CsvAnswer> rows;
+    // Each child's answers with their times, for the forecast.
+    std::map<QString, std::vector<StoredAnswer>> timed;
     std::optional<ClassProblem> problem;
+    std::optional<ClassProblem> forecastProblem;
     ClassView::Source reader()
     {
         return {[this](std::vector<ClassChild>& out) {
@@ -61,6 +66,13 @@ public:
                 [this](std::vector<CsvAnswer>& out) {
                     out = rows;
                     return problem;
+                },
+                {},
+                {},
+                [this](const QString& name, std::vector<StoredAnswer>& out) {
+                    const auto found = timed.find(name);
+                    out = found == timed.end() ? std::vector<StoredAnswer>{} : found->second;
+                    return forecastProblem;
                 }};
     }
 };
@@ -605,6 +617,57 @@ private slots:
         QCOMPARE(cells.size(), 100);
         QCOMPARE(cells.at(7 * 10 + 8)->standing(), FactStanding::Missed);
         QCOMPARE(cells.at(2 * 10 + 5)->standing(), FactStanding::Known);
+    }
+
+    // The child's grid says what the child's own きろく says of a week away, from the
+    // answers with their times, read after the grid opened; without them, or with the
+    // server failing for them, the grid stays without the line.
+    void childsGridForetellsAWeekAway_data()
+    {
+        QTest::addColumn<bool>("withAnswers");
+        QTest::addColumn<bool>("serverFails");
+        QTest::addColumn<QString>("line");
+
+        // ５×１ to ５×３ fast today, once each (0.55 each after a week, fast_calibration.h's
+        // defaults): two of 81, from no first answer after a gap; of the check's 64 facts,
+        // three recalled (FSRS), one point of 25.
+        QTest::newRow("answered today")
+            << true << false
+            << "１しゅうかん　やすんだら　よそう：すらすら　２／８１こ、じかんチェック　１／２５てん（めやす）";
+        QTest::newRow("no answers with their times") << false << false << "";
+        QTest::newRow("the server fails for them") << true << true << "";
+    }
+    void childsGridForetellsAWeekAway()
+    {
+        QFETCH(bool, withAnswers);
+        QFETCH(bool, serverFails);
+        QFETCH(QString, line);
+        StandIn server;
+        if (withAnswers) {
+            const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+            for (int b = 1; b <= 3; ++b)
+                server.timed["はなこ"].push_back({b, "はなこ", now, now, Fact{5, b}, 5 * b, true, 1500,
+                                                  AnswerOrder::Practice, AnswerActivity::Test});
+        }
+        if (serverFails)
+            server.forecastProblem = ClassProblem{ClassProblem::Kind::NoServer, {}};
+        ClassView view(server.reader(), "3ねん1くみ");
+        view.setAttribute(Qt::WA_DeleteOnClose, false);
+        QSignalSpy loaded(&view, &ClassView::loaded);
+        view.show();
+        QTRY_COMPARE(loaded.size(), 1);
+        QSignalSpy opening(&view, &ClassView::childOpened);
+        QSignalSpy foretold(&view, &ClassView::childForecastRead);
+        view.openChild(1);
+        QVERIFY(opening.wait(5000));
+        auto* opened = opening.front().front().value<QWidget*>();
+        QVERIFY(opened);
+        QTRY_COMPARE(foretold.size(), 1);
+        QCOMPARE(foretold.front().front().value<QWidget*>(), opened);
+        auto* forecastLine = opened->findChild<QLabel*>("ClassChildForecast");
+        QCOMPARE(forecastLine ? forecastLine->accessibleName() : QString(), line);
+        if (forecastLine)
+            QCOMPARE(forecastLine->text(), line);
     }
 };
 

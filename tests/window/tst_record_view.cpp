@@ -441,10 +441,11 @@ private slots:
         QVERIFY(view.confusionsLine()->isVisible());
         QCOMPARE(view.confusionsLine()->accessibleName(),
                  "よく　ある　まちがい：７×８を　４８と　まちがえる（３かい）、７×８を　６３と　まちがえる（１かい）");
-        // ２×３, fast on one day only, would not last a week away.
+        // ２×３ fast on one day only (0.55 after a week) and four facts never fast (0.23
+        // each): about one of them comes at once after a week away.
         QVERIFY(view.forecastLine()->isVisible());
         QVERIFY2(view.forecastLine()->accessibleName().startsWith(
-                     "１しゅうかん　やすんだら　よそう：すらすら　０／８１こ、じかんチェック　"),
+                     "１しゅうかん　やすんだら　よそう：すらすら　１／８１こ、じかんチェック　"),
                  qPrintable(view.forecastLine()->accessibleName()));
     }
 

@@ -1,6 +1,8 @@
 #include "ui/class_view/class_view.h"
 
 #include "drill/recitation_table.h"
+#include "practice/forecast.h"
+#include "record/learner_clock.h"
 #include "ui/class_view/table_labels.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/question_box.h"
@@ -18,6 +20,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -75,6 +78,18 @@ QTableWidgetItem* readOnlyItem(const QString& text)
 
 } // namespace
 
+QString forecastLineOf(const std::vector<StoredAnswer>& answers, const QDateTime& now)
+{
+    if (answers.empty())
+        return {};
+    LearnerState state;
+    LearnerClock clock;
+    for (const StoredAnswer& answer : answers)
+        state.add({answer.fact, answer.given.value_or(-1), answer.correct, answer.milliseconds,
+                   clock.fromRecordText(answer.answeredAt), answer.order, answer.activity});
+    return toQString(forecastText(forecast(state, learnerClockMs(now))));
+}
+
 ClassView::ClassView(const ClassServerAddress& server, const QString& className, QWidget* parent)
     : ClassView(Source{[server, className](std::vector<ClassChild>& children) {
                            ClassServer connection(server);
@@ -95,6 +110,10 @@ ClassView::ClassView(const ClassServerAddress& server, const QString& className,
                        [server, className](const ClassListEdit& edit, ClassListOutcome& outcome) {
                            ClassServer connection(server);
                            return editClassList(connection, className, edit, outcome);
+                       },
+                       [server, className](const QString& learner, std::vector<StoredAnswer>& answers) {
+                           ClassServer connection(server);
+                           return connection.readLearnerAnswers(className, learner, answers);
                        }},
                 className, parent)
 {
@@ -732,14 +751,15 @@ void ClassView::openChild(int row)
         std::optional<ClassProblem> problem;
         ClassChild child;
     };
+    const QString name = child->name;
     offTheWindowsThread<ChildReading>(
-        [readLearner = m_source.readLearner, name = child->name](ChildReading& reading) {
+        [readLearner = m_source.readLearner, name](ChildReading& reading) {
             ServerLearnerAnswers answers;
             reading.problem = readLearner(name, answers);
             if (!reading.problem)
                 reading.child = classChildOf(answers);
         },
-        [this](const ChildReading& reading) {
+        [this, name](const ChildReading& reading) {
             m_openingChild = false;
             unsetCursor();
             if (reading.problem) {
@@ -748,7 +768,37 @@ void ClassView::openChild(int row)
                 return;
             }
             setStatus(QString());
-            emit childOpened(showChild(reading.child));
+            QWidget* window = showChild(reading.child);
+            emit childOpened(window);
+            readChildForecast(window, name);
+        });
+}
+
+void ClassView::readChildForecast(QWidget* window, const QString& learner)
+{
+    if (!m_source.readForForecast)
+        return;
+    // A second read, after the grid is open: the answers with their times take ten times
+    // as long as the grid's (the class benchmark), and the grid need not wait for them.
+    offTheWindowsThread<QString>(
+        [readForForecast = m_source.readForForecast, learner](QString& line) {
+            std::vector<StoredAnswer> answers;
+            if (!readForForecast(learner, answers))
+                line = forecastLineOf(answers, QDateTime::currentDateTime());
+        },
+        [this, window = QPointer<QWidget>(window)](const QString& line) {
+            // The same line as the child's own きろく; a server that fails now leaves the
+            // grid without it, and a grid closed meanwhile gets nothing.
+            if (window && !line.isEmpty()) {
+                auto* forecastLabel = new QLabel(line, window);
+                forecastLabel->setObjectName(QStringLiteral("ClassChildForecast"));
+                forecastLabel->setTextFormat(Qt::PlainText);
+                forecastLabel->setWordWrap(true);
+                forecastLabel->setAccessibleName(line);
+                if (auto* layout = qobject_cast<QVBoxLayout*>(window->layout()))
+                    layout->insertWidget(1, forecastLabel);
+            }
+            emit childForecastRead(window);
         });
 }
 

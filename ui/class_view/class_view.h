@@ -26,6 +26,10 @@ namespace tamireso {
 // hardest and the children who have not answered this week. The class is read off the
 // window's thread; meanwhile the view says it is reading, and a server that cannot be
 // reached is said on its status line.
+// The child's own きろく's line of a week without practice (practice/forecast.h), from
+// their answers with their times, oldest first; empty for none.
+QString forecastLineOf(const std::vector<StoredAnswer>& answers, const QDateTime& now);
+
 class ClassView : public QWidget {
     Q_OBJECT
 
@@ -43,6 +47,10 @@ public:
         // them the view keeps no list: a row for each name with answers, none apart.
         std::function<std::optional<ClassProblem>(QStringList& names)> readNames = {};
         std::function<std::optional<ClassProblem>(const ClassListEdit& edit, ClassListOutcome& outcome)> editNames = {};
+        // Every answer of one child with its time, what the forecast of a week away is
+        // worked out from; none, and the child's grid shows no forecast.
+        std::function<std::optional<ClassProblem>(const QString& learner, std::vector<StoredAnswer>& answers)>
+            readForForecast = {};
     };
 
     // What the list's buttons ask the teacher: a name (empty: nothing is done), names
@@ -124,6 +132,9 @@ signals:
     // A child's own grid is open in `window`; nullptr when it could not be read, and
     // the status line says why.
     void childOpened(QWidget* window);
+    // The forecast under a child's grid was read, after the grid opened: shown in
+    // `window` if it is still open and there was one.
+    void childForecastRead(QWidget* window);
 
 private:
     struct Reading {
@@ -145,6 +156,7 @@ private:
     // What the view is doing or why not, with the transport's line below it.
     void setStatus(const QString& text);
     QWidget* showChild(const ClassChild& child);
+    void readChildForecast(QWidget* window, const QString& learner);
     // The columns for tables or for facts, with their headers, and the children's rows.
     void setColumns(bool facts);
     void fillRows();
