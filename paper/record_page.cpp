@@ -4,7 +4,7 @@
 #include "paper/japanese_font.h"
 #include "paper/mm_painter.h"
 #include "paper/sheets.h"
-#include "record/standing_look.h"
+#include "progress/standing_look.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>

@@ -25,7 +25,7 @@
 
 #include "practice/fast_memory.h"
 #include "practice/fsrs.h"
-#include "record/progress.h"
+#include "progress/progress.h"
 
 #include <array>
 #include <cstdint>

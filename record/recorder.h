@@ -2,8 +2,8 @@
 
 #include "practice/learner_days.h"
 #include "quiz/answer.h"
-#include "record/learner_report.h"
-#include "record/progress.h"
+#include "progress/learner_report.h"
+#include "progress/progress.h"
 #include "record/record_store.h"
 
 #include <QDateTime>

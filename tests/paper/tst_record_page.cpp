@@ -6,7 +6,7 @@
 
 #include "paper/pdf_text.h"
 #include "paper/record_page.h"
-#include "record/standing_look.h"
+#include "progress/standing_look.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "record/progress.h"
+#include "progress/progress.h"
 #include "record_fixtures.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 
 #include "grid/hundred_grid.h"
 #include "quiz/quiz.h"
-#include "record/progress.h"
+#include "progress/progress.h"
 #include "record/recorder.h"
 #include "practice/session_plan.h"
 #include "record/learner_clock.h"

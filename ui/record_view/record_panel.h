@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quiz/quiz_set.h"
-#include "record/progress.h"
+#include "progress/progress.h"
 
 #include <QObject>
 #include <QString>

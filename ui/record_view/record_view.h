@@ -1,7 +1,7 @@
 #pragma once
 
 #include "practice/learner_days.h"
-#include "record/progress.h"
+#include "progress/progress.h"
 #include "record/record_store.h"
 #include "ui/record_view/standing_look.h"
 

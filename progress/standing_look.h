@@ -8,7 +8,7 @@
 // same lightness (tests/record/tst_standing_look.cpp checks both under simulated
 // protanopia and deuteranopia).
 
-#include "record/progress.h"
+#include "progress/progress.h"
 
 #include <array>
 #include <cstdint>
