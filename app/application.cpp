@@ -8,6 +8,7 @@
 #include "app/remembered_choices.h"
 #include "classroom/class_commands.h"
 #include "classroom/class_server.h"
+#include "drill/wall_clock.h"
 #include "paper/japanese_font.h"
 #include "paper/record_page.h"
 #include "paper/sheets.h"
@@ -308,7 +309,8 @@ int practicePlanWithoutWindow(int& argc, char** argv, const CommandLine& command
     nameTheApplication();
     const QString recordPath =
         commandLine.options.recordPath.isEmpty() ? defaultRecordPath() : commandLine.options.recordPath;
-    const QDateTime at = commandLine.practiceAt.value_or(QDateTime::currentDateTime());
+    const QDateTime at =
+        commandLine.practiceAt.value_or(QDateTime::fromMSecsSinceEpoch(systemWallClock().msSinceEpoch()));
     PracticePlanOutput plan;
     if (commandLine.className) {
         // --class on the command line: the child's answers on the class server.

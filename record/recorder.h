@@ -1,6 +1,7 @@
 #pragma once
 
 #include "practice/learner_days.h"
+#include "drill/wall_clock.h"
 #include "quiz/answer.h"
 #include "progress/learner_report.h"
 #include "progress/progress.h"
@@ -49,6 +50,8 @@ public:
     void startQuiz(const QString& learner, AnswerOrder order = AnswerOrder::Unknown,
                    AnswerActivity activity = AnswerActivity::Test);
     void answerGiven(const GivenAnswer& answer) override;
+    // What the answers are stamped with; must outlive the recorder.
+    void setWallClock(const WallClock& clock) { m_wallClock = &clock; }
 
     // Whether the answers could be written, told before the first one as cannotRecord()
     // would tell it after; nothing is created.
@@ -109,6 +112,7 @@ private:
     friend class RecordWriter;
 
     QString m_path;
+    const WallClock* m_wallClock = &systemWallClock();
     QThread m_thread;
     RecordWriter* m_writer = nullptr; // lives on m_thread, deleted there as it ends
     QString m_learner;

@@ -1,13 +1,15 @@
 #pragma once
 
-// What the quiz's tests hand the quiz in place of the real world: a clock moved by
-// hand, a record that keeps every answer in memory, and the window's choices made up
+// What the quiz's tests hand the quiz in place of the real world: a clock and a time of
+// day moved by hand, a record that keeps every answer in memory, and the window's choices made up
 // in one line ("tables 2 and 5, descending").
 
 #include "drill/clock.h"
+#include "drill/wall_clock.h"
 #include "drill/table_choices.h"
 #include "quiz/answer.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -18,6 +20,14 @@ public:
     explicit FakeClock(double startMs = 0) : now(startMs) {}
     double nowMs() const override { return now; }
     double now;
+};
+
+// The time of day, set by hand: a test's answers and plans fall on the day it chooses.
+class FakeWallClock : public WallClock {
+public:
+    explicit FakeWallClock(std::int64_t startMs = 0) : now(startMs) {}
+    std::int64_t msSinceEpoch() const override { return now; }
+    std::int64_t now;
 };
 
 class AnswerLog : public AnswerRecorder {

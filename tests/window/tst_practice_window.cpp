@@ -74,7 +74,7 @@ struct PracticeRig {
     {
         window.setClock(clock);
         panel = new RecordPanel(window, recorder);
-        panel->practice().setWallClock([] { return kNow; });
+        panel->practice().setWallClock(wallClock);
     }
     bool show()
     {
@@ -96,6 +96,7 @@ struct PracticeRig {
     }
 
     FakeClock clock{1'000'000};
+    FakeWallClock wallClock{kNow.toMSecsSinceEpoch()};
     Recorder recorder;
     QuizWindow window;
     RecordPanel* panel = nullptr;

@@ -207,7 +207,7 @@ void ClassView::reload()
     m_reload->setEnabled(false);
     m_status->setText(QStringLiteral("よみこんでいます…"));
     setCursor(Qt::BusyCursor);
-    const QDateTime weekStart = startOfWeek(QDateTime::currentDateTime());
+    const QDateTime weekStart = startOfWeek(QDateTime::fromMSecsSinceEpoch(m_wallClock->msSinceEpoch()));
     offTheWindowsThread<Reading>(
         [read = m_source.read, weekStart](Reading& reading) {
             std::vector<ClassChild> children;

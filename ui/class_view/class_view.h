@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classroom/class_report.h"
+#include "drill/wall_clock.h"
 
 #include <QFont>
 #include <QWidget>
@@ -47,6 +48,8 @@ public:
 
     // Reads the class again (at opening, and from "よみなおす").
     void reload();
+    // Where the week shown begins is read from; must outlive the view.
+    void setWallClock(const WallClock& clock) { m_wallClock = &clock; }
 
     const ClassReport& report() const { return m_report; }
     // One column a fact rather than a table: the view is wide enough for each fact's
@@ -117,6 +120,7 @@ private:
     void offTheWindowsThread(std::function<void(Result&)> work, std::function<void(const Result&)> done);
 
     Source m_source;
+    const WallClock* m_wallClock = &systemWallClock();
     QString m_className;
     ClassReport m_report;
     bool m_reading = false;

@@ -362,8 +362,7 @@ void RecordView::showProgress(const Progress& progress, const LearnerDays& days)
     m_confusions->setText(confusionsLine);
     m_confusions->setAccessibleName(confusionsLine);
     m_confusions->setVisible(!confusions.isEmpty());
-    const QString forecastLine =
-        toQString(forecastText(forecast(days.now(), learnerClockMs(QDateTime::currentDateTime()))));
+    const QString forecastLine = toQString(forecastText(forecast(days.now(), learnerClockMs(*m_wallClock))));
     m_forecast->setText(forecastLine);
     m_forecast->setAccessibleName(forecastLine);
     m_forecast->setVisible(days.now().answerCount() > 0);

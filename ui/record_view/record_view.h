@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drill/wall_clock.h"
 #include "practice/learner_days.h"
 #include "progress/progress.h"
 #include "record/record_store.h"
@@ -83,6 +84,8 @@ public:
     // Where a class server is set: "クラス" opens the teacher's view of the class.
     void setClassViewOpener(std::function<void(QWidget* over)> open);
     QPushButton* classButton() const { return m_class; }
+    // What the forecast counts from; must outlive the view.
+    void setWallClock(const WallClock& clock) { m_wallClock = &clock; }
 
     const FactCell* cell(int multiplicand, int multiplier) const;
     const QLabel* passedMark(int table) const { return m_passed.at(static_cast<std::size_t>(table)); }
@@ -126,6 +129,7 @@ private:
     void setLearner(const QString& learner);
 
     Recorder& m_recorder;
+    const WallClock* m_wallClock = &systemWallClock();
     QString m_learner;
     std::array<std::array<FactCell*, 10>, 10> m_cells{};
     std::array<QLabel*, 10> m_passed{};
