@@ -23,7 +23,8 @@
 #include "ui/quiz_window/quiz_sheets.h"
 #include "ui/quiz_window/quiz_window.h"
 #include "ui/class_view/class_view.h"
-#include "ui/record_view/record_panel.h"
+#include "ui/quiz_window/record_panel.h"
+#include "ui/record_view/record_view.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -418,19 +419,23 @@ void Application::askWhetherClassIsReadable()
     connect(thread, &QThread::finished, this, [this, readable] {
         m_askingClassReadable = false;
         m_classReadable = *readable;
-        offerClassView();
         emit classReadableAnswered(*readable);
     });
     thread->start();
 }
 
-void Application::offerClassView()
+// The windows stand side by side: the test window asks for the きろく view, and the
+// きろく view for the class's, and each is opened here.
+void Application::openRecordView(const QString& learner, QWidget* over)
 {
-    if (!m_recordPanel || !m_classSync || !m_classReadable)
-        return;
-    m_recordPanel->setClassViewOpener([settings = m_classSync->settings()](QWidget* over) {
-        (new ClassView(settings.server, settings.className, over))->show();
-    });
+    auto* view = new RecordView(m_recorder, learner, over);
+    // Where the server lets this PC's role read its class.
+    if (m_classSync && m_classReadable) {
+        view->setClassViewOpener([settings = m_classSync->settings()](QWidget* classOver) {
+            (new ClassView(settings.server, settings.className, classOver))->show();
+        });
+    }
+    view->show();
 }
 
 Application::~Application() = default;
@@ -459,15 +464,13 @@ void Application::openQuizWindow(const QuizSet& set)
     connect(m_quizWindow, &QuizWindow::voiceKeyPressed, m_drillWindow.voiceToggle(), &QToolButton::click);
     // Owned by the test window, which goes before the recorder.
     auto* recordPanel = new RecordPanel(*m_quizWindow, m_recorder);
+    recordPanel->setRecordViewOpener([this](const QString& learner, QWidget* over) { openRecordView(learner, over); });
     // The reader's type, for this window and the drill's display at once.
     new ReadingTypeChoice(*m_quizWindow);
     new QuizSheets(*m_quizWindow);
-    m_recordPanel = recordPanel;
     if (m_classSync) {
         // Asked again where the server was away at the start.
-        if (m_classReadable)
-            offerClassView();
-        else
+        if (!m_classReadable)
             askWhetherClassIsReadable();
         // The server's absence on the window's foot, once, until the answers get through.
         const auto showClassLine = [window = m_quizWindow.data()](const QString& line, const QString& detail) {

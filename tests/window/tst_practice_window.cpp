@@ -20,8 +20,8 @@
 #include "ui/quiz_window/quiz_results_page.h"
 #include "ui/quiz_window/quiz_window.h"
 #include "ui/quiz_window/type_sizes.h"
-#include "ui/record_view/practice_panel.h"
-#include "ui/record_view/record_panel.h"
+#include "ui/quiz_window/practice_panel.h"
+#include "ui/quiz_window/record_panel.h"
 
 #include <QComboBox>
 #include <QLabel>

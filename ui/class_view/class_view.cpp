@@ -4,8 +4,8 @@
 #include "ui/class_view/table_labels.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/zoom_keys.h"
-#include "ui/record_view/record_view.h"
-#include "ui/record_view/standing_look.h"
+#include "ui/common/fact_cell.h"
+#include "ui/common/standing_look.h"
 
 #include <QAction>
 #include <QCheckBox>

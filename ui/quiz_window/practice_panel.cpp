@@ -1,4 +1,4 @@
-#include "ui/record_view/practice_panel.h"
+#include "ui/quiz_window/practice_panel.h"
 
 #include "practice/forecast.h"
 #include "practice/practice_course.h"

@@ -1,4 +1,4 @@
-#include "ui/record_view/record_panel.h"
+#include "ui/quiz_window/record_panel.h"
 
 #include "grid/hundred_grid.h"
 #include "quiz/quiz.h"
@@ -8,8 +8,7 @@
 #include "record/learner_clock.h"
 #include "ui/quiz_window/page_parts.h"
 #include "ui/quiz_window/quiz_window.h"
-#include "ui/record_view/practice_panel.h"
-#include "ui/record_view/record_view.h"
+#include "ui/quiz_window/practice_panel.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -283,10 +282,8 @@ void RecordPanel::chooseLearner(const QString& name)
 
 void RecordPanel::openRecord()
 {
-    auto* view = new RecordView(m_recorder, learner(), &m_quiz);
-    if (m_openClassView)
-        view->setClassViewOpener(m_openClassView);
-    view->show();
+    if (m_openRecordView)
+        m_openRecordView(learner(), &m_quiz);
 }
 
 // The weak facts the learner's page lists: the grid's, and today's misses, which stay
