@@ -4,7 +4,7 @@
 // states of a new learner; one page of real fonts on either paper; a file that cannot
 // be written says why and leaves what stood there.
 
-#include "paper/pdf_text.h"
+#include "support/pdf_text.h"
 #include "paper/record_page.h"
 #include "progress/standing_look.h"
 

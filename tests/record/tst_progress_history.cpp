@@ -7,7 +7,7 @@
 #include "progress/progress_history.h"
 #include "record/progress_history_reader.h"
 #include "record/record_store.h"
-#include "record_fixtures.h"
+#include "support/record_fixtures.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

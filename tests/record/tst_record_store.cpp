@@ -2,7 +2,7 @@
 #include "record/record_store.h"
 #include "record/record_writer.h"
 #include "record/recorder.h"
-#include "record_test_utils.h"
+#include "support/record_test_utils.h"
 #include "support/private_home.h"
 #include "support/quiz_fakes.h"
 

@@ -5,7 +5,7 @@
 
 #include "quiz/quiz.h"
 #include "record/record_store.h"
-#include "record/record_test_utils.h"
+#include "support/record_test_utils.h"
 #include "record/recorder.h"
 #include "support/caption_room.h"
 #include "ui/quiz_window/quiz_start_page.h"

@@ -3,7 +3,7 @@
 // folder.
 
 #include "record/record_store.h"
-#include "record/record_test_utils.h"
+#include "support/record_test_utils.h"
 #include "record/recorder.h"
 #include "quiz/quiz.h"
 #include "ui/quiz_window/answer_field.h"

@@ -1,5 +1,5 @@
 #include "progress/progress.h"
-#include "record_fixtures.h"
+#include "support/record_fixtures.h"
 
 #include <QTest>
 
