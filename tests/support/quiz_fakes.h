@@ -9,6 +9,9 @@
 #include "drill/table_choices.h"
 #include "quiz/answer.h"
 
+#include <QChar>
+#include <QString>
+
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -35,6 +38,13 @@ public:
     void answerGiven(const GivenAnswer& answer) override { answers.push_back(answer); }
     std::vector<GivenAnswer> answers;
 };
+
+// "７×８" for (7, 8), from the operands themselves, as a test expects the program to
+// write it.
+inline QString asked(const Fact& fact)
+{
+    return QString(QChar(u'０' + fact.multiplicand)) + u'×' + QChar(u'０' + fact.multiplier);
+}
 
 // The single tables `chosen`, in `order`, with or without the multiplier 0.
 TableChoices tables(std::initializer_list<int> chosen, OrderButton order = OrderButton::Ascending,

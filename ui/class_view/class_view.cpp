@@ -34,11 +34,6 @@ QString number(int value)
     return toQString(fullWidthNumber(value));
 }
 
-QString factText(const Fact& fact)
-{
-    return number(fact.multiplicand) + u'×' + number(fact.multiplier);
-}
-
 constexpr int kFactCount = 100;
 constexpr int kNameWidth = 160;
 constexpr int kTableColumnWidth = 40;
@@ -235,7 +230,7 @@ void ClassView::showReading(const Reading& reading)
     fillRows();
     QStringList weakest;
     for (const Fact& fact : m_report.weakestFacts)
-        weakest.append(factText(fact));
+        weakest.append(toQString(factText(fact)));
     m_weakest->setText(QStringLiteral("クラスの　にがてな　もんだい：%1")
                            .arg(weakest.isEmpty() ? QStringLiteral("なし") : weakest.join(u'、')));
     QStringList quiet;
@@ -292,7 +287,7 @@ void ClassView::setColumns(bool facts)
         // A fact's column is too narrow for "７×８": it shows the multiplier, and each
         // table's ０ starts a run of ten.
         const QString said =
-            facts ? factText(factOfColumn(column)) : QStringLiteral("%1のだん").arg(number(column - 1));
+            facts ? toQString(factText(factOfColumn(column))) : QStringLiteral("%1のだん").arg(number(column - 1));
         auto* header = new QTableWidgetItem(number(facts ? factOfColumn(column).multiplier : column - 1));
         header->setToolTip(said);
         header->setData(Qt::AccessibleTextRole, said);
@@ -314,8 +309,8 @@ void ClassView::fillRows()
         for (int column = 1; column < m_grid->columnCount(); ++column) {
             const FactStanding standing = m_showsFacts ? child.progress[factOfColumn(column)].standing
                                                        : tableStanding(child.progress, column - 1);
-            const QString what =
-                m_showsFacts ? factText(factOfColumn(column)) : QStringLiteral("%1のだん").arg(number(column - 1));
+            const QString what = m_showsFacts ? toQString(factText(factOfColumn(column)))
+                                              : QStringLiteral("%1のだん").arg(number(column - 1));
             // The standing's mark on its colour, as in the child's own grid: colour
             // alone tells nothing to some.
             QTableWidgetItem* item = readOnlyItem(standingMark(standing));

@@ -42,7 +42,7 @@ QString answeredOn(std::int64_t msSinceEpoch, const QDate& today)
 }
 
 FactCell::FactCell(int multiplicand, int multiplier, QWidget* parent)
-    : QWidget(parent), m_text(number(multiplicand) + u'×' + number(multiplier))
+    : QWidget(parent), m_text(toQString(factText({multiplicand, multiplier})))
 {
     setAccessibleName(m_text);
     setFocusPolicy(Qt::TabFocus);
