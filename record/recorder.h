@@ -1,5 +1,11 @@
 #pragma once
 
+// The record (tamireso_record): every answer of the tests, きょうのれんしゅう and the
+// grids, kept in an SQLite file on a thread of its own, and read back as each view
+// needs it. No widgets. The Recorder below is the one door the windows use; the
+// store (record_store.h) says the schema, the writer (record_writer.h) runs on the
+// thread.
+
 #include "practice/learner_days.h"
 #include "drill/wall_clock.h"
 #include "quiz/answer.h"

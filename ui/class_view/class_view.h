@@ -1,5 +1,9 @@
 #pragma once
 
+// クラスのきろく (tamireso_class_view): the teacher's view of a class read from the
+// class server. It stands beside the other windows on ui/common alone (a fact's cell,
+// the standing's colours), and the application opens it.
+
 #include "classroom/class_report.h"
 #include "drill/wall_clock.h"
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// The きろく view (tamireso_record_view): one learner's record as a grid of facts, its
+// chart and its page to print, its rename, removal and CSV. It knows no other window:
+// "クラス" opens the class's view through a function the application hands it.
+
 #include "drill/wall_clock.h"
 #include "practice/learner_days.h"
 #include "progress/progress.h"
