@@ -8,6 +8,7 @@
 #include "app/remembered_choices.h"
 #include "classroom/class_commands.h"
 #include "classroom/class_server.h"
+#include "drill/wall_clock.h"
 #include "paper/japanese_font.h"
 #include "paper/record_page.h"
 #include "paper/sheets.h"
@@ -22,7 +23,8 @@
 #include "ui/quiz_window/quiz_sheets.h"
 #include "ui/quiz_window/quiz_window.h"
 #include "ui/class_view/class_view.h"
-#include "ui/record_view/record_panel.h"
+#include "ui/quiz_window/record_panel.h"
+#include "ui/record_view/record_view.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -222,7 +224,7 @@ int printSheetsWithoutWindow(int& argc, char** argv, const CommandLine& commandL
     QGuiApplication app(argc, argv);
     nameTheApplication();
     if (commandLine.printPlanOf) {
-        const QDateTime at = QDateTime::currentDateTime();
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(systemWallClock().msSinceEpoch());
         PlannedQuestions planned;
         if (commandLine.className) {
             // --class on the command line: the child's answers on the class server.
@@ -338,7 +340,8 @@ int practicePlanWithoutWindow(int& argc, char** argv, const CommandLine& command
     nameTheApplication();
     const QString recordPath =
         commandLine.options.recordPath.isEmpty() ? defaultRecordPath() : commandLine.options.recordPath;
-    const QDateTime at = commandLine.practiceAt.value_or(QDateTime::currentDateTime());
+    const QDateTime at =
+        commandLine.practiceAt.value_or(QDateTime::fromMSecsSinceEpoch(systemWallClock().msSinceEpoch()));
     PracticePlanOutput plan;
     if (commandLine.className) {
         // --class on the command line: the child's answers on the class server.
@@ -446,19 +449,23 @@ void Application::askWhetherClassIsReadable()
     connect(thread, &QThread::finished, this, [this, readable] {
         m_askingClassReadable = false;
         m_classReadable = *readable;
-        offerClassView();
         emit classReadableAnswered(*readable);
     });
     thread->start();
 }
 
-void Application::offerClassView()
+// The windows stand side by side: the test window asks for the きろく view, and the
+// きろく view for the class's, and each is opened here.
+void Application::openRecordView(const QString& learner, QWidget* over)
 {
-    if (!m_recordPanel || !m_classSync || !m_classReadable)
-        return;
-    m_recordPanel->setClassViewOpener([settings = m_classSync->settings()](QWidget* over) {
-        (new ClassView(settings.server, settings.className, over))->show();
-    });
+    auto* view = new RecordView(m_recorder, learner, over);
+    // Where the server lets this PC's role read its class.
+    if (m_classSync && m_classReadable) {
+        view->setClassViewOpener([settings = m_classSync->settings()](QWidget* classOver) {
+            (new ClassView(settings.server, settings.className, classOver))->show();
+        });
+    }
+    view->show();
 }
 
 Application::~Application() = default;
@@ -487,15 +494,13 @@ void Application::openQuizWindow(const QuizSet& set)
     connect(m_quizWindow, &QuizWindow::voiceKeyPressed, m_drillWindow.voiceToggle(), &QToolButton::click);
     // Owned by the test window, which goes before the recorder.
     auto* recordPanel = new RecordPanel(*m_quizWindow, m_recorder);
+    recordPanel->setRecordViewOpener([this](const QString& learner, QWidget* over) { openRecordView(learner, over); });
     // The reader's type, for this window and the drill's display at once.
     new ReadingTypeChoice(*m_quizWindow);
     new QuizSheets(*m_quizWindow);
-    m_recordPanel = recordPanel;
     if (m_classSync) {
         // Asked again where the server was away at the start.
-        if (m_classReadable)
-            offerClassView();
-        else
+        if (!m_classReadable)
             askWhetherClassIsReadable();
         // The class's names, as its teacher keeps them, on the start page.
         recordPanel->setClassNames(m_classSync->classList());

@@ -55,7 +55,7 @@ private:
     // Asks the server, off the window's thread; a child's PC holds a role that may only
     // send, and the server, not a setting of ours, says which this one is.
     void askWhetherClassIsReadable();
-    void offerClassView();
+    void openRecordView(const QString& learner, QWidget* over);
 
     std::unique_ptr<QSettings> m_settings;
     Recorder m_recorder;
@@ -63,8 +63,7 @@ private:
     // before the recorder, and never waits for the server.
     std::unique_ptr<ClassSync> m_classSync;
     TForm1 m_drillWindow;
-    QPointer<QuizWindow> m_quizWindow;         // a child of the drill window
-    QPointer<class RecordPanel> m_recordPanel; // the test window's
+    QPointer<QuizWindow> m_quizWindow; // a child of the drill window
     bool m_classReadable = false;
     bool m_askingClassReadable = false;
 };

@@ -53,7 +53,7 @@
 #include "practice/forecast.h"
 #include "practice/learner_state.h"
 #include "practice/session_plan.h"
-#include "record/progress.h"
+#include "progress/progress.h"
 
 #include <algorithm>
 #include <array>

@@ -9,8 +9,8 @@
 #include "bench/median.h"
 #include "record/recorder.h"
 #include "ui/quiz_window/quiz_window.h"
-#include "ui/record_view/practice_panel.h"
-#include "ui/record_view/record_panel.h"
+#include "ui/quiz_window/practice_panel.h"
+#include "ui/quiz_window/record_panel.h"
 #include "ui/record_view/record_view.h"
 
 #include <QCommandLineParser>

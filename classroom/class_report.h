@@ -5,7 +5,7 @@
 // not answered this week.
 
 #include "classroom/class_server.h"
-#include "record/progress.h"
+#include "progress/progress.h"
 
 #include <QDateTime>
 #include <QString>

@@ -7,7 +7,7 @@
 #include "classroom/server_schema.h"
 #include "record/class_ledger.h"
 #include "record/csv_export.h"
-#include "record/progress.h"
+#include "progress/progress.h"
 #include "record/record_store.h"
 
 #include <QDateTime>

@@ -90,12 +90,17 @@ std::u16string fullWidthNumber(int value)
     return digits;
 }
 
+std::u16string factText(const Fact& fact)
+{
+    return fullWidthNumber(fact.multiplicand) + kTimes + fullWidthNumber(fact.multiplier);
+}
+
 void fillRecitationTable(RecitationTable& table)
 {
     for (int a = 0; a <= 9; ++a) {
         for (int b = 0; b <= 9; ++b) {
             QuestionRow& row = table[a][b];
-            row.question = fullWidthNumber(a) + kTimes + fullWidthNumber(b);
+            row.question = factText({a, b});
             row.answer = fullWidthNumber(a * b);
             row.cue = kCues[a][b];
             row.recitation = row.cue + kIdeographicSpace + std::u16string(readingOf(a * b));

@@ -33,5 +33,7 @@ void fillRecitationTable(RecitationTable& table);
 
 // A number in full-width digits, without leading zeros: 56 → "５６".
 std::u16string fullWidthNumber(int value);
+// "７×８": a fact as the drill asks it and every grid and page writes it.
+std::u16string factText(const Fact& fact);
 
 } // namespace tamireso

@@ -4,7 +4,7 @@
 #include "paper/japanese_font.h"
 #include "paper/mm_painter.h"
 #include "paper/sheets.h"
-#include "record/standing_look.h"
+#include "progress/standing_look.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -31,11 +31,6 @@ constexpr double kWidestBarMm = 8;
 QString fullWidth(std::int64_t value)
 {
     return fullWidthText(static_cast<int>(value));
-}
-
-QString factText(const Fact& fact)
-{
-    return fullWidth(fact.multiplicand) + u'×' + fullWidth(fact.multiplier);
 }
 
 QString dateText(const QDate& date)
@@ -128,7 +123,7 @@ double RecordPainter::grid(double top)
             m_painter.setBrush(fillOf(standing));
             pen(QColor(0x88, 0x88, 0x88), 0.2);
             m_painter.drawRect(dots(cell));
-            text(cell, Qt::AlignCenter, factText({a, b}), cellFont);
+            text(cell, Qt::AlignCenter, paperText(factText({a, b})), cellFont);
             text(cell.adjusted(0.6, 0.2, 0, 0), Qt::AlignLeft | Qt::AlignTop, wordsOf(standingLook(standing).mark),
                  markFont);
         }
@@ -293,7 +288,7 @@ void RecordPainter::confusions(double top)
             break;
         text(QRectF(kMarginMm + 4, y, m_width - 4, kLineMm), Qt::AlignLeft | Qt::AlignVCenter,
              QStringLiteral("%1を　%2と　こたえた（%3かい）。ただしくは　%4")
-                 .arg(factText(confusion.fact), fullWidth(confusion.given), fullWidth(confusion.times),
+                 .arg(paperText(factText(confusion.fact)), fullWidth(confusion.given), fullWidth(confusion.times),
                       fullWidth(confusion.fact.product())),
              listFont);
         y += kLineMm;

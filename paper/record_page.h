@@ -8,7 +8,7 @@
 // without loading the window's chart library.
 
 #include "paper/sheet_layout.h"
-#include "record/learner_report.h"
+#include "progress/learner_report.h"
 
 #include <QDate>
 #include <QString>

@@ -26,7 +26,7 @@
 #include "practice/fast_calibration.h"
 #include "practice/fast_memory.h"
 #include "practice/fsrs.h"
-#include "record/progress.h"
+#include "progress/progress.h"
 
 #include <array>
 #include <cstdint>

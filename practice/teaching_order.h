@@ -9,7 +9,7 @@
 // recitation and come after all of it. Within a table the facts come ×1 to ×9, as
 // recited.
 
-#include "record/progress.h"
+#include "progress/progress.h"
 
 #include <array>
 #include <vector>

@@ -3,7 +3,7 @@
 // The record as CSV, for a spreadsheet: the one export behind both --export-record and
 // the きろく view's "かきだす".
 
-#include "record/progress.h"
+#include "progress/progress.h"
 #include "record/record_problem.h"
 
 #include "drill/fact.h"

@@ -61,6 +61,12 @@ std::int64_t learnerClockMs(const QDateTime& time)
     return utcMs + zoneOffsetMs(utcMs);
 }
 
+std::int64_t learnerClockMs(const WallClock& clock)
+{
+    const std::int64_t utcMs = clock.msSinceEpoch();
+    return utcMs + zoneOffsetMs(utcMs);
+}
+
 std::int64_t LearnerClock::fromRecordText(const QString& text)
 {
     const std::optional<std::int64_t> fast = utcMsOfRecordText(text);

@@ -4,6 +4,8 @@
 // since 1970 in UTC plus this machine's zone offset at that moment, so that a day ends
 // at the learner's midnight.
 
+#include "drill/wall_clock.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -12,6 +14,8 @@
 namespace tamireso {
 
 std::int64_t learnerClockMs(const QDateTime& time);
+// Now, on the learner's clock.
+std::int64_t learnerClockMs(const WallClock& clock);
 
 // The same from the record's answered_at ("2026-12-01T10:00:00.000Z", as the store
 // writes it). A record of years holds a hundred thousand of them and each is read once

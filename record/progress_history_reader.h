@@ -4,8 +4,8 @@
 // into the calendar day it was in the learner's time zone, then handed to
 // progressHistory().
 
-#include "record/learner_report.h"
-#include "record/progress_history.h"
+#include "progress/learner_report.h"
+#include "progress/progress_history.h"
 #include "record/record_problem.h"
 
 #include <QString>

@@ -8,7 +8,7 @@
 // A store belongs to the thread that created it (Qt's database connections do).
 
 #include "drill/fact.h"
-#include "record/progress.h"
+#include "progress/progress.h"
 #include "record/record_file.h"
 
 #include <QDateTime>

@@ -4,9 +4,9 @@
 // each learner's figures kept between readings. Only the Recorder makes one.
 
 #include "practice/learner_days.h"
-#include "record/learner_report.h"
+#include "progress/learner_report.h"
 #include "record/learner_clock.h"
-#include "record/progress.h"
+#include "progress/progress.h"
 #include "record/record_store.h"
 
 #include <QHash>

@@ -28,14 +28,14 @@ void Recorder::startQuiz(const QString& learner, AnswerOrder order, AnswerActivi
     m_order = order;
     m_activity = activity;
     // The start time tells one test from the next, so two never share it.
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(m_wallClock->msSinceEpoch(), Qt::UTC);
     m_quizStartedAt = m_quizStartedAt.isValid() && now <= m_quizStartedAt ? m_quizStartedAt.addMSecs(1) : now;
 }
 
 void Recorder::answerGiven(const GivenAnswer& answer)
 {
     AnswerRow row;
-    row.answeredAt = QDateTime::currentDateTimeUtc();
+    row.answeredAt = QDateTime::fromMSecsSinceEpoch(m_wallClock->msSinceEpoch(), Qt::UTC);
     if (!m_quizStartedAt.isValid())
         m_quizStartedAt = row.answeredAt;
     row.learner = m_learner;

@@ -1,9 +1,16 @@
 #pragma once
 
+// The record (tamireso_record): every answer of the tests, きょうのれんしゅう and the
+// grids, kept in an SQLite file on a thread of its own, and read back as each view
+// needs it. No widgets. The Recorder below is the one door the windows use; the
+// store (record_store.h) says the schema, the writer (record_writer.h) runs on the
+// thread.
+
 #include "practice/learner_days.h"
+#include "drill/wall_clock.h"
 #include "quiz/answer.h"
-#include "record/learner_report.h"
-#include "record/progress.h"
+#include "progress/learner_report.h"
+#include "progress/progress.h"
 #include "record/record_store.h"
 
 #include <QDateTime>
@@ -49,6 +56,8 @@ public:
     void startQuiz(const QString& learner, AnswerOrder order = AnswerOrder::Unknown,
                    AnswerActivity activity = AnswerActivity::Test);
     void answerGiven(const GivenAnswer& answer) override;
+    // What the answers are stamped with; must outlive the recorder.
+    void setWallClock(const WallClock& clock) { m_wallClock = &clock; }
 
     // Whether the answers could be written, told before the first one as cannotRecord()
     // would tell it after; nothing is created.
@@ -109,6 +118,7 @@ private:
     friend class RecordWriter;
 
     QString m_path;
+    const WallClock* m_wallClock = &systemWallClock();
     QThread m_thread;
     RecordWriter* m_writer = nullptr; // lives on m_thread, deleted there as it ends
     QString m_learner;

@@ -1,7 +1,7 @@
 #include "record/class_ledger.h"
 #include "record/record_writer.h"
 
-#include "record/record_test_utils.h"
+#include "support/record_test_utils.h"
 #include "support/private_home.h"
 
 #include <QTest>

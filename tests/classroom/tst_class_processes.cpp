@@ -1,5 +1,5 @@
 #include "support/postgres_server.h"
-#include "record/record_test_utils.h"
+#include "support/record_test_utils.h"
 #include "support/private_home.h"
 
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 #include "record/recorder.h"
 
 #include "support/postgres_server.h"
-#include "record/record_test_utils.h"
+#include "support/record_test_utils.h"
 #include "support/private_home.h"
 
 #include <QElapsedTimer>

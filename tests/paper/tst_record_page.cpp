@@ -4,9 +4,10 @@
 // states of a new learner; one page of real fonts on either paper; a file that cannot
 // be written says why and leaves what stood there.
 
-#include "paper/pdf_text.h"
+#include "support/pdf_text.h"
+#include "support/quiz_fakes.h"
 #include "paper/record_page.h"
-#include "record/standing_look.h"
+#include "progress/standing_look.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -96,7 +97,7 @@ private slots:
         // Every fact of the grid, each once.
         for (int a = 0; a <= 9; ++a) {
             for (int b = 0; b <= 9; ++b) {
-                const QString fact = QString(QChar(u'０' + a)) + u'×' + QChar(u'０' + b);
+                const QString fact = testing::asked({a, b});
                 QVERIFY2(page.count(fact) >= 1, qPrintable(fact));
             }
         }

@@ -7,7 +7,7 @@
 #include "support/quiz_fakes.h"
 #include "paper/japanese_font.h"
 #include "paper/sheets.h"
-#include "paper/pdf_text.h"
+#include "support/pdf_text.h"
 
 #include <QGuiApplication>
 #include <QPrinter>

@@ -3,11 +3,11 @@
 // time, the wrong numbers given again and again, the ひゃくます grids' times day by
 // day, and the history read back from a small record in a private folder.
 
-#include "record/learner_report.h"
-#include "record/progress_history.h"
+#include "progress/learner_report.h"
+#include "progress/progress_history.h"
 #include "record/progress_history_reader.h"
 #include "record/record_store.h"
-#include "record_fixtures.h"
+#include "support/record_fixtures.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 
 #include "record/record_store.h"
 #include "record/recorder.h"
-#include "record_test_utils.h"
+#include "support/record_test_utils.h"
 #include "support/private_home.h"
 
 #include <QSignalSpy>

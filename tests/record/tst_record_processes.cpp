@@ -1,5 +1,5 @@
 #include "record/recorder.h"
-#include "record_test_utils.h"
+#include "support/record_test_utils.h"
 #include "support/private_home.h"
 
 #include <QProcess>

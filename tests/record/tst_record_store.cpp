@@ -2,8 +2,9 @@
 #include "record/record_store.h"
 #include "record/record_writer.h"
 #include "record/recorder.h"
-#include "record_test_utils.h"
+#include "support/record_test_utils.h"
 #include "support/private_home.h"
+#include "support/quiz_fakes.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -211,6 +212,31 @@ private slots:
         }
         QCOMPARE(queryRecord(path, "SELECT learner, count(*) FROM answer GROUP BY learner"),
                  (QList<QVariantList>{{"たろう", 3}}));
+    }
+
+    // The stamps come from the wall clock the recorder is handed, so that a test that
+    // begins in the very millisecond the last began still has a start of its own.
+    void answersAreStampedByTheWallClock()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        const QDateTime noon = QDateTime::fromString("2026-12-10T12:00:00.000Z", Qt::ISODateWithMs);
+        testing::FakeWallClock wallClock(noon.toMSecsSinceEpoch());
+        {
+            Recorder recorder(path);
+            recorder.setWallClock(wallClock);
+            QSignalSpy saved(&recorder, &Recorder::answersSaved);
+            recorder.startQuiz(QStringLiteral("はなこ"));
+            recorder.answerGiven(given(7, 8, 56, 900));
+            recorder.startQuiz(QStringLiteral("はなこ"));
+            wallClock.now += 2500;
+            recorder.answerGiven(given(2, 3, 6, 800));
+            QTRY_COMPARE(saved.count(), 2);
+        }
+        const QList<QVariantList> rows =
+            queryRecord(path, "SELECT answered_at, quiz_started_at FROM answer ORDER BY id");
+        QCOMPARE(rows, (QList<QVariantList>{{"2026-12-10T12:00:00.000Z", "2026-12-10T12:00:00.000Z"},
+                                            {"2026-12-10T12:00:02.500Z", "2026-12-10T12:00:00.001Z"}}));
     }
 
     void answersQueuedAtClosingAreWritten()

@@ -1,6 +1,6 @@
 #include "app/class_settings.h"
 #include "app/command_line.h"
-#include "paper/pdf_text.h"
+#include "support/pdf_text.h"
 #include "record/record_store.h"
 
 #include <QFile>

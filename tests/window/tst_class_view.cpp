@@ -4,7 +4,7 @@
 
 #include "ui/class_view/class_view.h"
 #include "ui/record_view/record_view.h"
-#include "ui/record_view/standing_look.h"
+#include "ui/common/standing_look.h"
 #include "support/window_test_main.h"
 
 #include <QCheckBox>

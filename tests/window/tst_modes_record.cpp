@@ -20,7 +20,7 @@
 #include "ui/quiz_window/grid_runner.h"
 #include "ui/quiz_window/quiz_start_page.h"
 #include "ui/quiz_window/quiz_window.h"
-#include "ui/record_view/record_panel.h"
+#include "ui/quiz_window/record_panel.h"
 
 #include <QComboBox>
 #include <QPushButton>

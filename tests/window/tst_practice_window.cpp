@@ -5,11 +5,12 @@
 
 #include "quiz/quiz.h"
 #include "record/record_store.h"
-#include "record/record_test_utils.h"
+#include "support/record_test_utils.h"
 #include "record/recorder.h"
 #include "support/caption_room.h"
 #include "ui/quiz_window/quiz_start_page.h"
 #include "support/filled_table.h"
+#include "support/fake_speaker.h"
 #include "support/quiz_fakes.h"
 #include "support/window_test_main.h"
 #include "ui/common/qt_text.h"
@@ -20,8 +21,8 @@
 #include "ui/quiz_window/quiz_results_page.h"
 #include "ui/quiz_window/quiz_window.h"
 #include "ui/quiz_window/type_sizes.h"
-#include "ui/record_view/practice_panel.h"
-#include "ui/record_view/record_panel.h"
+#include "ui/quiz_window/practice_panel.h"
+#include "ui/quiz_window/record_panel.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -56,25 +57,12 @@ void write(const QString& path, const QString& learner, int a, int b, bool corre
     QVERIFY(!store.append({learner, at, at, {a, b}, correct ? a * b : a * b + 1, correct, ms, AnswerOrder::Random}));
 }
 
-QString asked(const Fact& fact)
-{
-    return QString(QChar(u'０' + fact.multiplicand)) + u'×' + QChar(u'０' + fact.multiplier);
-}
-
-// The voice as the window hears it: each text said, in order.
-class HeardSpeaker final : public Speaker {
-public:
-    void say(std::u16string_view text, double /*rate*/) override { said.append(toQString(text)); }
-    void stop() override {}
-    QStringList said;
-};
-
 struct PracticeRig {
     explicit PracticeRig(const QString& path) : recorder(path), window(tableTwo(), filledRecitationTable(), nullptr)
     {
         window.setClock(clock);
         panel = new RecordPanel(window, recorder);
-        panel->practice().setWallClock([] { return kNow; });
+        panel->practice().setWallClock(wallClock);
     }
     bool show()
     {
@@ -96,6 +84,7 @@ struct PracticeRig {
     }
 
     FakeClock clock{1'000'000};
+    FakeWallClock wallClock{kNow.toMSecsSinceEpoch()};
     Recorder recorder;
     QuizWindow window;
     RecordPanel* panel = nullptr;
@@ -334,7 +323,7 @@ private slots:
     void perfectSessionIsPraised()
     {
         QTemporaryDir dir;
-        HeardSpeaker voice; // outlives the window that speaks through it
+        FakeSpeaker voice; // outlives the window that speaks through it
         PracticeRig rig(dir.path() + "/record.sqlite");
         rig.window.setSpeaker([&voice] { return &voice; });
         QVERIFY(rig.show());
@@ -350,8 +339,8 @@ private slots:
         QVERIFY(rig.window.resultsPage().praiseLabel()->accessibleName().contains("ぜんぶ　せいかい"));
         // The voice said the first new fact's recitation as it was shown, and the praise
         // at the end.
-        QVERIFY(voice.said.contains("ごいちが　ご"));
-        QCOMPARE(voice.said.last(), "ぜんぶ　せいかい！　よく　がんばったね");
+        QVERIFY(voice.spoken().contains("ごいちが　ご"));
+        QCOMPARE(voice.spoken().last(), "ぜんぶ　せいかい！　よく　がんばったね");
 
         rig.window.showStart();
         rig.window.start();

@@ -13,7 +13,7 @@
 #include "classroom/server_schema.h"
 #include "record/record_store.h"
 #include "record/recorder.h"
-#include "ui/record_view/record_panel.h"
+#include "ui/quiz_window/record_panel.h"
 #include "ui/record_view/record_view.h"
 #include "support/postgres_server.h"
 #include "support/program_rig.h"

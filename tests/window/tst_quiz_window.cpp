@@ -1,5 +1,6 @@
 #include "drill/recitation_table.h"
 #include "support/drill_fakes.h"
+#include "support/fake_speaker.h"
 #include "support/quiz_fakes.h"
 #include "ui/common/qt_text.h"
 #include "quiz/quiz.h"
@@ -28,14 +29,6 @@ using namespace tamireso;
 using namespace tamireso::testing;
 
 namespace {
-
-class FakeSpeaker : public Speaker {
-public:
-    void say(std::u16string_view text, double /*rate*/) override { said.append(toQString(text)); }
-    void stop() override { ++stops; }
-    QStringList said;
-    int stops = 0;
-};
 
 // A quiz window on screen over a fake clock and a seeded shuffle, with the record and
 // the voice listening.
@@ -821,16 +814,16 @@ private slots:
         QuizRig rig(QuizSet::fromChoices(tables({6})));
         QVERIFY(rig.show());
         QVERIFY(rig.start());
-        QTRY_COMPARE(rig.speaker.said, QStringList{"ろくいちが"});
+        QTRY_COMPARE(rig.speaker.spoken(), QStringList{"ろくいちが"});
         rig.answer("5");
-        QCOMPARE(rig.speaker.said.last(), "ろくいちが　ろく");
+        QCOMPARE(rig.speaker.spoken().last(), "ろくいちが　ろく");
         QSignalSpy shown(&rig.window, &QuizWindow::questionShown);
         rig.next();
         QVERIFY(!shown.isEmpty() || shown.wait(2000));
-        QTRY_COMPARE(rig.speaker.said, (QStringList{"ろくいちが", "ろくいちが　ろく", "ろくに"}));
+        QTRY_COMPARE(rig.speaker.spoken(), (QStringList{"ろくいちが", "ろくいちが　ろく", "ろくに"}));
         rig.window.setSpeaker([] { return nullptr; });
         rig.answer("12");
-        QCOMPARE(rig.speaker.said.size(), 3);
+        QCOMPARE(rig.speaker.spoken().size(), 3);
     }
 
     void statusLineStays()

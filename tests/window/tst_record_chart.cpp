@@ -5,7 +5,7 @@
 // into a PDF through the save dialog's stand-in, and a file that cannot be written says
 // so and leaves the window usable.
 
-#include "paper/pdf_text.h"
+#include "support/pdf_text.h"
 #include "record/record_store.h"
 #include "record/recorder.h"
 #include "support/program_rig.h"

@@ -2,7 +2,7 @@
 // colours, what a screen reader hears of each fact, the tables' marks and かきだす.
 
 #include "record/record_store.h"
-#include "record/record_test_utils.h"
+#include "support/record_test_utils.h"
 #include "record/recorder.h"
 #include "ui/record_view/record_view.h"
 #include "support/window_test_main.h"

@@ -3,7 +3,7 @@
 // folder.
 
 #include "record/record_store.h"
-#include "record/record_test_utils.h"
+#include "support/record_test_utils.h"
 #include "record/recorder.h"
 #include "quiz/quiz.h"
 #include "ui/quiz_window/answer_field.h"
@@ -12,8 +12,8 @@
 #include "ui/quiz_window/quiz_results_page.h"
 #include "ui/quiz_window/quiz_start_page.h"
 #include "ui/quiz_window/quiz_window.h"
-#include "ui/record_view/practice_panel.h"
-#include "ui/record_view/record_panel.h"
+#include "ui/quiz_window/practice_panel.h"
+#include "ui/quiz_window/record_panel.h"
 #include "ui/record_view/record_view.h"
 #include "support/drill_fakes.h"
 #include "support/window_test_main.h"

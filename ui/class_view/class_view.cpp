@@ -7,8 +7,8 @@
 #include "ui/common/qt_text.h"
 #include "ui/common/question_box.h"
 #include "ui/common/zoom_keys.h"
-#include "ui/record_view/record_view.h"
-#include "ui/record_view/standing_look.h"
+#include "ui/common/fact_cell.h"
+#include "ui/common/standing_look.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,11 +37,6 @@ constexpr int kNameColumn = 0;
 QString number(int value)
 {
     return toQString(fullWidthNumber(value));
-}
-
-QString factText(const Fact& fact)
-{
-    return number(fact.multiplicand) + u'×' + number(fact.multiplier);
 }
 
 constexpr int kFactCount = 100;
@@ -319,7 +314,7 @@ void ClassView::reload()
     m_reload->setEnabled(false);
     setStatus(QStringLiteral("よみこんでいます…"));
     setCursor(Qt::BusyCursor);
-    const QDateTime weekStart = startOfWeek(QDateTime::currentDateTime());
+    const QDateTime weekStart = startOfWeek(QDateTime::fromMSecsSinceEpoch(m_wallClock->msSinceEpoch()));
     offTheWindowsThread<Reading>(
         [read = m_source.read, readNames = m_source.readNames, weekStart](Reading& reading) {
             std::vector<ClassChild> children;
@@ -369,7 +364,7 @@ void ClassView::showReading(const Reading& reading)
     fillRows();
     QStringList weakest;
     for (const Fact& fact : m_report.weakestFacts)
-        weakest.append(factText(fact));
+        weakest.append(toQString(factText(fact)));
     m_weakest->setText(QStringLiteral("クラスの　にがてな　もんだい：%1")
                            .arg(weakest.isEmpty() ? QStringLiteral("なし") : weakest.join(u'、')));
     QStringList quiet;
@@ -431,7 +426,7 @@ void ClassView::setColumns(bool facts)
         // A fact's column is too narrow for "７×８": it shows the multiplier, and each
         // table's ０ starts a run of ten.
         const QString said =
-            facts ? factText(factOfColumn(column)) : QStringLiteral("%1のだん").arg(number(column - 1));
+            facts ? toQString(factText(factOfColumn(column))) : QStringLiteral("%1のだん").arg(number(column - 1));
         auto* header = new QTableWidgetItem(number(facts ? factOfColumn(column).multiplier : column - 1));
         header->setToolTip(said);
         header->setData(Qt::AccessibleTextRole, said);
@@ -467,8 +462,8 @@ void ClassView::fillRows()
         for (int column = 1; column < m_grid->columnCount(); ++column) {
             const FactStanding standing = m_showsFacts ? child.progress[factOfColumn(column)].standing
                                                        : tableStanding(child.progress, column - 1);
-            const QString what =
-                m_showsFacts ? factText(factOfColumn(column)) : QStringLiteral("%1のだん").arg(number(column - 1));
+            const QString what = m_showsFacts ? toQString(factText(factOfColumn(column)))
+                                              : QStringLiteral("%1のだん").arg(number(column - 1));
             // The standing's mark on its colour, as in the child's own grid: colour
             // alone tells nothing to some.
             QTableWidgetItem* item = readOnlyItem(standingMark(standing));
@@ -781,10 +776,11 @@ void ClassView::readChildForecast(QWidget* window, const QString& learner)
     // A second read, after the grid is open: the answers with their times take ten times
     // as long as the grid's (the class benchmark), and the grid need not wait for them.
     offTheWindowsThread<QString>(
-        [readForForecast = m_source.readForForecast, learner](QString& line) {
+        [readForForecast = m_source.readForForecast, learner,
+         now = QDateTime::fromMSecsSinceEpoch(m_wallClock->msSinceEpoch())](QString& line) {
             std::vector<StoredAnswer> answers;
             if (!readForForecast(learner, answers))
-                line = forecastLineOf(answers, QDateTime::currentDateTime());
+                line = forecastLineOf(answers, now);
         },
         [this, window = QPointer<QWidget>(window)](const QString& line) {
             // The same line as the child's own きろく; a server that fails now leaves the

@@ -1,7 +1,12 @@
 #pragma once
 
+// クラスのきろく (tamireso_class_view): the teacher's view of a class read from the
+// class server. It stands beside the other windows on ui/common alone (a fact's cell,
+// the standing's colours), and the application opens it.
+
 #include "classroom/class_list.h"
 #include "classroom/class_report.h"
+#include "drill/wall_clock.h"
 
 #include <QFont>
 #include <QWidget>
@@ -75,6 +80,8 @@ public:
     // to be `host`: the status line says so under whatever else it says, for as long
     // as the view is open. The view made from an address sets it from the address.
     void setTransportRisk(TransportRisk risk, const QString& host);
+    // Where the week shown begins is read from; must outlive the view.
+    void setWallClock(const WallClock& clock) { m_wallClock = &clock; }
 
     const ClassReport& report() const { return m_report; }
     // One column a fact rather than a table: the view is wide enough for each fact's
@@ -176,6 +183,7 @@ private:
     void offTheWindowsThread(std::function<void(Result&)> work, std::function<void(const Result&)> done);
 
     Source m_source;
+    const WallClock* m_wallClock = &systemWallClock();
     QString m_className;
     ClassReport m_report;
     // The rows: the list's children, then those apart; m_apartRow is the line between.

@@ -1,5 +1,7 @@
 #include "ui/drill_window/drill_label.h"
 
+#include "ui/common/fitting_size.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -72,23 +74,11 @@ int DrillLabel::largestFittingPixelSize() const
     };
     if (fits(designSize))
         return designSize;
-    // The advance and the ink grow about in proportion to the size: start from that
-    // estimate and correct it by single pixels, so that a step of the drill measures
-    // only a few sizes.
     const qreal designAdvance = QFontMetricsF(font()).horizontalAdvance(text());
     const double widthRatio = designAdvance > 0 ? width() / designAdvance : 1.0;
     const qreal designInk = inkAt(designSize).height();
     const double heightRatio = designInk > 0 ? height() / designInk : 1.0;
-    int pixelSize = std::clamp(static_cast<int>(designSize * std::min(widthRatio, heightRatio)), 1, designSize - 1);
-    if (fits(pixelSize)) {
-        while (pixelSize + 1 < designSize && fits(pixelSize + 1))
-            ++pixelSize;
-    } else {
-        while (pixelSize > 1 && !fits(pixelSize - 1))
-            --pixelSize;
-        pixelSize = std::max(1, pixelSize - 1);
-    }
-    return pixelSize;
+    return fittingSize(designSize, static_cast<int>(designSize * std::min(widthRatio, heightRatio)), fits);
 }
 
 void DrillLabel::resizeEvent(QResizeEvent* event)

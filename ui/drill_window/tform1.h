@@ -1,5 +1,9 @@
 #pragma once
 
+// The drill window (tamireso_drill_window): TForm1 as designed, its controls from the
+// layout tables, its zoom, full screen and voice toggle, forwarding each press to the
+// drill core. It knows no other window: "テスト" asks for the test window by a signal.
+
 #include "drill/question_list.h"
 #include "drill/recitation_table.h"
 #include "drill/sequencer.h"

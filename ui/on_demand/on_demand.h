@@ -7,7 +7,7 @@
 // the plug-ins share.
 
 #include "paper/sheet_layout.h"
-#include "record/progress_history.h"
+#include "progress/progress_history.h"
 
 #include <QString>
 #include <QtPlugin>

@@ -11,7 +11,7 @@
 // The widget only shows the history it is given (setHistory); where it comes from, and
 // when it is read again, is its host's business.
 
-#include "record/progress_history.h"
+#include "progress/progress_history.h"
 
 #include <QList>
 #include <QWidget>

@@ -4,7 +4,7 @@
 // screen reader can read cell by cell. Each cell's accessible text names its column
 // and the day, so that a cell heard on its own still says what it is.
 
-#include "record/progress_history.h"
+#include "progress/progress_history.h"
 
 #include <QAbstractTableModel>
 

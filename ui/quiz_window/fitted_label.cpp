@@ -1,5 +1,7 @@
 #include "ui/quiz_window/fitted_label.h"
 
+#include "ui/common/fitting_size.h"
+
 #include <QFontMetricsF>
 #include <QTextDocument>
 #include <QTextOption>
@@ -85,13 +87,8 @@ void FittedLabel::fit()
     if (!text().isEmpty() && room > 0) {
         const qreal designWidth = widestLineAt(pixelSize);
         if (designWidth > room) {
-            // The width grows about in proportion to the size: start from that
-            // estimate and correct it by single pixels.
-            pixelSize = std::clamp(static_cast<int>(m_designPixelSize * room / designWidth), 1, m_designPixelSize - 1);
-            while (pixelSize + 1 < m_designPixelSize && widestLineAt(pixelSize + 1) <= room)
-                ++pixelSize;
-            while (pixelSize > 1 && widestLineAt(pixelSize) > room)
-                --pixelSize;
+            pixelSize = fittingSize(m_designPixelSize, static_cast<int>(m_designPixelSize * room / designWidth),
+                                    [&](int size) { return widestLineAt(size) <= room; });
         }
     }
     if (font().pixelSize() == pixelSize)

@@ -1,5 +1,9 @@
 #pragma once
 
+// The test window (tamireso_quiz_window): テスト, じかんチェック and ひゃくます, with the
+// start page's なまえ, にがてなもんだい and きょうのれんしゅう (RecordPanel). It knows no
+// other window: "きろく" asks the application for the きろく view.
+
 #include "drill/question_list.h"
 #include "drill/recitation_table.h"
 #include "grid/hundred_grid.h"

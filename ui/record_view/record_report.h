@@ -6,7 +6,7 @@
 // thread once the grid is in; the chart comes from its plug-in, loaded meanwhile, so
 // that the program's start never loads Qt Charts.
 
-#include "record/learner_report.h"
+#include "progress/learner_report.h"
 #include "ui/on_demand/print_button.h"
 
 #include <QObject>

@@ -1,9 +1,14 @@
 #pragma once
 
+// The きろく view (tamireso_record_view): one learner's record as a grid of facts, its
+// chart and its page to print, its rename, removal and CSV. It knows no other window:
+// "クラス" opens the class's view through a function the application hands it.
+
+#include "drill/wall_clock.h"
 #include "practice/learner_days.h"
-#include "record/progress.h"
+#include "progress/progress.h"
 #include "record/record_store.h"
-#include "ui/record_view/standing_look.h"
+#include "ui/common/fact_cell.h"
 
 #include <QString>
 #include <QWidget>
@@ -22,40 +27,6 @@ namespace tamireso {
 
 class Recorder;
 class RecordReport;
-
-// One fact of the grid, "７×８", on the colour of how well it is known, with the
-// standing's mark in its corner (colour alone tells nothing to some). It tells a
-// screen reader the fact as its name and the figures as its description; the same
-// words are its tooltip and what the view's line under the grid shows.
-class FactCell : public QWidget {
-    Q_OBJECT
-
-public:
-    FactCell(int multiplicand, int multiplier, QWidget* parent);
-    // `today` decides whether the last answer's date needs its year.
-    void setFigures(const FactFigures& figures, const QDate& today);
-    // The learner's own grid: the mark of a fact reached by reciting up or down the
-    // table, which the class's grid (its server keeps no order) has not.
-    void setChain(const FactState& fact);
-    QString chainText() const { return m_chain; }
-    // "７×８　おぼえた　こたえた…": the fact and its figures, in one line.
-    QString figuresLine() const { return toolTip(); }
-    FactStanding standing() const { return m_standing; }
-    QSize sizeHint() const override { return {64, 40}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    void describe();
-
-    QString m_text;
-    FactStanding m_standing = FactStanding::NotAsked;
-    FactFigures m_figures;
-    QString m_chain;
-    QString m_lastOn;
-};
 
 // "きろく": one learner's record as one calm picture. Ten rows by ten columns, 0 to 9 by
 // 0 to 9, each fact coloured by its latest answers, and a mark beside each table
@@ -83,6 +54,8 @@ public:
     // Where a class server is set: "クラス" opens the teacher's view of the class.
     void setClassViewOpener(std::function<void(QWidget* over)> open);
     QPushButton* classButton() const { return m_class; }
+    // What the forecast counts from; must outlive the view.
+    void setWallClock(const WallClock& clock) { m_wallClock = &clock; }
 
     const FactCell* cell(int multiplicand, int multiplier) const;
     const QLabel* passedMark(int table) const { return m_passed.at(static_cast<std::size_t>(table)); }
@@ -126,6 +99,7 @@ private:
     void setLearner(const QString& learner);
 
     Recorder& m_recorder;
+    const WallClock* m_wallClock = &systemWallClock();
     QString m_learner;
     std::array<std::array<FactCell*, 10>, 10> m_cells{};
     std::array<QLabel*, 10> m_passed{};
@@ -147,11 +121,6 @@ private:
     std::function<QString(const QString&)> m_chooseFile;
 };
 
-// "なし" for the learner without a name.
-QString learnerCaption(const QString& learner);
-// "１２がつ１７にち", in this computer's time zone; with the year ("２０２５ねん１２がつ
-// １７にち") when it is not `today`'s.
-QString answeredOn(std::int64_t msSinceEpoch, const QDate& today);
 // The file "かきだす" suggests for one learner's answers: short enough for any file
 // system, whatever the length of the name.
 QString suggestedCsvName(const QString& learner);

@@ -4,8 +4,8 @@
 // day, and the wrong answers the child keeps giving. Plain C++, so that a printed page
 // and a window can both be handed one without a database.
 
-#include "record/progress.h"
-#include "record/progress_history.h"
+#include "progress/progress.h"
+#include "progress/progress_history.h"
 
 #include <span>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quiz/quiz_set.h"
-#include "record/progress.h"
+#include "progress/progress.h"
 
 #include <QObject>
 #include <QString>
@@ -44,8 +44,12 @@ public:
     // The name as the record keeps it: "" for "なし".
     QString learner() const;
 
-    // Where a class server is set: the きろく view offers the class's view through this.
-    void setClassViewOpener(std::function<void(QWidget* over)> open) { m_openClassView = std::move(open); }
+    // "きろく" opens the learner's record over the test window through this: the きろく
+    // view is a window of its own, which the application opens.
+    void setRecordViewOpener(std::function<void(const QString& learner, QWidget* over)> open)
+    {
+        m_openRecordView = std::move(open);
+    }
 
     // Where a class server is set: the names its teacher keeps for the class, offered
     // with the names this record has (a child of the list finds their own name on their
@@ -76,7 +80,7 @@ private:
 
     QuizWindow& m_quiz;
     Recorder& m_recorder;
-    std::function<void(QWidget*)> m_openClassView;
+    std::function<void(const QString&, QWidget*)> m_openRecordView;
     QComboBox* m_names = nullptr;
     QHBoxLayout* m_nameRow = nullptr;
     QList<QPushButton*> m_nameButtons;

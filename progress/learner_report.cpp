@@ -1,4 +1,4 @@
-#include "record/learner_report.h"
+#include "progress/learner_report.h"
 
 #include <algorithm>
 #include <map>

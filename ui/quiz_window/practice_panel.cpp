@@ -1,4 +1,4 @@
-#include "ui/record_view/practice_panel.h"
+#include "ui/quiz_window/practice_panel.h"
 
 #include "practice/forecast.h"
 #include "practice/practice_course.h"
@@ -132,7 +132,7 @@ void PracticePanel::planned(const std::shared_ptr<const LearnerDays>& days, cons
         return;
     }
     m_days = days;
-    m_plannedAtMs = learnerClockMs(m_now());
+    m_plannedAtMs = learnerClockMs(*m_wallClock);
     if (m_askedHolidayDays > 0) {
         const SessionPlan plan = planBeforeHoliday(days->now(), m_plannedAtMs, m_askedHolidayDays);
         if (plan.items.empty())

@@ -4,7 +4,7 @@
 // stand for: "7x8 +1200" is 7×8 answered right in 1200 ms, "7x8 -900" wrong in 900 ms;
 // answers are separated by commas, and "|" starts the next test.
 
-#include "record/progress.h"
+#include "progress/progress.h"
 
 #include <QString>
 #include <QStringList>

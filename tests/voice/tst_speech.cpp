@@ -1,5 +1,6 @@
 #include "voice/speech.h"
 #include "support/drill_fakes.h"
+#include "support/fake_speaker.h"
 #include "ui/common/qt_text.h"
 
 #include <QTest>
@@ -10,36 +11,6 @@ using namespace tamireso;
 using namespace tamireso::testing;
 
 namespace {
-
-// What the voice was told, and when on the drill's clock.
-struct Said {
-    std::int64_t at;
-    QString text;    // empty: stop
-    double withinMs; // until the next text; 0: no limit
-};
-
-class FakeSpeaker : public Speaker {
-public:
-    explicit FakeSpeaker(const FakeTimer& clock) : m_clock(clock) {}
-    void say(std::u16string_view text, double withinMs) override
-    {
-        said.push_back({m_clock.now(), toQString(text), withinMs});
-    }
-    void stop() override { said.push_back({m_clock.now(), QString(), 0.0}); }
-
-    QStringList texts() const
-    {
-        QStringList result;
-        for (const Said& s : said)
-            result << (s.text.isEmpty() ? QStringLiteral("(stop)") : s.text);
-        return result;
-    }
-
-    std::vector<Said> said;
-
-private:
-    const FakeTimer& m_clock;
-};
 
 // The drill core as the window holds it, its message line heard through a voice from
 // the start-up on.

@@ -10,7 +10,7 @@
 // each answer's time into the local date it was given on (an answer at 08:30 in Tokyo
 // is the day before in UTC, and belongs to the child's morning, not to yesterday).
 
-#include "record/progress.h"
+#include "progress/progress.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "record/standing_look.h"
+#include "progress/standing_look.h"
 
 namespace tamireso {
 

@@ -2,10 +2,10 @@
 
 // A fact's standing as the window draws it, wherever a grid of facts is shown: the
 // child's own record, the child's grid opened from the class's view and the class's
-// view itself take their colour, word and mark from the one set record/standing_look.h
+// view itself take their colour, word and mark from the one set progress/standing_look.h
 // keeps, which the printed page takes too.
 
-#include "record/standing_look.h"
+#include "progress/standing_look.h"
 
 #include <QColor>
 #include <QRectF>

@@ -1,15 +1,14 @@
-#include "ui/record_view/record_panel.h"
+#include "ui/quiz_window/record_panel.h"
 
 #include "grid/hundred_grid.h"
 #include "quiz/quiz.h"
-#include "record/progress.h"
+#include "progress/progress.h"
 #include "record/recorder.h"
 #include "practice/session_plan.h"
 #include "record/learner_clock.h"
 #include "ui/quiz_window/page_parts.h"
 #include "ui/quiz_window/quiz_window.h"
-#include "ui/record_view/practice_panel.h"
-#include "ui/record_view/record_view.h"
+#include "ui/quiz_window/practice_panel.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -296,10 +295,8 @@ void RecordPanel::chooseLearner(const QString& name)
 
 void RecordPanel::openRecord()
 {
-    auto* view = new RecordView(m_recorder, learner(), &m_quiz);
-    if (m_openClassView)
-        view->setClassViewOpener(m_openClassView);
-    view->show();
+    if (m_openRecordView)
+        m_openRecordView(learner(), &m_quiz);
 }
 
 // The weak facts the learner's page lists: the grid's, and today's misses, which stay

@@ -1,4 +1,4 @@
-#include "ui/record_view/standing_look.h"
+#include "ui/common/standing_look.h"
 
 #include "ui/common/qt_text.h"
 

@@ -17,11 +17,7 @@ Q_DECLARE_METATYPE(tamireso::TableChoices)
 
 namespace {
 
-// "７×８" for (7, 8), from the operands themselves.
-QString asked(const Fact& fact)
-{
-    return QString(QChar(u'０' + fact.multiplicand)) + u'×' + QChar(u'０' + fact.multiplier);
-}
+using tamireso::testing::asked;
 
 QStringList asked(const std::vector<Fact>& facts)
 {

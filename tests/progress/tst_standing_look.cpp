@@ -7,7 +7,7 @@
 // Deficiency", IEEE TVCG 15(6), 2009 (Table 1), applied to linear sRGB; lightness is
 // CIE L* of the simulated colour's luminance.
 
-#include "record/standing_look.h"
+#include "progress/standing_look.h"
 
 #include <QTest>
 

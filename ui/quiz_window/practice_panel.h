@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drill/wall_clock.h"
 #include "practice/learner_days.h"
 #include "practice/session_plan.h"
 
@@ -41,8 +42,7 @@ public:
                   std::function<QString()> learner);
 
     // The learner's clock is this machine's; a test sets its own.
-    void setWallClock(std::function<QDateTime()> now) { m_now = std::move(now); }
-    const std::function<QDateTime()>& wallClock() const { return m_now; }
+    void setWallClock(const WallClock& clock) { m_wallClock = &clock; }
 
     // Another learner is named: the review offered to the last one goes.
     void withdrawOffer();
@@ -71,7 +71,7 @@ private:
     Recorder& m_recorder;
     QLabel& m_note;
     std::function<QString()> m_learner;
-    std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
+    const WallClock* m_wallClock = &systemWallClock();
     QPushButton* m_practice = nullptr;
     QPushButton* m_review = nullptr;
     QPushButton* m_holiday = nullptr;

@@ -1,5 +1,5 @@
-#include "record/progress.h"
-#include "record_fixtures.h"
+#include "progress/progress.h"
+#include "support/record_fixtures.h"
 
 #include <QTest>
 

@@ -5,10 +5,10 @@
 // where colour cannot (a page printed in black and white, a child who does not see red
 // and green apart), and the colours are Okabe and Ito's, chosen for colour-blind
 // readers, lightened where needed so that dark text reads on each and no two have the
-// same lightness (tests/record/tst_standing_look.cpp checks both under simulated
+// same lightness (tests/progress/tst_standing_look.cpp checks both under simulated
 // protanopia and deuteranopia).
 
-#include "record/progress.h"
+#include "progress/progress.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "record/progress_history.h"
+#include "progress/progress_history.h"
 
 #include <algorithm>
 #include <array>

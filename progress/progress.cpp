@@ -1,4 +1,4 @@
-#include "record/progress.h"
+#include "progress/progress.h"
 
 #include <algorithm>
 #include <utility>
