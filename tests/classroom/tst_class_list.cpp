@@ -92,42 +92,9 @@ private:
 
     static QString device(int n) { return QStringLiteral("c0ffee00-0000-4000-8000-%1").arg(n, 12, 10, QChar('0')); }
 
-    // What the server answers `sql` run as `role`, in a transaction rolled back after:
-    // "permission denied", "refused" (a constraint), "no rows" or "done".
     QString answerTo(const QString& role, const QString& sql) const
     {
-        static int counter = 0;
-        const QString name = QStringLiteral("list-as-role-%1").arg(++counter);
-        QString outcome;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-            db.setHostName(m_server.socketFolder());
-            db.setPort(m_server.port());
-            db.setUserName(role);
-            db.setDatabaseName(m_database);
-            if (!db.open()) {
-                outcome = QStringLiteral("no connection: ") + db.lastError().text();
-            } else {
-                db.transaction();
-                QSqlQuery query(db);
-                if (!query.exec(sql)) {
-                    const QString state = query.lastError().nativeErrorCode();
-                    outcome = state == QLatin1String("42501") ? QStringLiteral("permission denied")
-                              : state.startsWith(QLatin1String("23"))
-                                  ? QStringLiteral("refused")
-                                  : QStringLiteral("error: ") + query.lastError().text();
-                } else if (query.isSelect()) {
-                    outcome = query.next() ? QStringLiteral("done") : QStringLiteral("no rows");
-                } else {
-                    outcome = query.numRowsAffected() > 0 ? QStringLiteral("done") : QStringLiteral("no rows");
-                }
-                query.finish();
-                db.rollback();
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-        return outcome;
+        return m_server.answerAsRole(role, m_database, sql);
     }
 
     static QString figuresOf(const QString& className)

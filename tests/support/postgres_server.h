@@ -165,6 +165,45 @@ public:
         return file.open(QIODevice::ReadOnly) ? file.readLine().trimmed().toLongLong() : 0;
     }
 
+    // What the server answers `sql` run as `role` in `database`, in a transaction
+    // rolled back after: "permission denied" (42501, also a row a policy refuses),
+    // "refused" (a constraint), "no rows" (none read, none changed) or "done".
+    QString answerAsRole(const QString& role, const QString& database, const QString& sql) const
+    {
+        static std::atomic<int> counter = 0;
+        const QString name = QStringLiteral("as-role-%1").arg(++counter);
+        QString outcome;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(socketFolder());
+            db.setPort(port());
+            db.setUserName(role);
+            db.setDatabaseName(database);
+            if (!db.open()) {
+                outcome = QStringLiteral("no connection: ") + db.lastError().text();
+            } else {
+                db.transaction();
+                QSqlQuery query(db);
+                if (!query.exec(sql)) {
+                    const QString state = query.lastError().nativeErrorCode();
+                    outcome = state == QLatin1String("42501") ? QStringLiteral("permission denied")
+                              : state.startsWith(QLatin1String("23"))
+                                  ? QStringLiteral("refused")
+                                  : QStringLiteral("error: ") + query.lastError().text();
+                } else if (query.isSelect()) {
+                    outcome = query.next() ? QStringLiteral("done") : QStringLiteral("no rows");
+                } else {
+                    outcome = query.numRowsAffected() > 0 ? QStringLiteral("done") : QStringLiteral("no rows");
+                }
+                query.finish();
+                db.rollback();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return outcome;
+    }
+
     QString socketFolder() const { return m_folder.path(); }
     int port() const { return m_port; }
     QString certificate() const { return m_folder.filePath(QStringLiteral("server.crt")); }
