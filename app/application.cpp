@@ -465,10 +465,17 @@ void Application::askWhetherClassIsReadable()
 void Application::openRecordView(const QString& learner, QWidget* over)
 {
     auto* view = new RecordView(m_recorder, learner, over);
-    // Where the server lets this PC's role read its class.
+    // Where the server lets this PC's role read its class. The class is read ahead as
+    // the button is offered, as the start page reads a child's own きろく ahead.
     if (m_classSync && m_classReadable) {
-        view->setClassViewOpener([settings = m_classSync->settings()](QWidget* classOver) {
-            (new ClassView(settings.server, settings.className, classOver))->show();
+        const ClassSyncSettings& settings = m_classSync->settings();
+        QPointer<ClassView> ahead = new ClassView(settings.server, settings.className, view);
+        view->setClassViewOpener([settings, ahead](QWidget* classOver) mutable {
+            if (ahead && !ahead->isVisible())
+                ahead->show();
+            else
+                (new ClassView(settings.server, settings.className, classOver))->show();
+            ahead.clear();
         });
     }
     view->show();

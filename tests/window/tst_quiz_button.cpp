@@ -14,6 +14,7 @@
 #include "record/record_store.h"
 #include "record/recorder.h"
 #include "ui/quiz_window/record_panel.h"
+#include "ui/class_view/class_view.h"
 #include "ui/record_view/record_view.h"
 #include "support/postgres_server.h"
 #include "support/program_rig.h"
@@ -284,6 +285,20 @@ private slots:
             auto* view = quiz->findChild<RecordView*>();
             QVERIFY(view);
             QCOMPARE(!view->classButton()->isHidden(), teacher);
+            // The teacher's class is read as the button is offered, and the press shows it;
+            // a second press opens another view.
+            auto* ahead = view->findChild<ClassView*>();
+            QCOMPARE(ahead != nullptr, teacher);
+            if (teacher) {
+                QSignalSpy read(ahead, &ClassView::loaded);
+                QVERIFY(read.wait(10000));
+                QVERIFY(!ahead->isVisible());
+                view->classButton()->click();
+                QVERIFY(ahead->isVisible());
+                QCOMPARE(view->findChildren<ClassView*>().size(), 1);
+                view->classButton()->click();
+                QCOMPARE(view->findChildren<ClassView*>().size(), 2);
+            }
             view->close();
             quiz->setLeaveConfirmation([] { return true; });
             quiz->close();
