@@ -427,8 +427,14 @@ Application::Application(const CommandLine& commandLine, std::unique_ptr<QSettin
     if (m_settings) {
         rememberChoices(m_drillWindow, *m_settings, commandLine.zoomGiven, commandLine.speakGiven);
         m_classSync = startClassSync(commandLine, *m_settings, m_recorder);
-        if (m_classSync)
+        if (m_classSync) {
             askWhetherClassIsReadable();
+            m_classNames = keptClassList(*m_settings, m_classSync->settings());
+            connect(m_classSync.get(), &ClassSync::classListRead, this, [this](const QStringList& names) {
+                m_classNames = names;
+                keepClassList(*m_settings, m_classSync->settings(), names);
+            });
+        }
     }
 }
 
@@ -459,10 +465,17 @@ void Application::askWhetherClassIsReadable()
 void Application::openRecordView(const QString& learner, QWidget* over)
 {
     auto* view = new RecordView(m_recorder, learner, over);
-    // Where the server lets this PC's role read its class.
+    // Where the server lets this PC's role read its class. The class is read ahead as
+    // the button is offered, as the start page reads a child's own きろく ahead.
     if (m_classSync && m_classReadable) {
-        view->setClassViewOpener([settings = m_classSync->settings()](QWidget* classOver) {
-            (new ClassView(settings.server, settings.className, classOver))->show();
+        const ClassSyncSettings& settings = m_classSync->settings();
+        QPointer<ClassView> ahead = new ClassView(settings.server, settings.className, view);
+        view->setClassViewOpener([settings, ahead](QWidget* classOver) mutable {
+            if (ahead && !ahead->isVisible())
+                ahead->show();
+            else
+                (new ClassView(settings.server, settings.className, classOver))->show();
+            ahead.clear();
         });
     }
     view->show();
@@ -502,8 +515,9 @@ void Application::openQuizWindow(const QuizSet& set)
         // Asked again where the server was away at the start.
         if (!m_classReadable)
             askWhetherClassIsReadable();
-        // The class's names, as its teacher keeps them, on the start page.
-        recordPanel->setClassNames(m_classSync->classList());
+        // The class's names, as its teacher keeps them, on the start page: those read
+        // at the last contact, in this run or an earlier one.
+        recordPanel->setClassNames(m_classNames);
         connect(m_classSync.get(), &ClassSync::classListRead, recordPanel, &RecordPanel::setClassNames);
         // The server's absence on the window's foot, once, until the answers get through.
         const auto showClassLine = [window = m_quizWindow.data()](const QString& line, const QString& detail) {

@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSettings>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -66,6 +67,9 @@ private:
     QPointer<QuizWindow> m_quizWindow; // a child of the drill window
     bool m_classReadable = false;
     bool m_askingClassReadable = false;
+    // The class's names for the start page: as last read from the server, kept in the
+    // settings for a start while it is away.
+    QStringList m_classNames;
 };
 
 // Qt's own texts (the save dialog, its buttons) in `locale`'s language, from the

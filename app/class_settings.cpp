@@ -8,6 +8,15 @@ namespace {
 
 const QString kServerKey = QStringLiteral("class/server");
 const QString kNameKey = QStringLiteral("class/name");
+const QString kListKey = QStringLiteral("class/list");
+const QString kListOfKey = QStringLiteral("class/listOf");
+
+// Whose list it is: the address's parts without its password, and the class.
+QStringList listOwner(const ClassSyncSettings& sync)
+{
+    return {sync.server.host, QString::number(sync.server.port), sync.server.database, sync.server.user,
+            sync.className};
+}
 
 } // namespace
 
@@ -40,6 +49,22 @@ bool saveClassSettings(const CommandLine& commandLine, QSettings& settings, QStr
         return false;
     }
     return true;
+}
+
+QStringList keptClassList(const QSettings& settings, const ClassSyncSettings& sync)
+{
+    if (settings.value(kListOfKey).toStringList() != listOwner(sync))
+        return {};
+    return settings.value(kListKey).toStringList();
+}
+
+void keepClassList(QSettings& settings, const ClassSyncSettings& sync, const QStringList& names)
+{
+    // Written only when it changes: a PC that is only started leaves its file as it was.
+    if (keptClassList(settings, sync) == names && settings.contains(kListOfKey))
+        return;
+    settings.setValue(kListOfKey, listOwner(sync));
+    settings.setValue(kListKey, names);
 }
 
 } // namespace tamireso

@@ -8,6 +8,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,5 +23,12 @@ std::optional<ClassSyncSettings> classSyncSettings(const CommandLine& commandLin
 
 // Keeps what the command line gave; false with `problem` where the file cannot be written.
 bool saveClassSettings(const CommandLine& commandLine, QSettings& settings, QString& problem);
+
+// The class's list of names as last read from its server, for a start page opened
+// while the server is away; empty where none was kept for this class on this server.
+// Kept with the server and class it came from (no password), so that a PC moved to
+// another class never offers the last one's names.
+QStringList keptClassList(const QSettings& settings, const ClassSyncSettings& sync);
+void keepClassList(QSettings& settings, const ClassSyncSettings& sync, const QStringList& names);
 
 } // namespace tamireso

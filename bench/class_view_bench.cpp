@@ -58,14 +58,23 @@ public:
 };
 
 // Milliseconds from the view's creation to its first paint with the class in it, or a
-// negative number where it never painted `children` rows.
-double openView(const ClassServerAddress& address, const QString& className, int children)
+// negative number where it never painted `children` rows. `readAhead`: made hidden and
+// read, as the application does when it offers the クラス button, and timed from the
+// press (its show) to the first paint.
+double openView(const ClassServerAddress& address, const QString& className, int children, bool readAhead = false)
 {
-    const auto start = SteadyClock::now();
+    auto start = SteadyClock::now();
     auto* view = new ClassView(address, className);
+    if (readAhead) {
+        QSignalSpy read(view, &ClassView::loaded);
+        if (!read.wait(60000))
+            return -1;
+        start = SteadyClock::now();
+    }
     PaintWatch watch;
+    watch.filled = readAhead;
     view->grid()->viewport()->installEventFilter(&watch);
-    QObject::connect(view, &ClassView::loaded, [&] {
+    QObject::connect(view, &ClassView::loaded, &watch, [&] {
         watch.filled = true;
         view->grid()->viewport()->update();
     });
@@ -321,6 +330,7 @@ int main(int argc, char** argv)
     const ClassServerAddress teacher =
         parseClassServer(server.uri(QStringLiteral("kuku2000"), QStringLiteral("bench_sensei")), problem);
     std::vector<double> teacherMs;
+    std::vector<double> aheadMs;
     std::vector<double> recordMs;
     std::vector<double> readAloneMs;
     std::vector<double> childGridMs;
@@ -338,14 +348,16 @@ int main(int argc, char** argv)
         }
         const double readAlone = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
         const double ms = openView(teacher, QStringLiteral("3ねん1くみ"), children);
+        const double ahead = openView(teacher, QStringLiteral("3ねん1くみ"), children, true);
         const double own = openRecord(recorder);
         const double childGrid = openChildGrid(teacher, QStringLiteral("3ねん1くみ"));
-        if (ms < 0 || childGrid < 0) {
+        if (ms < 0 || ahead < 0 || childGrid < 0) {
             std::fprintf(stderr, "class_view_bench: the teacher's view never painted the class\n");
             return 1;
         }
         if (run > 0) {
             teacherMs.push_back(ms);
+            aheadMs.push_back(ahead);
             recordMs.push_back(own);
             readAloneMs.push_back(readAlone);
             childGridMs.push_back(childGrid);
@@ -355,6 +367,8 @@ int main(int argc, char** argv)
     std::printf("| figure | median | max |\n|---|---|---|\n");
     std::printf("| the teacher's view as the teacher's role, created to painted with the class | %.1f ms | %.1f ms |\n",
                 median(teacherMs), std::ranges::max(teacherMs));
+    std::printf("| the same read ahead as the クラス button is offered, pressed to painted | %.1f ms | %.1f ms |\n",
+                median(aheadMs), std::ranges::max(aheadMs));
     std::printf(
         "| of it, connected as the teacher's role, the class read, the report worked out | %.1f ms | %.1f ms |\n",
         median(readAloneMs), std::ranges::max(readAloneMs));

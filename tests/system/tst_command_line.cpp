@@ -1,6 +1,9 @@
 #include "app/class_settings.h"
 #include "app/command_line.h"
+#include "classroom/class_grants.h"
+#include "classroom/server_schema.h"
 #include "support/pdf_text.h"
+#include "support/postgres_server.h"
 #include "record/record_store.h"
 
 #include <QFile>
@@ -9,6 +12,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace tamireso;
 
@@ -552,11 +557,38 @@ private slots:
             << QStringList{"--print-sheet", "plan", "--learner",      "はなこ",
                            "--class",       "2-1",  "--class-server", "postgresql://t@/kuku?host=/no/such/folder"}
             << "plan.pdf" << 1 << "tamireso: --print-sheet plan: the class server: ";
+        // On the teacher's PC, where はなこ's record is not: her answers on the server.
+        QTest::newRow("はなこ's plan from the class server")
+            << QStringList{"--print-sheet", "plan", "--learner",      "はなこ",
+                           "--class",       "2-1",  "--class-server", "%server"}
+            << "plan.pdf" << 0 << "";
     }
     void printSheetWithoutAWindow()
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, pdf);
+        // A class server of the test's own, with a teacher's role for 2-1: はなこ missed
+        // 3×4 there, and nothing of the 7s, which the record below holds.
+        std::optional<PostgresServer> server;
+        QStringList classArguments;
+        if (const qsizetype at = arguments.indexOf("%server"); at >= 0) {
+            if (!PostgresServer::whyNotHere().isEmpty())
+                QSKIP(qPrintable(PostgresServer::whyNotHere()));
+            QString error;
+            QString problem;
+            server.emplace();
+            QVERIFY2(server->start(error) && server->execute("CREATE DATABASE kuku", error) &&
+                         server->execute(classSchemaSql(), error, "kuku") &&
+                         server->execute(classGrantSql(ClassGrant::Teacher, "sensei", "2-1", problem), error, "kuku") &&
+                         server->execute("INSERT INTO tamireso_answer (device, local_id, class, learner, answered_at,"
+                                         " quiz_started_at, multiplicand, multiplier, answer, correct, milliseconds)"
+                                         " VALUES (md5('pc')::uuid, 1, '2-1', 'はなこ', now() - interval '1 hour',"
+                                         " now() - interval '1 hour', 3, 4, 13, false, 2000)",
+                                         error, "kuku"),
+                     qPrintable(error));
+            arguments[at] = server->uri("kuku", "sensei");
+            classArguments = arguments.mid(arguments.indexOf("--class"), 4);
+        }
         QTemporaryDir folder;
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -593,11 +625,15 @@ private slots:
             // The questions --practice-plan prints, in its order, on the sheet.
             QProcess plan;
             plan.setProcessEnvironment(environment);
-            plan.start(TAMIRESO_EXECUTABLE, {"--practice-plan", "はなこ", "--record", record});
+            plan.start(TAMIRESO_EXECUTABLE,
+                       QStringList{"--practice-plan", "はなこ", "--record", record} + classArguments);
             QVERIFY(plan.waitForFinished(30000));
             const QStringList questions =
                 QString::fromUtf8(plan.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
             QVERIFY(!questions.isEmpty());
+            // From the server: the fact missed there, which the record never asked.
+            if (server)
+                QVERIFY2(questions.contains("3x4"), qPrintable(questions.join(' ')));
             QVERIFY2(sheet.contains(QStringLiteral("はなこ")) && sheet.contains(QStringLiteral("きょうのれんしゅう")),
                      qPrintable(sheet));
             qsizetype from = 0;

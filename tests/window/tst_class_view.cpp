@@ -150,6 +150,29 @@ private slots:
         QCOMPARE(view.statusLine()->text(), QString());
     }
 
+    // Made hidden as the クラス button is offered, the view has the class when it is
+    // pressed, and reads it again then: a child who answered meanwhile comes a moment
+    // later. Shown again after hiding, it reads nothing.
+    void aViewReadAheadShowsTheClassAtOnceAndReadsItAgain()
+    {
+        StandIn server;
+        ClassView view(server.reader(), "3ねん1くみ");
+        view.setAttribute(Qt::WA_DeleteOnClose, false);
+        QSignalSpy loaded(&view, &ClassView::loaded);
+        QVERIFY(loaded.wait(5000));
+        server.learners.push_back({"じろう", {answer(2, 3, true)}, QDateTime::currentDateTimeUtc()});
+        view.show();
+        QCOMPARE(rowNames(*view.grid()), (QStringList{"たろう", "はなこ"}));
+        QCOMPARE(view.statusLine()->text(), "よみこんでいます…");
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(rowNames(*view.grid()), (QStringList{"たろう", "はなこ", "じろう"}));
+        QCOMPARE(view.statusLine()->text(), QString());
+        view.hide();
+        view.show();
+        QCOMPARE(view.statusLine()->text(), QString());
+        QCOMPARE(loaded.count(), 2);
+    }
+
     // Wide enough, as full screen on a projector, the view has a column a fact; back at
     // its own size, a column a table again. Colours and words follow the child's grid.
     void aWideViewShowsEachFact()

@@ -14,6 +14,7 @@
 #include "record/record_store.h"
 #include "record/recorder.h"
 #include "ui/quiz_window/record_panel.h"
+#include "ui/class_view/class_view.h"
 #include "ui/record_view/record_view.h"
 #include "support/postgres_server.h"
 #include "support/program_rig.h"
@@ -284,6 +285,20 @@ private slots:
             auto* view = quiz->findChild<RecordView*>();
             QVERIFY(view);
             QCOMPARE(!view->classButton()->isHidden(), teacher);
+            // The teacher's class is read as the button is offered, and the press shows it;
+            // a second press opens another view.
+            auto* ahead = view->findChild<ClassView*>();
+            QCOMPARE(ahead != nullptr, teacher);
+            if (teacher) {
+                QSignalSpy read(ahead, &ClassView::loaded);
+                QVERIFY(read.wait(10000));
+                QVERIFY(!ahead->isVisible());
+                view->classButton()->click();
+                QVERIFY(ahead->isVisible());
+                QCOMPARE(view->findChildren<ClassView*>().size(), 1);
+                view->classButton()->click();
+                QCOMPARE(view->findChildren<ClassView*>().size(), 2);
+            }
             view->close();
             quiz->setLeaveConfirmation([] { return true; });
             quiz->close();
@@ -329,6 +344,58 @@ private slots:
         QCOMPARE(panel->learner(), QString());
         quiz->setLeaveConfirmation([] { return true; });
         quiz->close();
+    }
+
+    // The list read at the last contact stays with the PC: started while the server is
+    // away, it offers the same names, and a PC moved to another class none of them.
+    void aPcStartedWhileTheServerIsAwayOffersTheListItKept()
+    {
+        if (!PostgresServer::whyNotHere().isEmpty())
+            QSKIP(qPrintable(PostgresServer::whyNotHere()));
+        PostgresServer server;
+        QString error;
+        QString problem;
+        QVERIFY2(server.start(error) && server.execute("CREATE DATABASE kuku", error) &&
+                     server.execute(classSchemaSql(), error, "kuku") &&
+                     server.execute(classGrantSql(ClassGrant::Pc, "pc_2_1", "2-1", problem), error, "kuku") &&
+                     server.execute("INSERT INTO tamireso_learner (class, learner) VALUES ('2-1', 'はなこ'),"
+                                    " ('2-1', 'たろう, じろう')",
+                                    error, "kuku"),
+                 qPrintable(error));
+        QTemporaryDir folder;
+        const QString settings = folder.filePath("settings.ini");
+        // The start page's names, once they are `expected`, or what it offers after a while.
+        const auto startPageNames = [&](const QString& className, const QStringList& expected) {
+            CommandLine commandLine = ProgramRig::recordingInto(folder.path());
+            commandLine.classServer = server.uri("kuku", "pc_2_1");
+            commandLine.className = className;
+            Application application(commandLine, std::make_unique<QSettings>(settings, QSettings::IniFormat));
+            TForm1& form = application.drillWindow();
+            showActive(form);
+            form.quizButton()->click();
+            QuizWindow* quiz = application.quizWindow();
+            auto* panel = quiz ? quiz->findChild<RecordPanel*>() : nullptr;
+            if (!panel)
+                return QStringList{"(no start page)"};
+            const auto items = [panel] {
+                QStringList texts;
+                for (int i = 0; i < panel->nameBox()->count(); ++i)
+                    texts.append(panel->nameBox()->itemText(i));
+                return texts;
+            };
+            static_cast<void>(QTest::qWaitFor([&] { return items() == expected; }, 10000));
+            QStringList offered = items();
+            quiz->setLeaveConfirmation([] { return true; });
+            quiz->close();
+            return offered;
+        };
+        const QStringList list{"たろう, じろう", "はなこ", "なし"};
+        QCOMPARE(startPageNames("2-1", list), list);
+        server.stop();
+        QCOMPARE(startPageNames("2-1", list), list);
+        QCOMPARE(startPageNames("2-2", {"なし"}), QStringList{"なし"});
+        // The other class's start, which read nothing, leaves the first class's list kept.
+        QCOMPARE(startPageNames("2-1", list), list);
     }
 
     // The test asks what the drill may be showing: while it is open the drill's display

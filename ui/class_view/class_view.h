@@ -74,7 +74,8 @@ public:
     ClassView(Source source, const QString& className, QWidget* parent = nullptr);
     ~ClassView() override;
 
-    // Reads the class again (at opening, and from "よみなおす").
+    // Reads the class again (at opening, and from "よみなおす"). A view made hidden
+    // reads ahead: once shown it shows the class at once, and reads it again behind.
     void reload();
     // The answers and figures travel to `host` unencrypted, or to a server not checked
     // to be `host`: the status line says so under whatever else it says, for as long
@@ -169,6 +170,7 @@ private:
     void fillRows();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     void exportCsv();
     // Sizes and type at the zoom, large cells or not; columns for facts where they fit.
@@ -199,6 +201,9 @@ private:
     QPushButton* m_mergeNames = nullptr;
     QPushButton* m_removeName = nullptr;
     bool m_reading = false;
+    // A class read before the view was first shown is read again as it shows.
+    bool m_readBeforeShown = false;
+    bool m_shownOnce = false;
     bool m_showsFacts = false;
     bool m_exporting = false;
     bool m_openingChild = false;
