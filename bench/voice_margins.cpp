@@ -12,6 +12,7 @@
 
 #include "bench/median.h"
 #include "app/application.h"
+#include "support/sound_recorder.h"
 #include "ui/drill_window/drill_label.h"
 #include "ui/drill_window/pause_list.h"
 #include "ui/drill_window/tform1.h"
@@ -37,13 +38,10 @@
 
 using namespace tamireso;
 using bench::median;
+using tamireso::testing::Sound;
+using tamireso::testing::SoundRecorder;
 
 namespace {
-
-constexpr int kRate = 16000;
-constexpr int kPerMs = kRate / 1000;
-constexpr int kThreshold = 300;
-constexpr int kEndingGapMs = 700; // longer than the pause at a recitation's space
 
 struct Event {
     qsizetype answerMs; // the recitation appeared
@@ -93,18 +91,9 @@ int main(int argc, char* argv[])
     const int pauseIndex = option(QStringLiteral("--pause-index"), 0);
     const int runs = option(QStringLiteral("--runs"), 3);
 
-    QProcess parec;
-    parec.start(QStringLiteral("parec"),
-                {QStringLiteral("-d"), QStringLiteral("tamireso.monitor"), QStringLiteral("--raw"),
-                 QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
-                 QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=5")});
-    if (!parec.waitForStarted())
+    SoundRecorder recorder;
+    if (!recorder.started())
         return std::fprintf(stderr, "parec did not start\n"), 1;
-    QByteArray samples;
-    const auto nowMs = [&] {
-        samples += parec.readAllStandardOutput();
-        return samples.size() / 2 / kPerMs;
-    };
 
     std::vector<double> margins;
     std::vector<double> onsets;
@@ -145,7 +134,7 @@ int main(int argc, char* argv[])
             if (text == painted)
                 return;
             painted = text;
-            paintedAtMs = nowMs();
+            paintedAtMs = recorder.nowMs();
             if (!events.empty() && events.back().recitation == text && events.back().paintMs < 0)
                 events.back().paintMs = paintedAtMs;
         });
@@ -155,11 +144,11 @@ int main(int argc, char* argv[])
             const QString q = form.label(DisplayLabel::Question)->text();
             const QString m = form.label(DisplayLabel::Message)->text();
             if (q != question && !events.empty() && events.back().nextMs < 0) {
-                events.back().nextMs = nowMs();
+                events.back().nextMs = recorder.nowMs();
                 events.back().finish = q.isEmpty();
             }
             if (m != message && m.contains(QChar(0x3000)))
-                events.push_back({nowMs(), m == painted ? paintedAtMs : -1, -1, m});
+                events.push_back({recorder.nowMs(), m == painted ? paintedAtMs : -1, -1, m});
             question = q;
             message = m;
         });
@@ -171,47 +160,30 @@ int main(int argc, char* argv[])
             return std::fprintf(stderr, "the drill did not finish\n"), 1;
         QTest::qWait(500);
         poll.stop();
-        nowMs();
+        recorder.nowMs();
 
-        const auto* data = reinterpret_cast<const qint16*>(samples.constData());
-        const qsizetype totalMs = samples.size() / 2 / kPerMs;
-        const auto loud = [&](qsizetype ms) {
-            int peak = 0;
-            for (qsizetype i = ms * kPerMs; i < (ms + 1) * kPerMs; ++i)
-                peak = std::max(peak, std::abs(static_cast<int>(data[i])));
-            return peak > kThreshold;
-        };
         for (const Event& e : events) {
             if (e.nextMs < 0 || e.finish)
                 continue;
-            qsizetype first = -1;
-            qsizetype last = -1;
-            for (qsizetype ms = e.answerMs; ms < std::min(totalMs, e.nextMs + 1000); ++ms) {
-                if (!loud(ms))
-                    continue;
-                if (first >= 0 && ms - last > kEndingGapMs)
-                    break;
-                if (first < 0)
-                    first = ms;
-                last = ms;
-            }
+            const std::optional<Sound> sound = recorder.soundIn(e.answerMs, e.nextMs + 1000);
             if (e.paintMs < 0) {
                 std::printf("%s: its paint not seen\n", qPrintable(e.recitation));
                 continue;
             }
-            if (first < 0) {
+            if (!sound) {
                 ++silent;
                 std::printf("%s: not heard\n", qPrintable(e.recitation));
                 continue;
             }
-            const double margin = static_cast<double>(e.nextMs - (last + 1));
+            const double margin = static_cast<double>(e.nextMs - sound->endMs);
             margins.push_back(margin);
-            onsets.push_back(static_cast<double>(first - e.paintMs));
+            onsets.push_back(static_cast<double>(sound->startMs - e.paintMs));
             under100 += margin < 100 ? 1 : 0;
             into += margin < 0 ? 1 : 0;
             std::printf("%s: onset %lld ms after its paint (%lld ms after its text), %lld ms long, margin %.0f ms\n",
-                        qPrintable(e.recitation), static_cast<long long>(first - e.paintMs),
-                        static_cast<long long>(first - e.answerMs), static_cast<long long>(last + 1 - first), margin);
+                        qPrintable(e.recitation), static_cast<long long>(sound->startMs - e.paintMs),
+                        static_cast<long long>(sound->startMs - e.answerMs), static_cast<long long>(sound->lengthMs()),
+                        margin);
         }
     }
     // The floor: a bare QSoundEffect playing clip files of the same cache, loaded
@@ -225,20 +197,12 @@ int main(int argc, char* argv[])
         if (!QTest::qWaitFor([&] { return effect.status() == QSoundEffect::Ready; }, 5000))
             continue;
         QTest::qWait(300);
-        const qsizetype before = nowMs();
+        const qsizetype before = recorder.nowMs();
         effect.play();
         QTest::qWait(600);
-        nowMs();
-        const auto* data = reinterpret_cast<const qint16*>(samples.constData());
-        for (qsizetype ms = before; (ms + 1) * kPerMs <= samples.size() / 2; ++ms) {
-            int peak = 0;
-            for (qsizetype i = ms * kPerMs; i < (ms + 1) * kPerMs; ++i)
-                peak = std::max(peak, std::abs(static_cast<int>(data[i])));
-            if (peak > kThreshold) {
-                bare.push_back(static_cast<double>(ms - before));
-                break;
-            }
-        }
+        recorder.nowMs();
+        if (const std::optional<Sound> sound = recorder.soundIn(before))
+            bare.push_back(static_cast<double>(sound->startMs - before));
         effect.stop();
     }
     std::printf(
@@ -246,8 +210,6 @@ int main(int argc, char* argv[])
         "play(): median %.0f ms, worst %.0f ms (%zu clips)\n",
         median(onsets), onsets.empty() ? 0.0 : *std::ranges::max_element(onsets), median(bare),
         bare.empty() ? 0.0 : *std::ranges::max_element(bare), bare.size());
-    parec.terminate();
-    parec.waitForFinished();
     double load = 0;
     if (FILE* f = std::fopen("/proc/loadavg", "r")) {
         if (std::fscanf(f, "%lf", &load) != 1)

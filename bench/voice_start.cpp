@@ -10,6 +10,7 @@
 
 #include "bench/median.h"
 #include "app/application.h"
+#include "support/sound_recorder.h"
 #include "ui/drill_window/tform1.h"
 
 #include <QApplication>
@@ -28,65 +29,29 @@
 
 using namespace tamireso;
 using bench::median;
+using tamireso::testing::Sound;
+using tamireso::testing::SoundRecorder;
 
 namespace {
 
-constexpr int kRate = 16000;
-constexpr int kPerMs = kRate / 1000;
-constexpr int kThreshold = 300;
 const QString kAnswer = QStringLiteral("いんいちが　いち");
 
-class SoundRecorder {
-public:
-    SoundRecorder()
-    {
-        m_parec.start(QStringLiteral("parec"),
-                      {QStringLiteral("-d"), QStringLiteral("tamireso.monitor"), QStringLiteral("--raw"),
-                       QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
-                       QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=5")});
-    }
-    ~SoundRecorder()
-    {
-        m_parec.terminate();
-        m_parec.waitForFinished();
-    }
-    bool started() { return m_parec.waitForStarted(); }
-
-    qsizetype markMs()
-    {
-        m_samples += m_parec.readAllStandardOutput();
-        return m_samples.size() / 2 / kPerMs;
-    }
-
-    // Milliseconds from the mark to the first sound, waiting for it up to waitMs.
-    std::optional<double> firstSoundAfter(qsizetype mark, int waitMs)
-    {
-        std::optional<double> found;
-        (void)QTest::qWaitFor(
-            [&] {
-                const qsizetype now = markMs();
-                const auto* data = reinterpret_cast<const qint16*>(m_samples.constData());
-                for (qsizetype ms = std::max(mark, m_scanned); ms < now; ++ms) {
-                    for (qsizetype i = ms * kPerMs; i < (ms + 1) * kPerMs; ++i) {
-                        if (std::abs(static_cast<int>(data[i])) > kThreshold) {
-                            found = static_cast<double>(ms - mark);
-                            return true;
-                        }
-                    }
-                }
-                m_scanned = now;
-                return false;
-            },
-            waitMs);
-        m_scanned = 0;
-        return found;
-    }
-
-private:
-    QProcess m_parec;
-    QByteArray m_samples;
-    qsizetype m_scanned = 0;
-};
+// Milliseconds from the mark to the first sound, waiting for it up to waitMs.
+std::optional<double> firstSoundAfter(SoundRecorder& recorder, qsizetype markMs, int waitMs)
+{
+    std::optional<double> found;
+    qsizetype scanned = markMs;
+    (void)QTest::qWaitFor(
+        [&] {
+            const qsizetype now = recorder.nowMs();
+            if (const std::optional<Sound> sound = recorder.soundIn(scanned, now))
+                found = static_cast<double>(sound->startMs - markMs);
+            scanned = now;
+            return found.has_value();
+        },
+        waitMs);
+    return found;
+}
 
 QString runtimeFile(const QString& name)
 {
@@ -135,14 +100,14 @@ std::optional<double> voiceOn(SoundRecorder& recorder)
         return std::nullopt;
     form.button(CommandButton::Step)->click(); // "１×１"
     QTest::qWait(300);
-    const qsizetype mark = recorder.markMs();
+    const qsizetype mark = recorder.nowMs();
     form.voiceToggle()->click();
     form.button(CommandButton::Step)->click();
     if (form.label(DisplayLabel::Message)->text() != kAnswer) {
         std::fprintf(stderr, "the answer is not shown: %s\n", qPrintable(form.label(DisplayLabel::Message)->text()));
         return std::nullopt;
     }
-    const std::optional<double> onset = recorder.firstSoundAfter(mark, 30'000);
+    const std::optional<double> onset = firstSoundAfter(recorder, mark, 30'000);
     if (!onset)
         std::fprintf(stderr, "not heard; the voice: %s\n", qPrintable(form.voiceToggle()->toolTip()));
     QTest::qWait(2000); // the answer said to its end before the window goes
@@ -173,11 +138,11 @@ int main(int argc, char* argv[])
     for (int run = 0; run < runs; ++run) {
         if (!stopDaemon())
             return std::fprintf(stderr, "speech-dispatcher did not end\n"), 1;
-        qsizetype mark = recorder.markMs();
+        qsizetype mark = recorder.nowMs();
         QProcess spdSay;
         spdSay.start(QStringLiteral("spd-say"),
                      {QStringLiteral("-w"), QStringLiteral("-l"), QStringLiteral("ja"), kAnswer});
-        if (const std::optional<double> onset = recorder.firstSoundAfter(mark, 30'000))
+        if (const std::optional<double> onset = firstSoundAfter(recorder, mark, 30'000))
             daemonCold.push_back(*onset);
         spdSay.waitForFinished(30'000);
 

@@ -1,8 +1,8 @@
 #include "voice/voice_source.h"
 
-#include <QCoreApplication>
+#include "plugin_lookup/plugin_file.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPluginLoader>
 #include <QStandardPaths>
@@ -11,29 +11,13 @@ namespace tamireso {
 
 namespace {
 
-// The plug-in sits beside the program in the build tree, on Windows and in a macOS
-// bundle, and in its own folder under the library directory once installed.
-QString findPlugin()
-{
-    const QString appDir = QCoreApplication::applicationDirPath();
-    for (const QString& dir : {appDir, QDir(appDir).filePath(QStringLiteral(TAMIRESO_SPEECH_PLUGIN_RELDIR))}) {
-        for (const QString& name : {QStringLiteral("libtamireso_speech.so"), QStringLiteral("tamireso_speech.dll"),
-                                    QStringLiteral("libtamireso_speech.dylib")}) {
-            const QFileInfo file(QDir(dir).filePath(name));
-            if (file.exists())
-                return file.absoluteFilePath();
-        }
-    }
-    return {};
-}
-
 class SystemVoiceSource : public VoiceSource {
 public:
     explicit SystemVoiceSource(QString voice) : m_voice(std::move(voice)) {}
 
     QString missing() const override
     {
-        if (findPlugin().isEmpty())
+        if (pluginFile(QStringLiteral("tamireso_speech")).isEmpty())
             return QStringLiteral("こえがありません：Tamireso の音声部分（tamireso_speech）が見つかりません。"
                                   "Tamireso を入れ直してください。");
         // A few file look-ups, so that the start stays as quick as without a voice:
@@ -57,7 +41,7 @@ public:
 
     std::unique_ptr<VoiceEngine> load(VoiceEvents events, QString* why) override
     {
-        m_loader.setFileName(findPlugin());
+        m_loader.setFileName(pluginFile(QStringLiteral("tamireso_speech")));
         auto* factory = qobject_cast<VoiceEngineFactory*>(m_loader.instance());
         if (!factory) {
             *why = QStringLiteral("こえがありません：音声部分を読み込めません（%1）。").arg(m_loader.errorString());

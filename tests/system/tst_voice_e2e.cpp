@@ -4,6 +4,7 @@
 // under scripts/with-xvfb and scripts/with-private-audio.
 
 #include "voice/clips.h"
+#include "support/sound_recorder.h"
 #include "support/window_helpers.h"
 #include "support/window_test_main.h"
 #include "ui/drill_window/pause_list.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -25,72 +25,21 @@ using namespace tamireso::testing;
 
 namespace {
 
-constexpr int kRate = 16000; // samples a second, mono
-constexpr int kPerMs = kRate / 1000;
-constexpr int kThreshold = 300;   // of 32767: quieter is silence
-constexpr int kEndingGapMs = 700; // a pause this long ends a text (the space's is ~400 ms)
-
-struct Sound {
+struct Heard {
     double onsetMs;  // from the mark to the first sound
     double lengthMs; // from the first sound to the last before a long pause
 };
 
-// parec of the null sink's monitor, streamed into memory, so that the test knows
-// which sample is "now" when it clicks.
-class Recorder {
-public:
-    Recorder()
-    {
-        m_parec.start(QStringLiteral("parec"),
-                      {QStringLiteral("-d"), QStringLiteral("tamireso.monitor"), QStringLiteral("--raw"),
-                       QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
-                       QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=5")});
-    }
-    ~Recorder()
-    {
-        m_parec.terminate();
-        m_parec.waitForFinished();
-    }
-    bool started() { return m_parec.waitForStarted(); }
-
-    // The sample being recorded now.
-    qsizetype mark()
-    {
-        m_samples += m_parec.readAllStandardOutput();
-        return m_samples.size() / 2;
-    }
-
-    // The first stretch of sound after the mark, once it has ended.
-    std::optional<Sound> soundAfter(qsizetype mark, int waitMs)
-    {
-        QTest::qWait(waitMs);
-        this->mark();
-        const auto* data = reinterpret_cast<const qint16*>(m_samples.constData());
-        const qsizetype count = m_samples.size() / 2;
-        qsizetype first = -1;
-        qsizetype last = -1;
-        const qsizetype markMs = mark / kPerMs;
-        for (qsizetype ms = markMs; (ms + 1) * kPerMs <= count; ++ms) {
-            int peak = 0;
-            for (qsizetype i = ms * kPerMs; i < (ms + 1) * kPerMs; ++i)
-                peak = std::max(peak, std::abs(static_cast<int>(data[i])));
-            if (peak <= kThreshold)
-                continue;
-            if (first >= 0 && (ms - last) > kEndingGapMs)
-                break;
-            if (first < 0)
-                first = ms;
-            last = ms;
-        }
-        if (first < 0)
-            return std::nullopt;
-        return Sound{static_cast<double>(first - markMs), static_cast<double>(last + 1 - first)};
-    }
-
-private:
-    QProcess m_parec;
-    QByteArray m_samples;
-};
+// The first stretch of sound after the mark, once waitMs have passed.
+std::optional<Heard> soundAfter(SoundRecorder& recorder, qsizetype markMs, int waitMs)
+{
+    QTest::qWait(waitMs);
+    recorder.nowMs();
+    const std::optional<Sound> sound = recorder.soundIn(markMs);
+    if (!sound)
+        return std::nullopt;
+    return Heard{static_cast<double>(sound->startMs - markMs), static_cast<double>(sound->lengthMs())};
+}
 
 bool mapped(const QByteArray& library)
 {
@@ -155,10 +104,10 @@ private slots:
         QVERIFY2(toggle->isEnabled(), qPrintable(toggle->toolTip()));
 
         click(form.button(CommandButton::Step));
-        qsizetype mark = m_recorder.mark();
+        qsizetype mark = m_recorder.nowMs();
         click(form.button(CommandButton::Step));
         QCOMPARE(form.label(DisplayLabel::Message)->text(), kRecitations[0]);
-        QVERIFY(!m_recorder.soundAfter(mark, 1500));
+        QVERIFY(!soundAfter(m_recorder, mark, 1500));
         for (const QByteArray& library :
              {QByteArray("libtamireso_speech"), QByteArray("libQt6Multimedia"), QByteArray("libpulse")})
             QVERIFY2(!mapped(library), library.constData());
@@ -173,10 +122,10 @@ private slots:
         for (int answer = 1; answer < kRecitations.size(); ++answer) {
             click(form.button(CommandButton::Step));
             QTest::qWait(300);
-            mark = m_recorder.mark();
+            mark = m_recorder.nowMs();
             click(form.button(CommandButton::Step));
             QCOMPARE(form.label(DisplayLabel::Message)->text(), kRecitations[answer]);
-            const std::optional<Sound> sound = m_recorder.soundAfter(mark, 2500);
+            const std::optional<Heard> sound = soundAfter(m_recorder, mark, 2500);
             QVERIFY2(sound, qPrintable(kRecitations[answer]));
             qInfo("%s: onset %.0f ms, %.0f ms long", qPrintable(kRecitations[answer]), sound->onsetMs, sound->lengthMs);
             // The bench measures the onset closely; here it only must not lag.
@@ -191,9 +140,9 @@ private slots:
         click(toggle);
         QVERIFY(!toggle->isChecked());
         click(form.button(CommandButton::Step));
-        mark = m_recorder.mark();
+        mark = m_recorder.nowMs();
         click(form.button(CommandButton::Step));
-        QVERIFY(!m_recorder.soundAfter(mark, 1500));
+        QVERIFY(!soundAfter(m_recorder, mark, 1500));
     }
 
     // An answer shown while the voice gets ready is heard once it is ready, whole,
@@ -210,26 +159,26 @@ private slots:
         qsizetype readyMark = -1;
         connect(&form.voice(), &VoiceSwitch::changed, this, [&] {
             if (form.voice().state() == VoiceSwitch::State::On && readyMark < 0)
-                readyMark = m_recorder.mark();
+                readyMark = m_recorder.nowMs();
         });
         click(toggle);
         click(form.button(CommandButton::Step)); // "１×１"
-        const qsizetype mark = m_recorder.mark();
+        const qsizetype mark = m_recorder.nowMs();
         click(form.button(CommandButton::Step));
         QCOMPARE(form.label(DisplayLabel::Message)->text(), kRecitations[0]);
         QCOMPARE(form.voice().state(), VoiceSwitch::State::GettingReady);
         QTRY_COMPARE_WITH_TIMEOUT(form.voice().state(), VoiceSwitch::State::On, 240'000);
         QVERIFY(readyMark >= 0);
-        const std::optional<Sound> early = m_recorder.soundAfter(mark, 0);
-        QVERIFY2(!early || early->onsetMs * kPerMs >= static_cast<double>(readyMark - mark),
+        const std::optional<Heard> early = soundAfter(m_recorder, mark, 0);
+        QVERIFY2(!early || early->onsetMs >= static_cast<double>(readyMark - mark),
                  "the answer was heard before the voice was ready");
-        const std::optional<Sound> sound = m_recorder.soundAfter(readyMark, 2500);
+        const std::optional<Heard> sound = soundAfter(m_recorder, readyMark, 2500);
         QVERIFY2(sound, "the answer shown while the voice got ready is not heard");
         QVERIFY(qAbs(sound->lengthMs - clipLengthMs(kRecitations[0])) < 30);
 
-        const qsizetype nextMark = m_recorder.mark();
+        const qsizetype nextMark = m_recorder.nowMs();
         click(form.button(CommandButton::Step)); // the next question, no cue: silence
-        QVERIFY(!m_recorder.soundAfter(nextMark, 1500));
+        QVERIFY(!soundAfter(m_recorder, nextMark, 1500));
     }
 
     // A timed drill at 1 s, ９のだん (the longest recitations) with its cues: each
@@ -262,11 +211,11 @@ private slots:
             const QString q = form.label(DisplayLabel::Question)->text();
             const QString m = form.label(DisplayLabel::Message)->text();
             if (q != question && !shown.empty() && shown.back().next < 0) {
-                shown.back().next = m_recorder.mark();
+                shown.back().next = m_recorder.nowMs();
                 shown.back().finish = q.isEmpty();
             }
             if (m != message && m.contains(QChar(0x3000)))
-                shown.push_back({m_recorder.mark(), -1, m, false});
+                shown.push_back({m_recorder.nowMs(), -1, m, false});
             question = q;
             message = m;
         });
@@ -279,10 +228,10 @@ private slots:
         for (const Shown& answer : shown) {
             if (answer.next < 0 || answer.finish)
                 continue; // the last: "おしまいです" follows it
-            const std::optional<Sound> sound = m_recorder.soundAfter(answer.answer, 0);
+            const std::optional<Heard> sound = soundAfter(m_recorder, answer.answer, 0);
             QVERIFY2(sound, qPrintable(answer.recitation));
-            const double endMs = static_cast<double>(answer.answer) / kPerMs + sound->onsetMs + sound->lengthMs;
-            const double margin = static_cast<double>(answer.next) / kPerMs - endMs;
+            const double endMs = static_cast<double>(answer.answer) + sound->onsetMs + sound->lengthMs;
+            const double margin = static_cast<double>(answer.next) - endMs;
             qInfo("%s: onset %.0f ms, %.0f ms long, margin %.0f ms", qPrintable(answer.recitation), sound->onsetMs,
                   sound->lengthMs, margin);
             QVERIFY2(margin >= 0, qPrintable(answer.recitation));
@@ -294,9 +243,9 @@ private slots:
         click(form.button(CommandButton::TimedDrill));
         QTRY_VERIFY_WITH_TIMEOUT(form.label(DisplayLabel::Message)->text().contains(QChar(0x3000)), 3000);
         QTest::qWait(200);
-        const qsizetype mark = m_recorder.mark();
+        const qsizetype mark = m_recorder.nowMs();
         click(form.button(CommandButton::TimedDrill));
-        const std::optional<Sound> cut = m_recorder.soundAfter(mark, 800);
+        const std::optional<Heard> cut = soundAfter(m_recorder, mark, 800);
         QVERIFY2(!cut || cut->onsetMs + cut->lengthMs < 80,
                  qPrintable(QString::number(cut ? cut->onsetMs + cut->lengthMs : 0)));
     }
@@ -311,11 +260,11 @@ private slots:
         click(toggle);
         click(form.button(CommandButton::Step));
         click(form.button(CommandButton::Step));
-        const qsizetype mark = m_recorder.mark();
+        const qsizetype mark = m_recorder.nowMs();
         click(form.button(CommandButton::Step)); // "１×２": the answer has gone
         QCOMPARE(form.voice().state(), VoiceSwitch::State::GettingReady);
         QTRY_COMPARE_WITH_TIMEOUT(form.voice().state(), VoiceSwitch::State::On, 240'000);
-        QVERIFY(!m_recorder.soundAfter(mark, 1500));
+        QVERIFY(!soundAfter(m_recorder, mark, 1500));
     }
 
     // A text stopped before it could start (the engine says it only once its label
@@ -333,16 +282,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ready, 240'000);
         QTest::qWait(500); // the silent first text over
 
-        qsizetype mark = m_recorder.mark();
+        qsizetype mark = m_recorder.nowMs();
         engine->say(u"しちしち　しじゅうく", 0.0);
         engine->stop();
-        QVERIFY(!m_recorder.soundAfter(mark, 1500));
+        QVERIFY(!soundAfter(m_recorder, mark, 1500));
 
-        mark = m_recorder.mark();
+        mark = m_recorder.nowMs();
         engine->say(u"しちしち　しじゅうく", 0.0);
         QTest::qWait(1);
         engine->stop();
-        const std::optional<Sound> sound = m_recorder.soundAfter(mark, 1500);
+        const std::optional<Heard> sound = soundAfter(m_recorder, mark, 1500);
         QVERIFY2(!sound || sound->lengthMs < 400, qPrintable(QString::number(sound ? sound->lengthMs : 0)));
     }
 
@@ -415,7 +364,7 @@ private:
         return systemVoiceSource(QStringLiteral("speech-dispatcher"))->missing().isEmpty();
     }
 
-    Recorder m_recorder;
+    SoundRecorder m_recorder;
 };
 
 TAMIRESO_WINDOW_TEST_MAIN(TestVoiceEndToEnd)

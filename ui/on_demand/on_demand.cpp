@@ -1,30 +1,12 @@
 #include "ui/on_demand/on_demand.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include "plugin_lookup/plugin_file.h"
+
 #include <QPluginLoader>
 
 namespace tamireso {
 
 namespace {
-
-// A plug-in sits beside the program in the build tree, on Windows and in a macOS
-// bundle, and in the program's plug-in folder under the library directory once
-// installed.
-QString findPlugin(const QString& name)
-{
-    const QString appDir = QCoreApplication::applicationDirPath();
-    for (const QString& dir : {appDir, QDir(appDir).filePath(QStringLiteral(TAMIRESO_PLUGIN_RELDIR))}) {
-        for (const QString& file : {QStringLiteral("lib%1.so").arg(name), QStringLiteral("%1.dll").arg(name),
-                                    QStringLiteral("lib%1.dylib").arg(name)}) {
-            const QFileInfo info(QDir(dir).filePath(file));
-            if (info.exists())
-                return info.absoluteFilePath();
-        }
-    }
-    return {};
-}
 
 template <typename Interface> Interface* load(const QString& name, const QString& what, QString* why)
 {
@@ -32,7 +14,7 @@ template <typename Interface> Interface* load(const QString& name, const QString
     static QPluginLoader loader;
     if (auto* loaded = qobject_cast<Interface*>(loader.instance()))
         return loaded;
-    const QString file = findPlugin(name);
+    const QString file = pluginFile(name);
     if (file.isEmpty()) {
         *why = QStringLiteral("%1が　ありません：Tamireso の %2 が　みつかりません。Tamireso を　いれなおしてください")
                    .arg(what, name);
