@@ -46,6 +46,11 @@ void Recorder::answerGiven(const GivenAnswer& answer)
     row.milliseconds = answer.milliseconds;
     row.order = m_order;
     row.activity = m_activity;
+    append(row);
+}
+
+void Recorder::append(const AnswerRow& row)
+{
     QMetaObject::invokeMethod(
         m_writer, [writer = m_writer, row] { writer->append(row); }, Qt::QueuedConnection);
 }

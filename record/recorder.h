@@ -56,8 +56,11 @@ public:
     void startQuiz(const QString& learner, AnswerOrder order = AnswerOrder::Unknown,
                    AnswerActivity activity = AnswerActivity::Test);
     void answerGiven(const GivenAnswer& answer) override;
+    // An answer already stamped (by the Session): queued for the thread as it is.
+    void append(const AnswerRow& row);
     // What the answers are stamped with; must outlive the recorder.
     void setWallClock(const WallClock& clock) { m_wallClock = &clock; }
+    const WallClock& wallClock() const { return *m_wallClock; }
 
     // Whether the answers could be written, told before the first one as cannotRecord()
     // would tell it after; nothing is created.
