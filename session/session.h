@@ -7,7 +7,8 @@
 // A Session is begun for a learner with an Activity. From then on it is the answers'
 // recorder: each answer the activity's core gives is stamped here with the learner,
 // the order, the activity, the session's start and the time of day, and handed to the
-// record as one row, so that the record holds no state of who is answering.
+// record as one row (Recorder::append, the record's one door for an answer), so that
+// the record holds no state of who is answering.
 //
 // To add an activity: one class in session/ implementing Activity (activity.h), and
 // one page in ui/quiz_window that shows it.

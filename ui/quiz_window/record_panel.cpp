@@ -33,9 +33,9 @@ constexpr std::u16string_view kWeakFactsName = u"にがてなもんだい";
 
 } // namespace
 
-RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder)
+RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder, const WallClock& clock)
     : QObject(&quiz), m_quiz(quiz), m_recorder(recorder),
-      m_session(recorder.wallClock(), [&recorder](const AnswerRow& row) { recorder.append(row); })
+      m_session(clock, [&recorder](const AnswerRow& row) { recorder.append(row); })
 {
     QWidget* extras = quiz.startPageExtras();
     auto* row = new QHBoxLayout;

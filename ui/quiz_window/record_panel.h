@@ -36,8 +36,8 @@ class RecordPanel : public QObject {
     Q_OBJECT
 
 public:
-    // Both must outlive the panel, which the quiz window owns.
-    RecordPanel(QuizWindow& quiz, Recorder& recorder);
+    // All must outlive the panel, which the quiz window owns; `clock` stamps the answers.
+    RecordPanel(QuizWindow& quiz, Recorder& recorder, const WallClock& clock = systemWallClock());
 
     // The name as the record keeps it: "" for "なし".
     QString learner() const;
