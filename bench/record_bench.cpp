@@ -8,6 +8,7 @@
 #include "bench/filled_record.h"
 #include "bench/median.h"
 #include "record/recorder.h"
+#include "session/session.h"
 #include "ui/quiz_window/quiz_window.h"
 #include "ui/quiz_window/practice_panel.h"
 #include "ui/quiz_window/record_panel.h"
@@ -93,9 +94,10 @@ int main(int argc, char* argv[])
         QSignalSpy read(&recorder, &Recorder::progressRead);
         recorder.readLearners();
         names.wait(10000);
-        recorder.startQuiz(QStringLiteral("はなこ"));
+        Session session(systemWallClock(), [&recorder](const AnswerRow& row) { recorder.append(row); });
+        session.begin(QStringLiteral("はなこ"), testActivity(QuestionOrder::Ascending));
         for (int i = 0; i < 9; ++i)
-            recorder.answerGiven({{7, i + 1}, 7 * (i + 1), true, 1500});
+            session.answerGiven({{7, i + 1}, 7 * (i + 1), true, 1500});
         while (saved.count() < 9)
             saved.wait(10000);
         std::vector<double> warm;
@@ -184,14 +186,15 @@ int main(int argc, char* argv[])
         lockDb.setDatabaseName(path);
         lockDb.open();
         QSqlQuery lock(lockDb);
-        recorder.answerGiven({{2, 3}, 6, true, 700}); // opens the file first
+        Session session(systemWallClock(), [&recorder](const AnswerRow& row) { recorder.append(row); });
+        session.answerGiven({{2, 3}, 6, true, 700}); // opens the file first
         saved.wait(10000);
         lock.exec(QStringLiteral("BEGIN EXCLUSIVE"));
         std::vector<double> handOvers;
         for (int i = 0; i < 200; ++i) {
             QElapsedTimer clock;
             clock.start();
-            recorder.answerGiven({{i % 10, i / 10 % 10}, 0, false, 700});
+            session.answerGiven({{i % 10, i / 10 % 10}, 0, false, 700});
             handOvers.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3);
         }
         std::printf("an answer handed to the writer, file locked: median %.1f µs, max %.1f µs\n", median(handOvers),

@@ -22,30 +22,8 @@ Recorder::~Recorder()
     m_thread.wait();
 }
 
-void Recorder::startQuiz(const QString& learner, AnswerOrder order, AnswerActivity activity)
+void Recorder::append(const AnswerRow& row)
 {
-    m_learner = learner;
-    m_order = order;
-    m_activity = activity;
-    // The start time tells one test from the next, so two never share it.
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(m_wallClock->msSinceEpoch(), Qt::UTC);
-    m_quizStartedAt = m_quizStartedAt.isValid() && now <= m_quizStartedAt ? m_quizStartedAt.addMSecs(1) : now;
-}
-
-void Recorder::answerGiven(const GivenAnswer& answer)
-{
-    AnswerRow row;
-    row.answeredAt = QDateTime::fromMSecsSinceEpoch(m_wallClock->msSinceEpoch(), Qt::UTC);
-    if (!m_quizStartedAt.isValid())
-        m_quizStartedAt = row.answeredAt;
-    row.learner = m_learner;
-    row.quizStartedAt = m_quizStartedAt;
-    row.fact = answer.fact;
-    row.given = answer.given;
-    row.correct = answer.correct;
-    row.milliseconds = answer.milliseconds;
-    row.order = m_order;
-    row.activity = m_activity;
     QMetaObject::invokeMethod(
         m_writer, [writer = m_writer, row] { writer->append(row); }, Qt::QueuedConnection);
 }

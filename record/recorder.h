@@ -7,13 +7,10 @@
 // thread.
 
 #include "practice/learner_days.h"
-#include "drill/wall_clock.h"
-#include "quiz/answer.h"
 #include "progress/learner_report.h"
 #include "progress/progress.h"
 #include "record/record_store.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -29,13 +26,13 @@ class RecordWriter;
 // Keeps the answers of the tests in the record, and reads it back for the window.
 //
 // Every disk access happens on a thread of the recorder's own, with a database
-// connection of its own: answerGiven() stamps the answer with the learner and the time
-// and hands it over, and returns at once, so that a slow or stalled disk never holds up
-// the next question. What the disk says comes back as signals.
+// connection of its own: append() hands over an answer the session has stamped with the
+// learner and the time, and returns at once, so that a slow or stalled disk never holds
+// up the next question. What the disk says comes back as signals.
 //
 // An answer that cannot be written stays queued and is tried again with the next one;
 // the window hears of the problem once.
-class Recorder final : public QObject, public AnswerRecorder {
+class Recorder final : public QObject {
     Q_OBJECT
 
 public:
@@ -50,14 +47,9 @@ public:
     const QString& problemLine() const { return m_problemLine; }
     const QString& problemDetail() const { return m_problemDetail; }
 
-    // A new test begins: its answers belong to `learner` (empty for none), are asked in
-    // `order`, are given in `activity`, and share its start time, which tells one test's
-    // answers from another's.
-    void startQuiz(const QString& learner, AnswerOrder order = AnswerOrder::Unknown,
-                   AnswerActivity activity = AnswerActivity::Test);
-    void answerGiven(const GivenAnswer& answer) override;
-    // What the answers are stamped with; must outlive the recorder.
-    void setWallClock(const WallClock& clock) { m_wallClock = &clock; }
+    // An answer stamped by the session (session/session.h): queued for the thread as it
+    // is. The record holds no state of who is answering.
+    void append(const AnswerRow& row);
 
     // Whether the answers could be written, told before the first one as cannotRecord()
     // would tell it after; nothing is created.
@@ -118,13 +110,8 @@ private:
     friend class RecordWriter;
 
     QString m_path;
-    const WallClock* m_wallClock = &systemWallClock();
     QThread m_thread;
     RecordWriter* m_writer = nullptr; // lives on m_thread, deleted there as it ends
-    QString m_learner;
-    AnswerOrder m_order = AnswerOrder::Unknown;
-    AnswerActivity m_activity = AnswerActivity::Test;
-    QDateTime m_quizStartedAt;
     QString m_problemLine;
     QString m_problemDetail;
     bool m_toldCannotRecord = false;

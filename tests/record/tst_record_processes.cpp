@@ -1,6 +1,7 @@
 #include "record/recorder.h"
 #include "support/record_test_utils.h"
 #include "support/private_home.h"
+#include "support/recording_session.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -28,10 +29,10 @@ int answersSeenElsewhere(const QString& path)
     return reader.readAllStandardOutput().trimmed().toInt();
 }
 
-void giveAnswers(Recorder& recorder, int from, int count)
+void giveAnswers(Session& session, int from, int count)
 {
     for (int given = from; given < from + count; ++given)
-        recorder.answerGiven({{given % 10, 1}, given % 10, true, given});
+        session.answerGiven({{given % 10, 1}, given % 10, true, given});
 }
 
 } // namespace
@@ -82,8 +83,9 @@ private slots:
         Recorder recorder(path);
         QSignalSpy saved(&recorder, &Recorder::answersSaved);
         QSignalSpy learnersRead(&recorder, &Recorder::learnersRead);
-        recorder.startQuiz(QStringLiteral("はなこ"));
-        giveAnswers(recorder, 0, 3);
+        Session session = testing::sessionInto(recorder);
+        session.begin(QStringLiteral("はなこ"), testActivity(QuestionOrder::Ascending));
+        giveAnswers(session, 0, 3);
         QTRY_COMPARE(saved.isEmpty() ? 0 : saved.last().at(0).toInt(), 3);
 
         switch (look) {
@@ -98,7 +100,7 @@ private slots:
         QTRY_VERIFY(!learnersRead.isEmpty());
 
         QCOMPARE(answersSeenElsewhere(path), 3);
-        giveAnswers(recorder, 3, 6);
+        giveAnswers(session, 3, 6);
         QTRY_COMPARE(saved.last().at(0).toInt(), 9);
         QCOMPARE(answersSeenElsewhere(path), 9);
     }

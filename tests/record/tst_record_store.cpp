@@ -5,6 +5,7 @@
 #include "support/record_test_utils.h"
 #include "support/private_home.h"
 #include "support/quiz_fakes.h"
+#include "support/recording_session.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -38,6 +39,12 @@ void compareWithNewRecord(const QString& path, const AnswerRow& first)
 GivenAnswer given(int a, int b, int answer, qint64 ms)
 {
     return {{a, b}, answer, a * b == answer, ms};
+}
+
+// A test in のぼり九九, for the cases where what runs does not matter.
+std::unique_ptr<Activity> aTest()
+{
+    return testActivity(QuestionOrder::Ascending);
 }
 
 // A record of `count` answers written in one go through a connection of the test's
@@ -124,11 +131,12 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.path() + "/not/yet/record.sqlite";
         Recorder recorder(path);
+        Session session = testing::sessionInto(recorder);
         QSignalSpy learners(&recorder, &Recorder::learnersRead);
         QSignalSpy progress(&recorder, &Recorder::progressRead);
         recorder.readLearners();
         recorder.readProgress(QString());
-        recorder.startQuiz(QStringLiteral("はなこ"));
+        session.begin(QStringLiteral("はなこ"), aTest());
         QVERIFY(learners.wait() || learners.count() == 1);
         QTRY_COMPARE(progress.count(), 1);
         QCOMPARE(learners.first().first().toStringList(), QStringList());
@@ -143,12 +151,13 @@ private slots:
         const QDateTime before = QDateTime::currentDateTimeUtc();
         {
             Recorder recorder(path);
+            Session session = testing::sessionInto(recorder);
             QSignalSpy saved(&recorder, &Recorder::answersSaved);
-            recorder.startQuiz(QStringLiteral("はなこ"), AnswerOrder::Descending);
-            recorder.answerGiven(given(7, 8, 56, 1234));
-            recorder.answerGiven(given(0, 9, 9, 61000));
-            recorder.startQuiz(QString());
-            recorder.answerGiven(given(9, 9, 18, 0));
+            session.begin(QStringLiteral("はなこ"), testActivity(QuestionOrder::Descending));
+            session.answerGiven(given(7, 8, 56, 1234));
+            session.answerGiven(given(0, 9, 9, 61000));
+            session.begin(QString(), aTest());
+            session.answerGiven(given(9, 9, 18, 0));
             QTRY_COMPARE(saved.count(), 3);
         }
         const QDateTime after = QDateTime::currentDateTimeUtc();
@@ -156,7 +165,7 @@ private slots:
             queryRecord(path, "SELECT learner, multiplicand, multiplier, answer, correct, milliseconds, answered_at,"
                               " quiz_started_at, asked_order FROM answer ORDER BY id");
         QCOMPARE(rows.size(), 3);
-        QCOMPARE((QVariantList{rows[0][8], rows[1][8], rows[2][8]}), (QVariantList{2, 2, 0})); // くだり, then unknown
+        QCOMPARE((QVariantList{rows[0][8], rows[1][8], rows[2][8]}), (QVariantList{2, 2, 1})); // くだり, then のぼり
         QCOMPARE(rows[0].mid(0, 6), (QVariantList{"はなこ", 7, 8, 56, 1, 1234}));
         QCOMPARE(rows[1].mid(0, 6), (QVariantList{"はなこ", 0, 9, 9, 0, 61000}));
         QCOMPARE(rows[2].mid(0, 6), (QVariantList{"", 9, 9, 18, 0, 0}));
@@ -198,12 +207,13 @@ private slots:
         QVERIFY(path.size() > 40);
         {
             Recorder recorder(path);
+            Session session = testing::sessionInto(recorder);
             QSignalSpy saved(&recorder, &Recorder::answersSaved);
             QSignalSpy cannot(&recorder, &Recorder::cannotRecord);
             QSignalSpy progress(&recorder, &Recorder::progressRead);
-            recorder.startQuiz(QStringLiteral("たろう"));
+            session.begin(QStringLiteral("たろう"), aTest());
             for (int i = 1; i <= 3; ++i)
-                recorder.answerGiven(given(i, 2, i * 2, 500));
+                session.answerGiven(given(i, 2, i * 2, 500));
             recorder.readProgress(QStringLiteral("たろう"));
             QTRY_COMPARE(progress.count(), 1);
             QVERIFY2(cannot.isEmpty(), cannot.isEmpty() ? "" : qPrintable(cannot.first().at(1).toString()));
@@ -214,7 +224,7 @@ private slots:
                  (QList<QVariantList>{{"たろう", 3}}));
     }
 
-    // The stamps come from the wall clock the recorder is handed, so that a test that
+    // The stamps come from the wall clock the session is handed, so that a test that
     // begins in the very millisecond the last began still has a start of its own.
     void answersAreStampedByTheWallClock()
     {
@@ -224,13 +234,13 @@ private slots:
         testing::FakeWallClock wallClock(noon.toMSecsSinceEpoch());
         {
             Recorder recorder(path);
-            recorder.setWallClock(wallClock);
+            Session session = testing::sessionInto(recorder, wallClock);
             QSignalSpy saved(&recorder, &Recorder::answersSaved);
-            recorder.startQuiz(QStringLiteral("はなこ"));
-            recorder.answerGiven(given(7, 8, 56, 900));
-            recorder.startQuiz(QStringLiteral("はなこ"));
+            session.begin(QStringLiteral("はなこ"), aTest());
+            session.answerGiven(given(7, 8, 56, 900));
+            session.begin(QStringLiteral("はなこ"), aTest());
             wallClock.now += 2500;
-            recorder.answerGiven(given(2, 3, 6, 800));
+            session.answerGiven(given(2, 3, 6, 800));
             QTRY_COMPARE(saved.count(), 2);
         }
         const QList<QVariantList> rows =
@@ -245,8 +255,9 @@ private slots:
         const QString path = dir.path() + "/record.sqlite";
         {
             Recorder recorder(path);
+            Session session = testing::sessionInto(recorder);
             for (int i = 0; i < 40; ++i)
-                recorder.answerGiven(given(i % 10, i / 10, 0, i));
+                session.answerGiven(given(i % 10, i / 10, 0, i));
         }
         QCOMPARE(answerCount(path), 40);
     }
@@ -263,13 +274,14 @@ private slots:
         QFETCH(QString, name);
         QTemporaryDir dir;
         Recorder recorder(dir.path() + "/record.sqlite");
+        Session session = testing::sessionInto(recorder);
         QSignalSpy saved(&recorder, &Recorder::answersSaved);
         QSignalSpy progress(&recorder, &Recorder::progressRead);
         QSignalSpy learners(&recorder, &Recorder::learnersRead);
-        recorder.startQuiz(QStringLiteral("other"));
-        recorder.answerGiven(given(2, 2, 4, 100));
-        recorder.startQuiz(name);
-        recorder.answerGiven(given(3, 4, 11, 500));
+        session.begin(QStringLiteral("other"), aTest());
+        session.answerGiven(given(2, 2, 4, 100));
+        session.begin(name, aTest());
+        session.answerGiven(given(3, 4, 11, 500));
         QTRY_COMPARE(saved.count(), 2);
         recorder.readProgress(name);
         recorder.readLearners();
@@ -359,11 +371,12 @@ private slots:
         const QByteArray damaged = fileDigest(path);
 
         Recorder recorder(path);
+        Session session = testing::sessionInto(recorder);
         QSignalSpy moved(&recorder, &Recorder::damagedMovedAside);
         QSignalSpy cannot(&recorder, &Recorder::cannotRecord);
         QSignalSpy saved(&recorder, &Recorder::answersSaved);
-        recorder.answerGiven(given(6, 7, 42, 900));
-        recorder.answerGiven(given(6, 8, 48, 900));
+        session.answerGiven(given(6, 7, 42, 900));
+        session.answerGiven(given(6, 8, 48, 900));
         QTRY_COMPARE(saved.count(), 2);
         QCOMPARE(moved.count(), 1);
         QCOMPARE(cannot.count(), 0);
@@ -440,10 +453,11 @@ private slots:
                      .value_or(RecordProblem{})
                      .forWindow());
         Recorder recorder(record);
+        Session session = testing::sessionInto(recorder);
         QSignalSpy cannot(&recorder, &Recorder::cannotRecord);
         QSignalSpy saved(&recorder, &Recorder::answersSaved);
         for (int i = 1; i <= 3; ++i)
-            recorder.answerGiven(given(i, i, i * i, 700));
+            session.answerGiven(given(i, i, i * i, 700));
         QTRY_COMPARE(cannot.count(), 1);
         // The three answers have been tried by the time the recorder is gone.
         QTest::qWait(0);
@@ -571,16 +585,17 @@ private slots:
         const QString path = dir.path() + "/record.sqlite";
         {
             Recorder recorder(path);
+            Session session = testing::sessionInto(recorder);
             QSignalSpy saved(&recorder, &Recorder::answersSaved);
-            recorder.startQuiz("はなこ");
-            recorder.answerGiven(given(2, 3, 0, 900));
-            recorder.startQuiz("はなこ", AnswerOrder::Random, AnswerActivity::TimedCheck);
-            recorder.answerGiven({{4, 5}, std::nullopt, false, 6000});
-            recorder.answerGiven(given(4, 6, 24, 2100));
-            recorder.startQuiz("はなこ", AnswerOrder::Random, AnswerActivity::HundredGrid);
-            recorder.answerGiven(given(0, 7, 0, 400));
-            recorder.startQuiz("はなこ", AnswerOrder::Practice);
-            recorder.answerGiven(given(7, 8, 56, 1800));
+            session.begin("はなこ", aTest());
+            session.answerGiven(given(2, 3, 0, 900));
+            session.begin("はなこ", timedCheckActivity());
+            session.answerGiven({{4, 5}, std::nullopt, false, 6000});
+            session.answerGiven(given(4, 6, 24, 2100));
+            session.begin("はなこ", hundredGridActivity());
+            session.answerGiven(given(0, 7, 0, 400));
+            session.begin("はなこ", practiceActivity());
+            session.answerGiven(given(7, 8, 56, 1800));
             QTRY_COMPARE(saved.count(), 5);
         }
         QCOMPARE(queryRecord(path, "SELECT coalesce(answer, 'none'), correct, activity FROM answer ORDER BY id"),
@@ -738,9 +753,10 @@ private slots:
 
         {
             Recorder recorder(path);
+            Session session = testing::sessionInto(recorder);
             QSignalSpy cannot(&recorder, &Recorder::cannotRecord);
-            recorder.answerGiven(given(2, 3, 6, 800));
-            recorder.answerGiven(given(2, 4, 8, 800));
+            session.answerGiven(given(2, 3, 6, 800));
+            session.answerGiven(given(2, 4, 8, 800));
             QTRY_COMPARE(cannot.count(), 1);
             // The file and how it is left are the detail of a short line.
             const QString detail = cannot.first().at(1).toString();
@@ -845,10 +861,11 @@ private slots:
         const QString path = dir.path() + "/record.sqlite";
         {
             Recorder recorder(path);
+            Session session = testing::sessionInto(recorder);
             QSignalSpy saved(&recorder, &Recorder::answersSaved);
             for (int i = 0; i < names.size(); ++i) {
-                recorder.startQuiz(names[i]);
-                recorder.answerGiven(given(i % 10, 9 - i % 10, i, 1000 + i));
+                session.begin(names[i], aTest());
+                session.answerGiven(given(i % 10, 9 - i % 10, i, 1000 + i));
             }
             QTRY_COMPARE(saved.count(), names.size());
         }
@@ -884,11 +901,12 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.path() + "/record.sqlite";
         Recorder recorder(path);
+        Session session = testing::sessionInto(recorder);
         QSignalSpy saved(&recorder, &Recorder::answersSaved);
         QSignalSpy exported(&recorder, &Recorder::csvExported);
         for (const char* name : {"あ", "い", "あ"}) {
-            recorder.startQuiz(QString::fromUtf8(name));
-            recorder.answerGiven(given(1, 2, 2, 100));
+            session.begin(QString::fromUtf8(name), aTest());
+            session.answerGiven(given(1, 2, 2, 100));
         }
         QTRY_COMPARE(saved.count(), 3);
         recorder.exportCsv(dir.path() + "/a.csv", QStringLiteral("あ"));

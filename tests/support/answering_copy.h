@@ -4,9 +4,11 @@
 // record named on their command line, given answers as a child in a test gives them,
 // one every few milliseconds. Each prints "saved N" as the N-th answer is written, so
 // that a test can kill it at a known point; a record that cannot be written ends the
-// program with 1. Header-only: the programs link the record, the test support does not.
+// program with 1. Header-only: the programs link the record and the session, the test
+// support links neither.
 
 #include "record/recorder.h"
+#include "support/recording_session.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -40,7 +42,7 @@ public:
     // After the caller has connected what it needs to the recorder.
     void start()
     {
-        m_recorder.startQuiz(m_learner);
+        m_session.begin(m_learner, testActivity(QuestionOrder::Ascending));
         m_answering.start();
     }
 
@@ -50,12 +52,13 @@ private:
     {
         const int a = m_given % 10;
         const int b = m_given / 10 % 10;
-        m_recorder.answerGiven({{a, b}, a * b, true, m_given});
+        m_session.answerGiven({{a, b}, a * b, true, m_given});
         if (++m_given == m_count)
             m_answering.stop();
     }
 
     Recorder m_recorder;
+    Session m_session = sessionInto(m_recorder);
     QString m_learner;
     QTimer m_answering;
     int m_count;

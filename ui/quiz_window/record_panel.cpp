@@ -24,17 +24,6 @@
 
 namespace tamireso {
 
-AnswerOrder answerOrderOf(QuestionOrder order)
-{
-    switch (order) {
-    case QuestionOrder::Ascending: return AnswerOrder::Ascending;
-    case QuestionOrder::Descending: return AnswerOrder::Descending;
-    case QuestionOrder::Random: return AnswerOrder::Random;
-    case QuestionOrder::FixedList: return AnswerOrder::FixedList;
-    }
-    return AnswerOrder::Unknown;
-}
-
 namespace {
 
 const QString kNoName = QStringLiteral("なし");
@@ -44,7 +33,9 @@ constexpr std::u16string_view kWeakFactsName = u"にがてなもんだい";
 
 } // namespace
 
-RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder) : QObject(&quiz), m_quiz(quiz), m_recorder(recorder)
+RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder, const WallClock& clock)
+    : QObject(&quiz), m_quiz(quiz), m_recorder(recorder),
+      m_session(clock, [&recorder](const AnswerRow& row) { recorder.append(row); })
 {
     QWidget* extras = quiz.startPageExtras();
     auto* row = new QHBoxLayout;
@@ -115,7 +106,7 @@ RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder) : QObject(&quiz),
                              static_cast<QObject*>(m_openRecord), static_cast<QObject*>(m_weakFacts)})
         control->installEventFilter(this);
 
-    quiz.setAnswerRecorder(&recorder);
+    quiz.setAnswerRecorder(&m_session);
     // From the start of a test its answers are the learner's chosen now. もういちど and
     // まちがえたもんだいだけ begin anew with the same name.
     // The record keeps how the questions came with each answer.
@@ -124,15 +115,11 @@ RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder) : QObject(&quiz),
         // come in a random order.
         switch (m_quiz.activity()) {
         case QuizWindow::Activity::Test: break;
-        case QuizWindow::Activity::TimedCheck:
-            m_recorder.startQuiz(learner(), AnswerOrder::Random, AnswerActivity::TimedCheck);
-            return;
-        case QuizWindow::Activity::HundredGrid:
-            m_recorder.startQuiz(learner(), AnswerOrder::Random, AnswerActivity::HundredGrid);
-            return;
+        case QuizWindow::Activity::TimedCheck: m_session.begin(learner(), timedCheckActivity()); return;
+        case QuizWindow::Activity::HundredGrid: m_session.begin(learner(), hundredGridActivity()); return;
         }
         const bool practice = m_quiz.quiz() != nullptr && m_quiz.quiz()->guided();
-        m_recorder.startQuiz(learner(), practice ? AnswerOrder::Practice : answerOrderOf(m_quiz.set().order()));
+        m_session.begin(learner(), practice ? practiceActivity() : testActivity(m_quiz.set().order()));
     });
     // A grid done: the learner's times, read after its answers are written.
     connect(&quiz, &QuizWindow::gridFinished, this, [this] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quiz/quiz_set.h"
+#include "session/session.h"
 #include "progress/progress.h"
 
 #include <QObject>
@@ -31,15 +32,12 @@ class Recorder;
 // Enter on the start page starts the test whichever of these has the focus, but for
 // なまえ, where it goes on to "きょうのれんしゅう" (a name typed is the child's own, not
 // a request for the 81 questions).
-// How a test's questions came, as the record keeps it with each answer.
-AnswerOrder answerOrderOf(QuestionOrder order);
-
 class RecordPanel : public QObject {
     Q_OBJECT
 
 public:
-    // Both must outlive the panel, which the quiz window owns.
-    RecordPanel(QuizWindow& quiz, Recorder& recorder);
+    // All must outlive the panel, which the quiz window owns; `clock` stamps the answers.
+    RecordPanel(QuizWindow& quiz, Recorder& recorder, const WallClock& clock = systemWallClock());
 
     // The name as the record keeps it: "" for "なし".
     QString learner() const;
@@ -80,6 +78,7 @@ private:
 
     QuizWindow& m_quiz;
     Recorder& m_recorder;
+    Session m_session;
     std::function<void(const QString&, QWidget*)> m_openRecordView;
     QComboBox* m_names = nullptr;
     QHBoxLayout* m_nameRow = nullptr;
