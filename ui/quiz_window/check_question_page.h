@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/quiz_window/quiz_page.h"
 #include "ui/quiz_window/type_sizes.h"
 
 #include <QWidget>
@@ -17,7 +18,7 @@ class QuizPad;
 // answer field, the bar of the time left, and the pad. It never says right or wrong:
 // Enter hands the answer in and the rest follows, with nothing on screen but the
 // progress.
-class CheckQuestionPage : public QWidget {
+class CheckQuestionPage : public QWidget, public QuizPage {
     Q_OBJECT
 
 public:
@@ -33,8 +34,8 @@ public:
     void stop();
     void takeFocus();
     // In full screen the question fills it and the pad stays behind.
-    void setFullScreen(bool on);
-    void applyTypeScale(double scale);
+    void setFullScreen(bool on) override;
+    void applyTypeScale(double scale) override;
 
     FittedLabel* progressLabel() const { return m_progress; }
     FittedLabel* questionLabel() const { return m_question; }

@@ -3,6 +3,7 @@
 #include "drill/clock.h"
 #include "drill/recitation_table.h"
 #include "ui/quiz_window/key_guard.h"
+#include "ui/quiz_window/quiz_page.h"
 #include "ui/quiz_window/type_sizes.h"
 
 #include <QWidget>
@@ -21,7 +22,7 @@ struct CheckResults;
 // facts missed and those left unanswered, each with its answer and recitation; then
 // "もういちど" and "もどる" (to the start page). As on the test's results, keys wait
 // a moment, so that an Enter still held for the last answer skips nothing.
-class CheckResultsPage : public QWidget {
+class CheckResultsPage : public QWidget, public QuizPage {
     Q_OBJECT
 
 public:
@@ -30,10 +31,10 @@ public:
     // table must outlive the page.
     explicit CheckResultsPage(const RecitationTable& table, QWidget* parent = nullptr);
 
-    void setClock(const Clock& clock) { m_keyGuard.setClock(clock); }
+    void setClock(const Clock& clock) override { m_keyGuard.setClock(clock); }
     void showResults(const CheckResults& results);
     void takeFocus();
-    void applyTypeScale(double scale);
+    void applyTypeScale(double scale) override;
 
     FittedLabel* scoreLabel() const { return m_score; }
     FittedLabel* stoppedLabel() const { return m_stopped; }

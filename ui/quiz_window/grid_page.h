@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/hundred_grid.h"
+#include "ui/quiz_window/quiz_page.h"
 #include "ui/quiz_window/type_sizes.h"
 
 #include <QWidget>
@@ -20,7 +21,7 @@ class QuizPad;
 // grid's ("こたえる" goes on to the next cell). At the end the time, the mistakes
 // (marked in the grid too), the learner's best time and last ten, "もういちど" and
 // "もどる" (to the start page). The page shows what it is handed; the runner decides.
-class GridPage : public QWidget {
+class GridPage : public QWidget, public QuizPage {
     Q_OBJECT
 
 public:
@@ -34,8 +35,8 @@ public:
     void showTimes(const GridTimes& times);
     void takeFocus();
     // In full screen the grid takes the room and the pad stays behind.
-    void setFullScreen(bool on);
-    void applyTypeScale(double scale);
+    void setFullScreen(bool on) override;
+    void applyTypeScale(double scale) override;
 
     GridBoard* board() const { return m_board; }
     QuizPad* pad() const { return m_pad; }

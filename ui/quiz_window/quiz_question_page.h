@@ -3,6 +3,7 @@
 #include "drill/recitation_table.h"
 #include "quiz/answer.h"
 #include "ui/quiz_window/key_guard.h"
+#include "ui/quiz_window/quiz_page.h"
 #include "ui/quiz_window/type_sizes.h"
 
 #include <QTimer>
@@ -27,7 +28,7 @@ class QuizPad;
 //
 // While a question is open nothing on the page holds its answer or its recitation,
 // in any text a screen reader reads: they are written only by showAnswer.
-class QuizQuestionPage : public QWidget {
+class QuizQuestionPage : public QWidget, public QuizPage {
     Q_OBJECT
 
 public:
@@ -36,7 +37,7 @@ public:
 
     explicit QuizQuestionPage(QWidget* parent = nullptr);
 
-    void setClock(const Clock& clock) { m_keyGuard.setClock(clock); }
+    void setClock(const Clock& clock) override { m_keyGuard.setClock(clock); }
 
     // A new question, "３／９" and "２×３": nothing of the last answer stays.
     void showQuestion(const QString& progress, const QString& question);
@@ -53,8 +54,8 @@ public:
     void takeFocus();
     // In full screen the question and the answer fill it and the pad stays behind;
     // B and "." typed into the field are the clicker's black screen.
-    void setFullScreen(bool on);
-    void applyTypeScale(double scale);
+    void setFullScreen(bool on) override;
+    void applyTypeScale(double scale) override;
 
     FittedLabel* progressLabel() const { return m_progress; }
     FittedLabel* questionLabel() const { return m_question; }

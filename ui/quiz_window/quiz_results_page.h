@@ -3,6 +3,7 @@
 #include "drill/clock.h"
 #include "drill/recitation_table.h"
 #include "ui/quiz_window/key_guard.h"
+#include "ui/quiz_window/quiz_page.h"
 #include "ui/quiz_window/type_sizes.h"
 
 #include <QWidget>
@@ -26,7 +27,7 @@ struct QuizResults;
 // For a moment after the results appear, keys do nothing here: an Enter still
 // pressed for the last answer, or pressed twice, must not skip the score the child
 // has not yet seen.
-class QuizResultsPage : public QWidget {
+class QuizResultsPage : public QWidget, public QuizPage {
     Q_OBJECT
 
 public:
@@ -35,7 +36,7 @@ public:
     // table must outlive the page.
     explicit QuizResultsPage(const RecitationTable& table, QWidget* parent = nullptr);
 
-    void setClock(const Clock& clock) { m_keyGuard.setClock(clock); }
+    void setClock(const Clock& clock) override { m_keyGuard.setClock(clock); }
     enum class Kind { Test, Practice };
     void showResults(const QuizResults& results, Kind kind = Kind::Test);
     // Words for the child under the score, a line each (きょうのれんしゅう's すらすら
@@ -46,7 +47,7 @@ public:
     // The focus on the first choice: the misses again when there are some, and after
     // practice the next session.
     void takeFocus();
-    void applyTypeScale(double scale);
+    void applyTypeScale(double scale) override;
 
     FittedLabel* scoreLabel() const { return m_score; }
     FittedLabel* totalTimeLabel() const { return m_totalTime; }

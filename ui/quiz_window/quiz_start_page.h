@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/quiz_window/quiz_page.h"
 #include "ui/quiz_window/type_sizes.h"
 
 #include <QWidget>
@@ -14,7 +15,7 @@ class FittedLabel;
 
 // The test window's first page: the set's name with its count, the record's room,
 // and "はじめる". With no table chosen it says so and offers nothing to start.
-class QuizStartPage : public QWidget {
+class QuizStartPage : public QWidget, public QuizPage {
     Q_OBJECT
 
 public:
@@ -24,7 +25,7 @@ public:
     void showSet(std::u16string_view name, int questionCount);
     bool canStart() const { return m_canStart; }
     void takeFocus();
-    void applyTypeScale(double scale);
+    void applyTypeScale(double scale) override;
 
     // The record's room, between the set's name and "はじめる": an empty widget with a
     // vertical layout, for the learner's name and its buttons.

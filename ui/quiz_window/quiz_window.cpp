@@ -55,16 +55,22 @@ QuizWindow::QuizWindow(const QuizSet& set, const RecitationTable& table, QWidget
     m_startPage = new QuizStartPage;
     m_questionPage = new QuizQuestionPage;
     m_resultsPage = new QuizResultsPage(m_table);
-    m_pages = new QStackedWidget;
-    m_pages->addWidget(m_startPage);
-    m_pages->addWidget(m_questionPage);
-    m_pages->addWidget(m_resultsPage);
     m_checkPage = new CheckQuestionPage;
     m_checkResultsPage = new CheckResultsPage(m_table);
-    m_pages->addWidget(m_checkPage);
-    m_pages->addWidget(m_checkResultsPage);
     m_gridPage = new GridPage;
-    m_pages->addWidget(m_gridPage);
+    // The pages are made before their stack: made after it, the results' misses came
+    // out a step too large for the smallest window.
+    m_pages = new QStackedWidget;
+    const auto add = [this](auto* page) {
+        m_pages->addWidget(page);
+        m_everyPage.push_back(page);
+    };
+    add(m_startPage);
+    add(m_questionPage);
+    add(m_resultsPage);
+    add(m_checkPage);
+    add(m_checkResultsPage);
+    add(m_gridPage);
     m_gridRunner = new GridRunner(*m_gridPage, this);
     m_checkRunner = new CheckRunner(m_table, *m_checkPage, *m_checkResultsPage, this);
     m_startPage->setCheckAvailable(CheckRunner::canCheck(m_checkChoices));
@@ -217,9 +223,8 @@ void QuizWindow::setActivityName(const QString& name)
 void QuizWindow::setClock(const Clock& clock)
 {
     m_clock = &clock;
-    m_questionPage->setClock(clock);
-    m_resultsPage->setClock(clock);
-    m_checkResultsPage->setClock(clock);
+    for (QuizPage* page : m_everyPage)
+        page->setClock(clock);
     m_checkRunner->setClock(clock);
     m_gridRunner->setClock(clock);
 }
@@ -466,9 +471,8 @@ void QuizWindow::setFullScreen(bool on)
     m_pointerHider->setActive(on);
     if (!on)
         setBlank(false);
-    m_questionPage->setFullScreen(on);
-    m_checkPage->setFullScreen(on);
-    m_gridPage->setFullScreen(on);
+    for (QuizPage* page : m_everyPage)
+        page->setFullScreen(on);
     if (on) {
         m_geometryBeforeFullScreen = geometry();
         // Without a window manager nobody else gives the window the screen.
@@ -564,12 +568,8 @@ void QuizWindow::forgetScaleTooLarge()
 void QuizWindow::applyTypeScale(double scale)
 {
     m_scale = scale;
-    m_startPage->applyTypeScale(scale);
-    m_questionPage->applyTypeScale(scale);
-    m_resultsPage->applyTypeScale(scale);
-    m_checkPage->applyTypeScale(scale);
-    m_checkResultsPage->applyTypeScale(scale);
-    m_gridPage->applyTypeScale(scale);
+    for (QuizPage* page : m_everyPage)
+        page->applyTypeScale(scale);
     m_status->setDesignPixelSize(TypeSizes::scaled(18, scale));
 }
 

@@ -32,6 +32,7 @@ class FittedLabel;
 class GridPage;
 class GridRunner;
 class PointerHider;
+class QuizPage;
 class QuizQuestionPage;
 class QuizResultsPage;
 class QuizStartPage;
@@ -201,6 +202,7 @@ private:
     QString m_activityName;
 
     QStackedWidget* m_pages = nullptr;
+    std::vector<QuizPage*> m_everyPage; // in the stack's order; what every page is told goes to these
     QuizStartPage* m_startPage = nullptr;
     QuizQuestionPage* m_questionPage = nullptr;
     QuizResultsPage* m_resultsPage = nullptr;
