@@ -4,8 +4,8 @@
 #include "classroom/class_sync.h"
 #include "record/record_store.h"
 
+#include "school_server.h"
 #include "support/record_test_utils.h"
-#include "support/postgres_server.h"
 #include "support/private_home.h"
 
 #include <QSignalSpy>
@@ -25,39 +25,20 @@ class TestClassList : public QObject {
     Q_OBJECT
 
 private:
-    PostgresServer m_server;
+    SchoolServer m_server{QStringLiteral("list")};
     const QString m_database = QStringLiteral("school");
-    int m_databases = 0;
-
-    QString newDatabase()
-    {
-        QString name = QStringLiteral("list_%1").arg(++m_databases);
-        QString error;
-        if (!m_server.execute(QStringLiteral("CREATE DATABASE %1").arg(name), error))
-            qWarning("%s", qPrintable(error));
-        return name;
-    }
-
-    void grant(ClassGrant kind, const QString& role, const QString& className, const QString& database)
-    {
-        QString problem;
-        const QString sql = classGrantSql(kind, role, className, problem);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QString error;
-        QVERIFY2(m_server.execute(sql, error, database), qPrintable(error));
-    }
 
     // A new database of the whole schema, with a PC and a teacher for 2-1 and for 2-2.
     QString school()
     {
-        QString database = newDatabase();
+        QString database = m_server.newDatabase();
         QString error;
         if (!m_server.execute(classSchemaSql(), error, database))
             qWarning("%s", qPrintable(error));
-        grant(ClassGrant::Pc, "pc21", "2-1", database);
-        grant(ClassGrant::Pc, "pc22", "2-2", database);
-        grant(ClassGrant::Teacher, "sensei21", "2-1", database);
-        grant(ClassGrant::Teacher, "sensei22", "2-2", database);
+        m_server.grant(ClassGrant::Pc, "pc21", "2-1", database);
+        m_server.grant(ClassGrant::Pc, "pc22", "2-2", database);
+        m_server.grant(ClassGrant::Teacher, "sensei21", "2-1", database);
+        m_server.grant(ClassGrant::Teacher, "sensei22", "2-2", database);
         return database;
     }
 
@@ -132,10 +113,10 @@ private slots:
         QVERIFY2(m_server.start(error), qPrintable(error));
         QVERIFY2(m_server.execute("CREATE DATABASE school", error), qPrintable(error));
         QVERIFY2(m_server.execute(classSchemaSql(), error, m_database), qPrintable(error));
-        grant(ClassGrant::Pc, "pc21", "2-1", m_database);
-        grant(ClassGrant::Pc, "pc22", "2-2", m_database);
-        grant(ClassGrant::Teacher, "sensei21", "2-1", m_database);
-        grant(ClassGrant::Teacher, "sensei22", "2-2", m_database);
+        m_server.grant(ClassGrant::Pc, "pc21", "2-1", m_database);
+        m_server.grant(ClassGrant::Pc, "pc22", "2-2", m_database);
+        m_server.grant(ClassGrant::Teacher, "sensei21", "2-1", m_database);
+        m_server.grant(ClassGrant::Teacher, "sensei22", "2-2", m_database);
         const QDateTime from = QDateTime::currentDateTimeUtc().addDays(-3);
         ClassServer pc21 = serverAs("pc21", m_database);
         ClassServer pc22 = serverAs("pc22", m_database);
@@ -505,7 +486,7 @@ private slots:
     // answer and figure as it was, and both roles may do what the list needs.
     void aVersionThreeServerComesToVersionFourWithNothingLost()
     {
-        const QString database = newDatabase();
+        const QString database = m_server.newDatabase();
         QString error;
         QVERIFY2(m_server.execute(classSchemaSql(3), error, database), qPrintable(error));
         // The grants version 3's --class-grant-pc and --class-grant-teacher printed.
@@ -567,7 +548,7 @@ private slots:
                  (QList<QVariantList>{{"learner 0", 100}, {"learner 1", 203}}));
 
         // The README's way, the printed SQL from "-- Version 4" on, makes the same.
-        const QString printed = newDatabase();
+        const QString printed = m_server.newDatabase();
         QVERIFY2(m_server.execute(classSchemaSql(3), error, printed), qPrintable(error));
         const QString whole = classSchemaSql();
         const qsizetype from = whole.indexOf("\n-- Version 4: a server at version 3 runs from here.\n");

@@ -6,8 +6,8 @@
 #include "classroom/class_sync.h"
 #include "record/record_store.h"
 
+#include "school_server.h"
 #include "support/record_test_utils.h"
-#include "support/postgres_server.h"
 #include "support/private_home.h"
 
 #include <QSignalSpy>
@@ -24,27 +24,8 @@ class TestClassRoles : public QObject {
     Q_OBJECT
 
 private:
-    PostgresServer m_server;
+    SchoolServer m_server{QStringLiteral("roles")};
     const QString m_database = QStringLiteral("school");
-    int m_databases = 0;
-
-    QString newDatabase()
-    {
-        QString name = QStringLiteral("roles_%1").arg(++m_databases);
-        QString error;
-        if (!m_server.execute(QStringLiteral("CREATE DATABASE %1").arg(name), error))
-            qWarning("%s", qPrintable(error));
-        return name;
-    }
-
-    void grant(ClassGrant kind, const QString& role, const QString& className, const QString& database)
-    {
-        QString problem;
-        const QString sql = classGrantSql(kind, role, className, problem);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QString error;
-        QVERIFY2(m_server.execute(sql, error, database), qPrintable(error));
-    }
 
     ClassServer serverAs(const QString& role, const QString& database) const
     {
@@ -104,10 +85,10 @@ private slots:
         QVERIFY2(m_server.start(error), qPrintable(error));
         QVERIFY2(m_server.execute("CREATE DATABASE school", error), qPrintable(error));
         QVERIFY2(m_server.execute(classSchemaSql(), error, m_database), qPrintable(error));
-        grant(ClassGrant::Pc, "pc21", "2-1", m_database);
-        grant(ClassGrant::Pc, "pc22", "2-2", m_database);
-        grant(ClassGrant::Teacher, "sensei21", "2-1", m_database);
-        grant(ClassGrant::Teacher, "sensei22", "2-2", m_database);
+        m_server.grant(ClassGrant::Pc, "pc21", "2-1", m_database);
+        m_server.grant(ClassGrant::Pc, "pc22", "2-2", m_database);
+        m_server.grant(ClassGrant::Teacher, "sensei21", "2-1", m_database);
+        m_server.grant(ClassGrant::Teacher, "sensei22", "2-2", m_database);
         // A role with a PC's grants that the administrator's table does not list.
         QVERIFY2(
             m_server.execute("INSERT INTO tamireso_erasure (class, learner, answers) VALUES ('2-2', '消えた子', 1)",
@@ -333,7 +314,7 @@ private slots:
     // answer and figure as it was, and the old role's reading and rewriting gone.
     void aVersionTwoServerComesToVersionThreeWithNothingLost()
     {
-        const QString database = newDatabase();
+        const QString database = m_server.newDatabase();
         QString error;
         QVERIFY2(m_server.execute(classSchemaSql(2), error, database), qPrintable(error));
         QVERIFY2(m_server.execute("CREATE ROLE oldpc LOGIN; GRANT SELECT, INSERT ON tamireso_answer TO oldpc;"
@@ -395,7 +376,7 @@ private slots:
         QCOMPARE(asOld("SELECT count(*) FROM tamireso_answer"), "42501");
         QCOMPARE(asOld("UPDATE tamireso_fact_summary SET asked = 0"), "42501");
         QCOMPARE(asOld(insertAnswer("2-1")), "42501");
-        grant(ClassGrant::Pc, "oldpc", "2-1", database);
+        m_server.grant(ClassGrant::Pc, "oldpc", "2-1", database);
         QCOMPARE(asOld(insertAnswer("2-1")), "done");
         QCOMPARE(asOld("SELECT count(*) FROM tamireso_answer"), "42501");
 
@@ -410,7 +391,7 @@ private slots:
     // whose other answers go in.
     void aVersionThreeServerComesToVersionFourAndKeepsErasuresOut()
     {
-        const QString database = newDatabase();
+        const QString database = m_server.newDatabase();
         QString error;
         QVERIFY2(m_server.execute(classSchemaSql(3), error, database), qPrintable(error));
         // The PC's grants as a version-3 Tamireso printed them: today's name the class list too.
@@ -494,8 +475,8 @@ private slots:
         static int n = 0;
         const QString pc = QStringLiteral("pc_odd_%1").arg(++n);
         const QString teacher = QStringLiteral("sensei_odd_%1").arg(n);
-        grant(ClassGrant::Pc, pc, className, m_database);
-        grant(ClassGrant::Teacher, teacher, className, m_database);
+        m_server.grant(ClassGrant::Pc, pc, className, m_database);
+        m_server.grant(ClassGrant::Teacher, teacher, className, m_database);
         ClassServer sending = serverAs(pc, m_database);
         QCOMPARE(sending.send(device(100 + n), className, answersOf(learner, 3, QDateTime::currentDateTimeUtc())),
                  std::nullopt);
@@ -524,12 +505,12 @@ private slots:
     // while the rest of its batch goes in, and counts them as dealt with.
     void anErasedChildLeavesTheServerAndEveryPc()
     {
-        const QString database = newDatabase();
+        const QString database = m_server.newDatabase();
         QString error;
         QVERIFY2(m_server.execute(classSchemaSql(), error, database), qPrintable(error));
-        grant(ClassGrant::Pc, "pc21", "2-1", database);
-        grant(ClassGrant::Teacher, "sensei21", "2-1", database);
-        grant(ClassGrant::Pc, "pc22", "2-2", database);
+        m_server.grant(ClassGrant::Pc, "pc21", "2-1", database);
+        m_server.grant(ClassGrant::Teacher, "sensei21", "2-1", database);
+        m_server.grant(ClassGrant::Pc, "pc22", "2-2", database);
         const QDateTime from = QDateTime::currentDateTimeUtc().addDays(-20);
         // One PC in the room sends at once; はなこ is in 2-2 too, another child.
         QTemporaryDir dir;
@@ -613,12 +594,12 @@ private slots:
     // `--class-forget` and `--class-export` as the command line runs them.
     void theTeachersCommandsSayWhatTheyDid()
     {
-        const QString database = newDatabase();
+        const QString database = m_server.newDatabase();
         QString error;
         QVERIFY2(m_server.execute(classSchemaSql(), error, database), qPrintable(error));
-        grant(ClassGrant::Pc, "pc21", "2-1", database);
-        grant(ClassGrant::Teacher, "sensei21", "2-1", database);
-        grant(ClassGrant::Teacher, "sensei22", "2-2", database);
+        m_server.grant(ClassGrant::Pc, "pc21", "2-1", database);
+        m_server.grant(ClassGrant::Teacher, "sensei21", "2-1", database);
+        m_server.grant(ClassGrant::Teacher, "sensei22", "2-2", database);
         const QDateTime from = QDateTime::currentDateTimeUtc().addDays(-2);
         ClassServer pc = serverAs("pc21", database);
         QCOMPARE(pc.send(device(1), "2-1", answersOf("はなこ", 5, from)), std::nullopt);
@@ -693,12 +674,12 @@ private slots:
     void answersOlderThanTheClassKeepsThemGo()
     {
         QString error;
-        const QString database = newDatabase();
-        const QString fresh = newDatabase();
+        const QString database = m_server.newDatabase();
+        const QString fresh = m_server.newDatabase();
         for (const QString& db : {database, fresh}) {
             QVERIFY2(m_server.execute(classSchemaSql(), error, db), qPrintable(error));
-            grant(ClassGrant::Pc, "pc21", "2-1", db);
-            grant(ClassGrant::Teacher, "sensei21", "2-1", db);
+            m_server.grant(ClassGrant::Pc, "pc21", "2-1", db);
+            m_server.grant(ClassGrant::Teacher, "sensei21", "2-1", db);
         }
         const QDateTime now = QDateTime::currentDateTimeUtc();
         // The same facts, asked 40 and 10 days ago: the old answers are wrong.
@@ -756,11 +737,11 @@ private slots:
     // was asked in kept; a name not in the class, or a PC's role, is told so.
     void thePlanFromTheServerIsThePlanFromTheRecord()
     {
-        const QString database = newDatabase();
+        const QString database = m_server.newDatabase();
         QString error;
         QVERIFY2(m_server.execute(classSchemaSql(), error, database), qPrintable(error));
-        grant(ClassGrant::Pc, "pc21", "2-1", database);
-        grant(ClassGrant::Teacher, "sensei21", "2-1", database);
+        m_server.grant(ClassGrant::Pc, "pc21", "2-1", database);
+        m_server.grant(ClassGrant::Teacher, "sensei21", "2-1", database);
         QTemporaryDir dir;
         const QString path = dir.filePath("record.sqlite");
         const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-5);

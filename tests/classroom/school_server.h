@@ -1,0 +1,41 @@
+#pragma once
+
+#include "classroom/class_grants.h"
+
+#include "support/postgres_server.h"
+
+#include <QTest>
+
+namespace tamireso {
+
+// A test's own PostgreSQL as a school's administrator keeps it: a database a case, and
+// roles made with the SQL `tamireso --class-grant-pc` and `--class-grant-teacher` print,
+// run as the tables' owner.
+class SchoolServer : public PostgresServer {
+public:
+    explicit SchoolServer(QString prefix) : m_prefix(std::move(prefix)) {}
+
+    QString newDatabase()
+    {
+        QString name = QStringLiteral("%1_%2").arg(m_prefix).arg(++m_databases);
+        QString error;
+        if (!execute(QStringLiteral("CREATE DATABASE %1").arg(name), error))
+            qWarning("%s", qPrintable(error));
+        return name;
+    }
+
+    void grant(ClassGrant kind, const QString& role, const QString& className, const QString& database)
+    {
+        QString problem;
+        const QString sql = classGrantSql(kind, role, className, problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QString error;
+        QVERIFY2(execute(sql, error, database), qPrintable(error));
+    }
+
+private:
+    QString m_prefix;
+    int m_databases = 0;
+};
+
+} // namespace tamireso
