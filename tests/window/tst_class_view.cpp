@@ -405,10 +405,14 @@ private slots:
         QCOMPARE(view.childOfRow(3)->name, "たろう");
         // The line over the names apart opens nothing; the row under it opens たろう.
         QSignalSpy opening(&view, &ClassView::childOpened);
+        // The forecast is read on a thread of its own after the grid: the stand-in must
+        // outlive it.
+        QSignalSpy foretold(&view, &ClassView::childForecastRead);
         view.openChild(2);
         QCOMPARE(view.statusLine()->text(), QString()); // not "よみこんでいます…"
         view.openChild(3);
         QVERIFY(opening.wait(5000));
+        QVERIFY(!foretold.isEmpty() || foretold.wait(5000));
         auto* window = opening.constFirst().value(0).value<QWidget*>();
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), "たろうの　きろく");
@@ -619,6 +623,7 @@ private slots:
         QTRY_COMPARE(loaded.size(), 1);
         QTableWidget* grid = view.grid();
         QSignalSpy opening(&view, &ClassView::childOpened);
+        QSignalSpy foretold(&view, &ClassView::childForecastRead); // read after the grid
         if (byKeyboard) {
             grid->setFocus();
             grid->setCurrentCell(1, 0);
@@ -640,6 +645,7 @@ private slots:
         QCOMPARE(cells.size(), 100);
         QCOMPARE(cells.at(7 * 10 + 8)->standing(), FactStanding::Missed);
         QCOMPARE(cells.at(2 * 10 + 5)->standing(), FactStanding::Known);
+        QVERIFY(!foretold.isEmpty() || foretold.wait(5000));
     }
 
     // The child's grid says what the child's own きろく says of a week away, from the
