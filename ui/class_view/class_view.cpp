@@ -27,7 +27,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QThread>
-#include <QThreadStorage>
 
 namespace tamireso {
 
@@ -65,46 +64,34 @@ QString serverAwayLine(const ClassProblem& problem)
     return QStringLiteral("クラスのサーバーに　つながりません（%1）").arg(problem.forWindow());
 }
 
-// The connection of the view's thread that asks: each thread connects once, however
-// many reads it makes (the class and its list; a pasted list's names one by one), as a
-// connection and its schema check cost more than a read. A thread's connection closes
-// as the thread ends, on that thread, as Qt's connections must.
-class ThreadsConnections {
-public:
-    explicit ThreadsConnections(ClassServerAddress server) : m_server(std::move(server)) {}
-    ClassServer& here()
-    {
-        if (!m_connections.hasLocalData())
-            m_connections.setLocalData(std::make_shared<ClassServer>(m_server));
-        return *m_connections.localData();
-    }
-
-private:
-    const ClassServerAddress m_server;
-    QThreadStorage<std::shared_ptr<ClassServer>> m_connections;
-};
-
-// The class on the server, each thread of the view with a connection of its own.
+// The class on the server. Each read connects on the thread that reads, as Qt's
+// connections must be used on the thread that made them.
 ClassView::Source sourceOf(const ClassServerAddress& server, const QString& className)
 {
-    const auto connections = std::make_shared<ThreadsConnections>(server);
-    return {
-        [connections, className](std::vector<ClassChild>& children) {
-            return connections->here().readClass(className, children);
-        },
-        [connections, className](const QString& learner, ServerLearnerAnswers& answers) {
-            return connections->here().readLearner(className, learner, answers);
-        },
-        [connections, className](std::vector<CsvAnswer>& answers) {
-            return connections->here().readClassForCsv(className, answers);
-        },
-        [connections, className](QStringList& names) { return connections->here().readClassList(className, names); },
-        [connections, className](const ClassListEdit& edit, ClassListOutcome& outcome) {
-            return editClassList(connections->here(), className, edit, outcome);
-        },
-        [connections, className](const QString& learner, std::vector<StoredAnswer>& answers) {
-            return connections->here().readLearnerAnswers(className, learner, answers);
-        }};
+    return {[server, className](std::vector<ClassChild>& children) {
+                ClassServer connection(server);
+                return connection.readClass(className, children);
+            },
+            [server, className](const QString& learner, ServerLearnerAnswers& answers) {
+                ClassServer connection(server);
+                return connection.readLearner(className, learner, answers);
+            },
+            [server, className](std::vector<CsvAnswer>& answers) {
+                ClassServer connection(server);
+                return connection.readClassForCsv(className, answers);
+            },
+            [server, className](QStringList& names) {
+                ClassServer connection(server);
+                return connection.readClassList(className, names);
+            },
+            [server, className](const ClassListEdit& edit, ClassListOutcome& outcome) {
+                ClassServer connection(server);
+                return editClassList(connection, className, edit, outcome);
+            },
+            [server, className](const QString& learner, std::vector<StoredAnswer>& answers) {
+                ClassServer connection(server);
+                return connection.readLearnerAnswers(className, learner, answers);
+            }};
 }
 
 QTableWidgetItem* readOnlyItem(const QString& text)
