@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classroom/class_grants.h"
+#include "classroom/class_server.h"
 
 #include "support/postgres_server.h"
 
@@ -31,6 +32,16 @@ public:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QString error;
         QVERIFY2(execute(sql, error, database), qPrintable(error));
+    }
+
+    // A connection to `database` as `role`, as a PC or a teacher's view makes it.
+    ClassServer serverAs(const QString& role, const QString& database) const
+    {
+        QString problem;
+        ClassServerAddress address = parseClassServer(uri(database, role), problem);
+        if (!problem.isEmpty())
+            qFatal("%s", qPrintable(problem));
+        return ClassServer(std::move(address));
     }
 
 private:

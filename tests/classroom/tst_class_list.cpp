@@ -42,15 +42,6 @@ private:
         return database;
     }
 
-    ClassServer serverAs(const QString& role, const QString& database) const
-    {
-        QString problem;
-        ClassServerAddress address = parseClassServer(m_server.uri(database, role), problem);
-        if (!problem.isEmpty())
-            qFatal("%s", qPrintable(problem));
-        return ClassServer(std::move(address));
-    }
-
     // `count` answers a minute apart from `from` on, each a fact of the 2s to the 9s,
     // every third one wrong and slow, as a PC's ledger hands them to the sync.
     static std::vector<LedgerAnswer> answersOf(const QString& learner, int count, const QDateTime& from,
@@ -94,7 +85,7 @@ private:
 
     QStringList listOf(const QString& role, const QString& className, const QString& database)
     {
-        ClassServer server = serverAs(role, database);
+        ClassServer server = m_server.serverAs(role, database);
         QStringList names;
         if (const auto problem = server.readClassList(className, names))
             return {QStringLiteral("problem: ") + problem->forWindow()};
@@ -118,13 +109,13 @@ private slots:
         m_server.grant(ClassGrant::Teacher, "sensei21", "2-1", m_database);
         m_server.grant(ClassGrant::Teacher, "sensei22", "2-2", m_database);
         const QDateTime from = QDateTime::currentDateTimeUtc().addDays(-3);
-        ClassServer pc21 = serverAs("pc21", m_database);
-        ClassServer pc22 = serverAs("pc22", m_database);
+        ClassServer pc21 = m_server.serverAs("pc21", m_database);
+        ClassServer pc22 = m_server.serverAs("pc22", m_database);
         QCOMPARE(pc21.send(device(1), "2-1", answersOf("はなこ", 12, from)), std::nullopt);
         QCOMPARE(pc22.send(device(2), "2-2", answersOf("たろう", 5, from)), std::nullopt);
         for (const auto& [role, className, name] :
              {std::tuple("sensei21", "2-1", "はなこ"), std::tuple("sensei22", "2-2", "たろう")}) {
-            ClassServer teacher = serverAs(role, m_database);
+            ClassServer teacher = m_server.serverAs(role, m_database);
             ClassListOutcome outcome{};
             QCOMPARE(teacher.addToClassList(className, name, outcome), std::nullopt);
             QCOMPARE(outcome, ClassListOutcome::Done);
@@ -223,12 +214,12 @@ private slots:
         QCOMPARE(listOf("pc21", "2-1", m_database), (QStringList{"はなこ", "ゆきこ"}));
         QCOMPARE(listOf("pc21", "2-2", m_database), QStringList());
         QCOMPARE(listOf("sensei22", "2-1", m_database), QStringList());
-        ClassServer pc = serverAs("pc21", m_database);
+        ClassServer pc = m_server.serverAs("pc21", m_database);
         ClassListOutcome outcome{};
         QVERIFY(pc.addToClassList("2-1", "さくら", outcome));
         QVERIFY(pc.renameInClass("2-1", "はなこ", "はな", false, outcome));
         QVERIFY(pc.removeFromClassList("2-1", "はなこ", outcome));
-        ClassServer other = serverAs("sensei22", m_database);
+        ClassServer other = m_server.serverAs("sensei22", m_database);
         QCOMPARE(other.renameInClass("2-1", "はなこ", "はな", true, outcome), std::nullopt);
         QCOMPARE(outcome, ClassListOutcome::NotThere);
         QCOMPARE(other.removeFromClassList("2-1", "はなこ", outcome), std::nullopt);
@@ -249,19 +240,19 @@ private slots:
         const QString database = school();
         const QString alone = school();
         const QDateTime from = QDateTime::currentDateTimeUtc().addDays(-5);
-        ClassServer pc = serverAs("pc21", database);
+        ClassServer pc = m_server.serverAs("pc21", database);
         QCOMPARE(pc.send(device(1), "2-1", answersOf("たろう", 30, from)), std::nullopt);
         QCOMPARE(pc.send(device(2), "2-1", answersOf("たろ", 20, from.addDays(1), 100)), std::nullopt);
         QCOMPARE(pc.send(device(2), "2-1", answersOf("", 7, from.addDays(2), 200)), std::nullopt);
         QCOMPARE(pc.send(device(3), "2-1", answersOf("はなこ", 15, from, 300)), std::nullopt);
         // The same answers, each under the name it belongs to.
-        ClassServer pcAlone = serverAs("pc21", alone);
+        ClassServer pcAlone = m_server.serverAs("pc21", alone);
         QCOMPARE(pcAlone.send(device(1), "2-1", answersOf("たろう", 30, from)), std::nullopt);
         QCOMPARE(pcAlone.send(device(2), "2-1", answersOf("たろう", 20, from.addDays(1), 100)), std::nullopt);
         QCOMPARE(pcAlone.send(device(2), "2-1", answersOf("たろう", 7, from.addDays(2), 200)), std::nullopt);
         QCOMPARE(pcAlone.send(device(3), "2-1", answersOf("はな", 15, from, 300)), std::nullopt);
 
-        ClassServer sensei = serverAs("sensei21", database);
+        ClassServer sensei = m_server.serverAs("sensei21", database);
         ClassListOutcome outcome{};
         for (const char* name : {"たろう", "はなこ", "じろう"}) {
             QCOMPARE(sensei.addToClassList("2-1", name, outcome), std::nullopt);
@@ -354,7 +345,7 @@ private slots:
         QCOMPARE(listRead.size(), 1);
         QCOMPARE(sync.classList(), QStringList());
 
-        ClassServer sensei = serverAs("sensei21", database);
+        ClassServer sensei = m_server.serverAs("sensei21", database);
         ClassListOutcome outcome{};
         QCOMPARE(sensei.addToClassList("2-1", "たろう", outcome), std::nullopt);
         QCOMPARE(sensei.addToClassList("2-1", "はなこ", outcome), std::nullopt);
@@ -386,7 +377,7 @@ private slots:
         QCOMPARE(renamed.size(), 1);
 
         // Away since before the rename; たろ starting anew after it is another child.
-        ClassServer late = serverAs("pc21", database);
+        ClassServer late = m_server.serverAs("pc21", database);
         QCOMPARE(late.send(device(9), "2-1", answersOf("たろ", 4, from.addSecs(30))), std::nullopt);
         QCOMPARE(late.send(device(9), "2-1", answersOf("たろ", 2, QDateTime::currentDateTimeUtc().addSecs(5), 10)),
                  std::nullopt);
@@ -403,7 +394,7 @@ private slots:
     {
         const QString database = school();
         const QDateTime from = QDateTime::currentDateTimeUtc().addDays(-1);
-        ClassServer pc = serverAs("pc21", database);
+        ClassServer pc = m_server.serverAs("pc21", database);
         QCOMPARE(pc.send(device(1), "2-1", answersOf("たろ", 5, from)), std::nullopt);
         QString renameProblem = "not yet";
         {
@@ -463,10 +454,10 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, kept);
         const QString database = school();
-        ClassServer pc = serverAs("pc21", database);
+        ClassServer pc = m_server.serverAs("pc21", database);
         QCOMPARE(pc.send(device(1), "2-1", answersOf("はなこ", 5, QDateTime::currentDateTimeUtc().addDays(-1))),
                  std::nullopt);
-        ClassServer sensei = serverAs("sensei21", database);
+        ClassServer sensei = m_server.serverAs("sensei21", database);
         ClassListOutcome outcome{};
         QCOMPARE(sensei.addToClassList("2-1", name, outcome), std::nullopt);
         QCOMPARE(outcome, kept ? ClassListOutcome::Done : ClassListOutcome::EmptyName);
@@ -517,19 +508,19 @@ private slots:
         QCOMPARE(answersBefore.size(), 300);
 
         // A PC's role may not bring the tables up to date; the owner may.
-        ClassServer pc = serverAs("oldpc", database);
+        ClassServer pc = m_server.serverAs("oldpc", database);
         const auto refused = pc.connect();
         QVERIFY(refused);
         QCOMPARE(refused->kind, ClassProblem::Kind::MayNotUpgrade);
         QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", database), (QList<QVariantList>{{3}}));
-        ClassServer owner = serverAs("postgres", database);
+        ClassServer owner = m_server.serverAs("postgres", database);
         QCOMPARE(owner.connect(), std::nullopt);
         QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", database), (QList<QVariantList>{{4}}));
         QCOMPARE(m_server.query(answers, database), answersBefore);
         QCOMPARE(m_server.query(figures, database), figuresBefore);
         QCOMPARE(m_server.query(tables, database), tablesBefore);
 
-        ClassServer sensei = serverAs("oldsensei", database);
+        ClassServer sensei = m_server.serverAs("oldsensei", database);
         ClassListOutcome outcome{};
         QCOMPARE(sensei.addToClassList("2-1", "learner 1", outcome), std::nullopt);
         QCOMPARE(sensei.renameInClass("2-1", "learner 2", "learner 1", true, outcome), std::nullopt);

@@ -27,15 +27,6 @@ private:
     SchoolServer m_server{QStringLiteral("roles")};
     const QString m_database = QStringLiteral("school");
 
-    ClassServer serverAs(const QString& role, const QString& database) const
-    {
-        QString problem;
-        ClassServerAddress address = parseClassServer(m_server.uri(database, role), problem);
-        if (!problem.isEmpty())
-            qFatal("%s", qPrintable(problem));
-        return ClassServer(std::move(address));
-    }
-
     // One answer an hour from `from` on, each a different fact, as a PC's ledger hands
     // them to the sync.
     static std::vector<LedgerAnswer> answersOf(const QString& learner, int count, const QDateTime& from,
@@ -98,8 +89,8 @@ private slots:
                                   m_database),
                  qPrintable(error));
         const QDateTime from = QDateTime::currentDateTimeUtc().addDays(-3);
-        ClassServer pc21 = serverAs("pc21", m_database);
-        ClassServer pc22 = serverAs("pc22", m_database);
+        ClassServer pc21 = m_server.serverAs("pc21", m_database);
+        ClassServer pc22 = m_server.serverAs("pc22", m_database);
         const auto sent21 = pc21.send(device(1), "2-1", answersOf("はなこ", 12, from));
         QVERIFY2(!sent21, sent21 ? qPrintable(sent21->forWindow()) : "");
         QCOMPARE(pc22.send(device(2), "2-2", answersOf("たろう", 5, from)), std::nullopt);
@@ -209,7 +200,7 @@ private slots:
     // クラス button's question, answered by the server.
     void theTeachersViewSeesItsClassOnly()
     {
-        ClassServer sensei = serverAs("sensei21", m_database);
+        ClassServer sensei = m_server.serverAs("sensei21", m_database);
         std::vector<ClassChild> children;
         const auto failure = sensei.readClass("2-1", children);
         QVERIFY2(!failure, failure ? qPrintable(failure->forWindow()) : "");
@@ -232,7 +223,7 @@ private slots:
         QVERIFY(rows.empty());
 
         const auto mayRead = [this](const QString& role, const QString& className) {
-            ClassServer server = serverAs(role, m_database);
+            ClassServer server = m_server.serverAs(role, m_database);
             bool may = true;
             const auto problem = server.mayRead(className, may);
             return problem ? QStringLiteral("problem: ") + problem->forWindow() : QVariant(may).toString();
@@ -248,7 +239,7 @@ private slots:
     // says whether it got through and what the role may read.
     void aRefusedRoleIsToldWhatItLacks()
     {
-        ClassServer stranger = serverAs("stranger", m_database);
+        ClassServer stranger = m_server.serverAs("stranger", m_database);
         auto refusal = stranger.send(device(50), "2-1", answersOf("はなこ", 1, QDateTime::currentDateTimeUtc()));
         QVERIFY(refusal);
         QCOMPARE(
@@ -256,7 +247,7 @@ private slots:
             "ロール stranger に tamireso_erasure の SELECT、tamireso_rename の SELECT、tamireso_learner の SELECT、"
             "tamireso_class_role の（stranger, send, 2-1） が"
             "ありません。サーバーで tamireso --class-grant-pc stranger --class '2-1' の SQL を じっこうしてください");
-        ClassServer pc = serverAs("pc21", m_database);
+        ClassServer pc = m_server.serverAs("pc21", m_database);
         std::vector<ClassChild> children;
         refusal = pc.readClass("2-1", children);
         QVERIFY(refusal);
@@ -265,7 +256,7 @@ private slots:
                                                  "（pc21, read, 2-1） がありません。"),
                  qPrintable(refusal->forWindow()));
         // A PC of another class sending here lacks only its line.
-        ClassServer pc22 = serverAs("pc22", m_database);
+        ClassServer pc22 = m_server.serverAs("pc22", m_database);
         refusal = pc22.send(device(51), "2-1", answersOf("はなこ", 1, QDateTime::currentDateTimeUtc()));
         QVERIFY(refusal);
         QVERIFY2(
@@ -343,7 +334,7 @@ private slots:
         QCOMPARE(answersBefore.size(), 600);
         QVERIFY(!tablesBefore.isEmpty());
 
-        ClassServer owner = serverAs("postgres", database);
+        ClassServer owner = m_server.serverAs("postgres", database);
         QCOMPARE(owner.connect(), std::nullopt);
         QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", database),
                  (QList<QVariantList>{{kClassSchemaVersion}}));
@@ -427,13 +418,13 @@ private slots:
         const QList<QVariantList> tablesBefore = m_server.query(tables, database);
         QCOMPARE(answersBefore.size(), 40);
 
-        ClassServer pc = serverAs("pc_v3", database);
+        ClassServer pc = m_server.serverAs("pc_v3", database);
         const std::optional<ClassProblem> refused = pc.connect();
         QVERIFY(refused);
         QCOMPARE(refused->kind, ClassProblem::Kind::MayNotUpgrade);
         QCOMPARE(refused->detail, "3");
 
-        ClassServer owner = serverAs("postgres", database);
+        ClassServer owner = m_server.serverAs("postgres", database);
         QCOMPARE(owner.connect(), std::nullopt);
         QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", database),
                  (QList<QVariantList>{{kClassSchemaVersion}}));
@@ -477,10 +468,10 @@ private slots:
         const QString teacher = QStringLiteral("sensei_odd_%1").arg(n);
         m_server.grant(ClassGrant::Pc, pc, className, m_database);
         m_server.grant(ClassGrant::Teacher, teacher, className, m_database);
-        ClassServer sending = serverAs(pc, m_database);
+        ClassServer sending = m_server.serverAs(pc, m_database);
         QCOMPARE(sending.send(device(100 + n), className, answersOf(learner, 3, QDateTime::currentDateTimeUtc())),
                  std::nullopt);
-        ClassServer reading = serverAs(teacher, m_database);
+        ClassServer reading = m_server.serverAs(teacher, m_database);
         std::vector<ClassChild> children;
         QCOMPARE(reading.readClass(className, children), std::nullopt);
         QCOMPARE(children.size(), std::size_t{1});
@@ -532,7 +523,7 @@ private slots:
         QSignalSpy sent(&sync, &ClassSync::answersSent);
         QSignalSpy removed(&sync, &ClassSync::erasedAnswersRemoved);
         QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty() && sent.constLast().value(0).toLongLong() == 20, 20000);
-        ClassServer other = serverAs("pc22", database);
+        ClassServer other = m_server.serverAs("pc22", database);
         QCOMPARE(other.send(device(7), "2-2", answersOf("はなこ", 4, from)), std::nullopt);
 
         const auto count = [&](const QString& table, const QString& where) {
@@ -543,7 +534,7 @@ private slots:
         };
         const QString hanakoOf21 = "class = '2-1' AND learner = 'はなこ'";
         QCOMPARE(count("tamireso_table_in_test", hanakoOf21), 10);
-        ClassServer sensei = serverAs("sensei21", database);
+        ClassServer sensei = m_server.serverAs("sensei21", database);
         qint64 erased = 0;
         QCOMPARE(sensei.forget("2-1", "はなこ", erased), std::nullopt);
         QCOMPARE(erased, 10);
@@ -577,7 +568,7 @@ private slots:
 
         // A PC away since before the erasure: its old answers of はなこ are dropped,
         // たろう's go in, and the batch is done.
-        ClassServer late = serverAs("pc21", database);
+        ClassServer late = m_server.serverAs("pc21", database);
         std::vector<LedgerAnswer> batch = answersOf("はなこ", 6, from.addDays(1));
         for (LedgerAnswer& answer : answersOf("たろう", 3, from.addDays(1), 7))
             batch.push_back(answer);
@@ -601,7 +592,7 @@ private slots:
         m_server.grant(ClassGrant::Teacher, "sensei21", "2-1", database);
         m_server.grant(ClassGrant::Teacher, "sensei22", "2-2", database);
         const QDateTime from = QDateTime::currentDateTimeUtc().addDays(-2);
-        ClassServer pc = serverAs("pc21", database);
+        ClassServer pc = m_server.serverAs("pc21", database);
         QCOMPARE(pc.send(device(1), "2-1", answersOf("はなこ", 5, from)), std::nullopt);
         QCOMPARE(pc.send(device(1), "2-1", answersOf("たろう", 3, from, 10)), std::nullopt);
         const auto address = [&](const QString& role) {
@@ -689,11 +680,11 @@ private slots:
             answer.row.given = answer.row.fact.product() + 1;
         }
         const std::vector<LedgerAnswer> recent = answersOf("はなこ", 9, now.addDays(-10), 10);
-        ClassServer pc = serverAs("pc21", database);
+        ClassServer pc = m_server.serverAs("pc21", database);
         QCOMPARE(pc.send(device(1), "2-1", old), std::nullopt);
         QCOMPARE(pc.send(device(1), "2-1", recent), std::nullopt);
         QCOMPARE(pc.send(device(1), "2-1", answersOf("たろう", 3, now.addDays(-50), 30)), std::nullopt);
-        ClassServer onlyRecent = serverAs("pc21", fresh);
+        ClassServer onlyRecent = m_server.serverAs("pc21", fresh);
         QCOMPARE(onlyRecent.send(device(1), "2-1", recent), std::nullopt);
 
         const auto address = [&](const QString& role) {
