@@ -3,7 +3,6 @@
 #include "practice/teaching_order.h"
 
 #include <algorithm>
-#include <array>
 #include <deque>
 #include <utility>
 
@@ -66,36 +65,16 @@ std::vector<DueFact> dueFacts(const LearnerState& state, std::int64_t nowMs)
     return due;
 }
 
+// The first facts in teaching order not yet taught, up to kNewPerSession: a table does
+// not wait until the ones before it are fluent.
 std::vector<Fact> newFacts(const LearnerState& state)
 {
-    std::array<int, kZeroStage + 1> total{};
-    std::array<int, kZeroStage + 1> fluent{};
-    for (const Fact& fact : teachingOrder()) {
-        const FactState& facts = state.at(fact);
-        const auto stage = static_cast<std::size_t>(teachingStage(fact));
-        ++total[stage];
-        fluent[stage] += facts.fluency() != Fluency::NotYet ? 1 : 0;
-    }
     std::vector<Fact> chosen;
-    int openStage = -1; // the last stage whose tables before it were found fluent enough
     for (const Fact& fact : teachingOrder()) {
         if (static_cast<int>(chosen.size()) >= kNewPerSession)
             break;
-        if (state.at(fact).introduced())
-            continue;
-        const int stage = teachingStage(fact);
-        if (stage > openStage) {
-            int before = 0;
-            int fluentBefore = 0;
-            for (int s = 0; s < stage; ++s) {
-                before += total[static_cast<std::size_t>(s)];
-                fluentBefore += fluent[static_cast<std::size_t>(s)];
-            }
-            if (fluentBefore < kNextTableFluentShare * before)
-                break;
-            openStage = stage;
-        }
-        chosen.push_back(fact);
+        if (!state.at(fact).introduced())
+            chosen.push_back(fact);
     }
     return chosen;
 }

@@ -7,8 +7,9 @@
 //      not yet automatic and not asked today, and those whose interval has passed, the
 //      least likely to be recalled first.
 //   2. New facts in teaching order, up to half a session, each shown with its answer and
-//      recitation, then asked kNewAskGap questions later. The next table opens only once
-//      half the facts of the tables before it are fluent.
+//      recitation, then asked kNewAskGap questions later. The next table comes as soon as
+//      the one before it has been shown, not once it is fluent: the tables are practised
+//      side by side.
 //   3. The room that due and new facts leave goes to the known facts nearest to fading,
 //      those asked the fewest times today first, then those left out of the day before's
 //      round: a day's minutes go round every known fact before any comes twice, and again
@@ -44,10 +45,14 @@ inline constexpr int kReviewQuestions = kMaxSessionQuestions;
 inline constexpr int kNewAskGap = 3;
 inline constexpr int kAgainGap = 3;
 inline constexpr int kMaxExtraQuestions = 5; // misses near the end may lengthen a session this much
-// The next table opens once this share of the facts of the tables before it is fluent
-// (できる). Half, not most: a table is learnt by practising it beside the next, and a
-// child who waits for the last hard facts of one table meets the later tables too late.
-inline constexpr double kNextTableFluentShare = 0.5;
+// No table waits for the ones before it to be fluent. Practice that mixes kinds of
+// problem, rather than finishing one kind before the next, left fourth-graders twice as
+// able to solve them a day later (Taylor and Rohrer, 2010, "The effects of interleaved
+// practice", Applied Cognitive Psychology 24, 837–848); and a fact taught late has fewer
+// days left to last. Waiting until half the facts of the tables before were fluent held
+// back the last tables of a child who forgets much overnight by a week or more (the
+// learning bench: its half-life child, at five minutes a day, met the last of the 81 on
+// its tenth day; now on its sixth).
 
 struct SessionItem {
     enum class Kind {

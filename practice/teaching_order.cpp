@@ -18,14 +18,4 @@ const std::vector<Fact>& teachingOrder()
     return order;
 }
 
-int teachingStage(const Fact& fact)
-{
-    if (fact.multiplicand == 0 || fact.multiplier == 0)
-        return kZeroStage;
-    for (std::size_t stage = 0; stage < kTableTeachingOrder.size(); ++stage)
-        if (kTableTeachingOrder[stage] == fact.multiplicand)
-            return static_cast<int>(stage);
-    return kZeroStage;
-}
-
 } // namespace tamireso

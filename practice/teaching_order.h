@@ -18,12 +18,7 @@ namespace tamireso {
 
 inline constexpr std::array<int, 9> kTableTeachingOrder = {5, 2, 3, 4, 6, 7, 8, 9, 1};
 
-// The stage after the nine tables: 1×0 … 9×0, then 0×0 … 0×9.
-inline constexpr int kZeroStage = static_cast<int>(kTableTeachingOrder.size());
-
 // Every fact of the 10 × 10 grid, in teaching order.
 const std::vector<Fact>& teachingOrder();
-// 0 to 8 for the tables in kTableTeachingOrder's order, kZeroStage for the ×0 facts.
-int teachingStage(const Fact& fact);
 
 } // namespace tamireso

@@ -67,25 +67,26 @@ private slots:
         QTest::addColumn<double>("plannedAt");
         QTest::addColumn<QString>("plan");
 
-        QTest::newRow("a new learner meets the first facts of the ５ table, each asked after it was shown")
+        QTest::newRow("a new learner meets the ５ table, then the ２ table begins, each fact asked after it was shown")
             << "" << 0.4
             << "show 5x1, show 5x2, show 5x3, 5x1, show 5x4, 5x2, show 5x5, 5x3, show 5x6, 5x4, show 5x7, 5x5, show "
-               "5x8, 5x6, show 5x9, 5x7, 5x8, 5x9";
+               "5x8, 5x6, show 5x9, 5x7, show 2x1, 5x8, 5x9, 2x1";
         QTest::newRow("due facts come first, new ones shown between them and asked three questions later")
             << "5x1 +4000 @0, 5x2 +4000, 5x3 +4000" << 3.4
-            << "show 5x4, 5x1, 5x2, show 5x5, 5x3, 5x4, show 5x6, show 5x7, 5x5, show 5x8, 5x6, show 5x9, 5x7, 5x8, "
-               "5x9";
+            << "show 5x4, 5x1, 5x2, show 5x5, 5x3, 5x4, show 5x6, show 5x7, 5x5, show 5x8, 5x6, show 5x9, 5x7, show "
+               "2x1, 5x8, show 2x2, 5x9, show 2x3, 2x1, show 2x4, 2x2, 2x3, 2x4";
         QTest::newRow("new facts however many came earlier in the day, three shown at a time at most")
             << "5x1 +2000 @0.3, 5x2 +2000, 5x3 +2000, 5x4 +2000, 5x5 +2000, 5x6 -2000" << 0.5
             << "show 5x7, 5x6, 5x1, show 5x8, 5x2, 5x7, show 5x9, 5x3, 5x8, show 2x1, 5x4, 5x9, show 2x2, 5x5, "
                "2x1, show 2x3, show 2x4, 2x2, show 2x5, 2x3, show 2x6, 2x4, show 2x7, 2x5, 2x6, 2x7";
-        QTest::newRow("the ２ table opens once half the ５ table is fluent; not yet automatic, it is due")
+        QTest::newRow("the ２ table follows the ５ table met yesterday, not yet automatic and so due")
             << tablesAnswered({5}, 2000, 0) << 1.4
             << "show 2x1, 5x1, 5x2, show 2x2, 5x3, 2x1, show 2x3, 5x4, 2x2, show 2x4, 5x5, 2x3, show 2x5, 5x6, 2x4, "
                "show 2x6, 5x7, 2x5, show 2x7, 5x8, 2x6, show 2x8, 5x9, 2x7, show 2x9, show 3x1, 2x8, 2x9, 3x1";
-        QTest::newRow("the ２ table waits while five ５ facts are slow")
+        QTest::newRow("the ２ table does not wait for five slow ５ facts: they come first, the ２ table between")
             << tablesAnswered({5}, 2000, 0) + ", 5x5 +7000 @0.1, 5x6 +7000, 5x7 +7000, 5x8 +7000, 5x9 +7000" << 1.4
-            << "5x1, 5x2, 5x3, 5x4, 5x5, 5x6, 5x7, 5x8, 5x9";
+            << "show 2x1, 5x1, 5x2, show 2x2, 5x3, 2x1, show 2x3, 5x4, 2x2, show 2x4, 5x5, 2x3, show 2x5, 5x6, 2x4, "
+               "show 2x6, 5x7, 2x5, show 2x7, 5x8, 2x6, show 2x8, 5x9, 2x7, show 2x9, show 3x1, 2x8, 2x9, 3x1";
         // The ５ table automatic on days 0, 3 and 6 (span 7: 2.5 days at the default pace),
         // ５×k in 1000 + 200·k ms; ５×８ and ５×９ asked again today.
         QStringList automaticFives;
@@ -99,19 +100,19 @@ private slots:
         QTest::newRow("missed facts first, the one missed last after; then the least likely recalled")
             << tablesAnswered({5}, 2000, 0) + ", 5x4 -2000 @5, 5x2 -2000 @5.05, 5x2 +1500 @5.1" << 9.0
             << "show 2x1, 5x4, 5x2, show 2x2, 5x1, 2x1, show 2x3, 5x3, 2x2, show 2x4, 5x5, 2x3, show 2x5, 5x6, 2x4, "
-               "show 2x6, 5x7, 2x5, show 2x7, 5x8, 2x6, show 2x8, 5x9, 2x7, show 2x9, 2x8, 2x9";
+               "show 2x6, 5x7, 2x5, show 2x7, 5x8, 2x6, show 2x8, 5x9, 2x7, show 2x9, show 3x1, 2x8, 2x9, 3x1";
         QTest::newRow("a fact missed yesterday before one long overdue, though more likely recalled")
             << "5x1 +7000 @0, 7x8 +2000 @0, 7x8 -2000 @29, 7x8 +1500 @29.1" << 30.4
             << "show 5x2, 7x8, 5x1, show 5x3, show 5x4, 5x2, show 5x5, 5x3, show 5x6, 5x4, show 5x7, 5x5, show 5x8, "
-               "5x6, show 5x9, 5x7, 5x8, 5x9";
+               "5x6, show 5x9, 5x7, show 2x1, 5x8, show 2x2, 5x9, 2x1, 2x2";
         QTest::newRow("a confusion asked side by side with the fact it was mistaken for")
             << "6x8 +2000 @0, 7x8 +2000 @0, 7x8 -2000=48 @1, 7x8 -2000=48 @1.2" << 5.0
             << "show 5x1, 7x8, 6x8, show 5x2, show 5x3, 5x1, show 5x4, 5x2, show 5x5, 5x3, show 5x6, 5x4, show 5x7, "
-               "5x5, show 5x8, 5x6, show 5x9, 5x7, 5x8, 5x9";
+               "5x5, show 5x8, 5x6, show 5x9, 5x7, show 2x1, 5x8, 5x9, 2x1";
         QTest::newRow("a confused pair both due: side by side once, the least likely recalled first")
             << "6x8 -2000=56 @1, 7x8 -2000=48 @1, 7x8 -2000=48 @1.1, 4x4 -2000 @1.1" << 5.0
             << "show 5x1, 7x8, 6x8, show 5x2, 4x4, 5x1, show 5x3, show 5x4, 5x2, show 5x5, 5x3, show 5x6, 5x4, show "
-               "5x7, 5x5, show 5x8, 5x6, show 5x9, 5x7, 5x8, 5x9";
+               "5x7, 5x5, show 5x8, 5x6, show 5x9, 5x7, show 2x1, 5x8, 5x9, 2x1";
 
         // Fast on days 0 and 7 (span 8): on day 11 each would fade (0.9^(4·2.8/8) < 0.9);
         // ３×１, fast on day 7 only (span 1), fades first.
@@ -137,13 +138,13 @@ private slots:
                    ", 5x3 -2000 @22, 5x7 +1500 @23, 5x8 +1500"
             << 24.5
             << "show 2x1, 5x3, 5x1, show 2x2, 5x2, 2x1, show 2x3, 5x4, 2x2, show 2x4, 5x5, 2x3, show 2x5, 5x6, 2x4, "
-               "show 2x6, 5x9, 2x5, show 2x7, 5x7, 2x6, show 2x8, 5x8, 2x7, show 2x9, 2x8, 2x9";
+               "show 2x6, 5x9, 2x5, show 2x7, 5x7, 2x6, show 2x8, 5x8, 2x7, show 2x9, show 3x1, 2x8, 2x9, 3x1";
         // ５×１ fast on days 0, 3 and 6 (span 7), ５×２ on days 5, 6 and 7 (span 3): ５×２
         // would fade sooner, but ５×１ was left out yesterday.
         QTest::newRow("a fact left out of yesterday's round comes before one asked yesterday")
             << "5x1 +1500 @0, 5x1 +1500 @3, 5x1 +1500 @6, 5x2 +1500 @5, 5x2 +1500 @6, 5x2 +1500 @7" << 8.5
             << "show 5x3, 5x1, 5x2, show 5x4, show 5x5, 5x3, show 5x6, 5x4, show 5x7, 5x5, show 5x8, 5x6, show 5x9, "
-               "5x7, 5x8, 5x9";
+               "5x7, show 2x1, 5x8, show 2x2, 5x9, show 2x3, 2x1, 2x2, 2x3";
         // The ５ table met today, ５×１ to ５×４ asked a second time since.
         QTest::newRow("everything asked today: round again, those asked the fewest times first")
             << tablesAnswered({5}, 1500, 5.2) + ", 5x1 +1500 @5.3, 5x2 +1500, 5x3 +1500, 5x4 +1500" << 5.5
@@ -162,22 +163,22 @@ private slots:
         QTest::newRow("a fact missed in a timed check waits to be taught; the taught come first")
             << "5x1 +2000 @0, 7x8 -2000 @0.1 T, 5x2 -2000 T" << 1.4
             << "show 5x2, 5x1, show 5x3, show 5x4, 5x2, show 5x5, 5x3, show 5x6, 5x4, show 5x7, 5x5, show 5x8, 5x6, "
-               "show 5x9, 5x7, 5x8, 5x9";
+               "show 5x9, 5x7, show 2x1, 5x8, show 2x2, 5x9, 2x1, 2x2";
         // ５×５ answered 20 = ４×５, twice: ４×５ was never taught.
         QTest::newRow("a confusion is not set beside a fact never taught")
             << "5x1 +2000 @0, 5x5 -2000=20 @0.1, 5x5 -2000=20 @0.2" << 1.4
             << "show 5x2, 5x5, 5x1, show 5x3, show 5x4, 5x2, show 5x6, 5x3, show 5x7, 5x4, show 5x8, 5x6, show 5x9, "
-               "5x7, 5x8, 5x9";
+               "5x7, show 2x1, 5x8, show 2x2, 5x9, show 2x3, 2x1, 2x2, 2x3";
 
         // Anything times 0 is 0: one rule, kept by recall, not by speed.
         QTest::newRow("a ×0 fact answered right stays out of the round; one missed comes back")
             << "5x1 +2000 @0, 5x0 +2000, 0x5 -2000" << 1.4
             << "show 5x2, 0x5, 5x1, show 5x3, show 5x4, 5x2, show 5x5, 5x3, show 5x6, 5x4, show 5x7, 5x5, show 5x8, "
-               "5x6, show 5x9, 5x7, 5x8, 5x9";
+               "5x6, show 5x9, 5x7, show 2x1, 5x8, show 2x2, 5x9, 2x1, 2x2";
         QTest::newRow("a ×0 fact answered right comes back once its recall would fade")
             << "5x1 +2000 @0, 5x0 +2000" << 200.0
             << "show 5x2, 5x1, 5x0, show 5x3, show 5x4, 5x2, show 5x5, 5x3, show 5x6, 5x4, show 5x7, 5x5, show 5x8, "
-               "5x6, show 5x9, 5x7, 5x8, 5x9";
+               "5x6, show 5x9, 5x7, show 2x1, 5x8, show 2x2, 5x9, 2x1, 2x2";
 
         // What a clock set wrong, a long break or a stuck key leave in a record.
         QTest::newRow("two years away: the least likely recalled, beside the ×0 facts never taught")
@@ -191,7 +192,7 @@ private slots:
         QTest::newRow("a thousand answers in one second")
             << repeated("7x8 +1 @0.2", 999) + ", 7x8 -1 @0.2" << 0.5
             << "show 5x1, 7x8, show 5x2, show 5x3, 5x1, show 5x4, 5x2, show 5x5, 5x3, show 5x6, 5x4, show 5x7, 5x5, "
-               "show 5x8, 5x6, show 5x9, 5x7, 5x8, 5x9";
+               "show 5x8, 5x6, show 5x9, 5x7, show 2x1, 5x8, 5x9, 2x1";
     }
     void plan()
     {

@@ -756,9 +756,9 @@ private slots:
         // Each learner answered ６×６ in 3.5 s at 23:29 in Tokyo (14:29 UTC), then ７×８ in
         // 5 s a minute later: neither yet automatic.
         const QString sameDay =
-            "7x8\n6x6\n5x1\n5x2\n5x3\n5x4\n5x5\n5x6\n5x7\n5x8\n5x9\n"; // nothing due: the slowest first
+            "7x8\n6x6\n5x1\n5x2\n5x3\n5x4\n5x5\n5x6\n5x7\n5x8\n5x9\n2x1\n"; // nothing due: the slowest first
         const QString nextDay =
-            "6x6\n7x8\n5x1\n5x2\n5x3\n5x4\n5x5\n5x6\n5x7\n5x8\n5x9\n"; // both due: the longest unseen first
+            "6x6\n7x8\n5x1\n5x2\n5x3\n5x4\n5x5\n5x6\n5x7\n5x8\n5x9\n2x1\n"; // both due: the longest unseen first
         QTest::newRow("a quarter of an hour later") << "はなこ"
                                                     << "Asia/Tokyo"
                                                     << "2026-12-17T14:45:00Z"
@@ -782,17 +782,17 @@ private slots:
         QTest::newRow("a name of 200 characters") << QString(200, QChar(u'あ')) << "Asia/Tokyo"
                                                   << "2026-12-17T15:30:00Z"
                                                   << "written" << 0 << nextDay << "";
-        QTest::newRow("a learner with no answers starts at the ５ table")
+        QTest::newRow("a learner with no answers starts at the ５ table, and the ２ table follows")
             << "まだいない"
             << "Asia/Tokyo"
             << "2026-12-17T15:30:00Z"
-            << "written" << 0 << "5x1\n5x2\n5x3\n5x4\n5x5\n5x6\n5x7\n5x8\n5x9\n"
+            << "written" << 0 << "5x1\n5x2\n5x3\n5x4\n5x5\n5x6\n5x7\n5x8\n5x9\n2x1\n"
             << "";
         QTest::newRow("no record at the file: a learner with no answers, and no file made")
             << "はなこ"
             << "Asia/Tokyo"
             << "2026-12-17T15:30:00Z"
-            << "missing" << 0 << "5x1\n5x2\n5x3\n5x4\n5x5\n5x6\n5x7\n5x8\n5x9\n"
+            << "missing" << 0 << "5x1\n5x2\n5x3\n5x4\n5x5\n5x6\n5x7\n5x8\n5x9\n2x1\n"
             << "";
         QTest::newRow("a file that is not a record") << "はなこ"
                                                      << "Asia/Tokyo"
