@@ -364,17 +364,21 @@ void PracticeSession::answered(bool correct)
         return;
     }
     m_missed.push_back(fact);
-    std::size_t at = m_next;
-    for (int asks = 0; at < m_items.size() && asks < kAgainGap; ++at)
-        asks += isAsk(m_items[at]) ? 1 : 0;
-    // Not beside the fact it is confused with: one question further on.
+    // At the end of the session, not a few questions on: a retrieval after a longer lag
+    // is harder and lasts longer (Pyc and Rawson, 2009, "Testing the retrieval effort
+    // hypothesis", J. Memory and Language 60, 437–447: 34 items between retrievals left
+    // more recalled a week later than 6). Not beside the fact it is confused with: a
+    // question or more before the end, or at the end if nowhere else will do.
+    std::size_t at = m_items.size();
     if (m_apart) {
         const auto besidePartner = [&](std::size_t i) {
             return (i > m_next && isPair(fact, m_items[i - 1].fact, *m_apart)) ||
                    (i < m_items.size() && isPair(fact, m_items[i].fact, *m_apart));
         };
-        while (at < m_items.size() && besidePartner(at))
-            ++at;
+        while (at > m_next && besidePartner(at))
+            --at;
+        if (besidePartner(at))
+            at = m_items.size();
     }
     m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(at), {fact, Kind::Ask, Reason::Again});
     if (questionCount() <= kMaxSessionQuestions)

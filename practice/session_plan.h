@@ -21,9 +21,9 @@
 //   4. The learner's most frequent confusion among the session's facts is asked side by
 //      side once (７×８, then ６×８); everywhere else the two are kept apart.
 //
-// While the session runs (PracticeSession), a wrong answer brings the fact back
-// kAgainGap questions later until it is answered right; a second miss shows it again
-// with its answer instead, and it waits for the next session.
+// While the session runs (PracticeSession), a wrong answer brings the fact back at the
+// end of the session until it is answered right; a second miss shows it again with its
+// answer instead, and it waits for the next session.
 
 #include "practice/learner_state.h"
 
@@ -43,7 +43,6 @@ inline constexpr int kMaxSessionQuestions = 20; // about five minutes at a child
 inline constexpr int kNewPerSession = kMaxSessionQuestions / 2;
 inline constexpr int kReviewQuestions = kMaxSessionQuestions;
 inline constexpr int kNewAskGap = 3;
-inline constexpr int kAgainGap = 3;
 inline constexpr int kMaxExtraQuestions = 5; // misses near the end may lengthen a session this much
 // No table waits for the ones before it to be fluent. Practice that mixes kinds of
 // problem, rather than finishing one kind before the next, left fourth-graders twice as
@@ -104,11 +103,11 @@ public:
     bool finished() const { return m_next >= m_items.size(); }
     const SessionItem& current() const { return m_items.at(m_next); }
     // The current Show item was seen, or the current Ask item answered: on to the next.
-    // A wrong answer puts the fact back kAgainGap questions on (at the end if fewer are
-    // left; never right beside the fact it is confused with), taking the place of the
-    // last planned review or due question once the session is full. A fact's second
-    // miss in the session shows it next with its answer, and it is not asked again in
-    // this session: asked again and again, it would only be guessed.
+    // A wrong answer puts the fact back at the end of the session (never right beside
+    // the fact it is confused with), taking the place of the last planned review or due
+    // question once the session is full. A fact's second miss in the session shows it
+    // next with its answer, and it is not asked again in this session: asked again and
+    // again, it would only be guessed.
     void shown();
     void answered(bool correct);
 

@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(facts.join(QStringLiteral(", ")), weakest);
     }
 
-    // A wrong answer comes back kAgainGap questions later, until right; a second miss
+    // A wrong answer comes back at the end of the session, until right; a second miss
     // shows the fact instead, and its questions planned later go.
     void missComesBackUntilRight_data()
     {
@@ -260,13 +260,17 @@ private slots:
         QTest::addColumn<QString>("answers"); // "+" right, "-" wrong, in the order asked
         QTest::addColumn<QString>("asked");
 
-        QTest::newRow("missed once") << "7x1, 7x2, 7x3, 7x4, 7x5, 7x6"
-                                     << "+-+++++"
-                                     << "7x1, 7x2, 7x3, 7x4, 7x5, 7x2, 7x6";
+        QTest::newRow("missed once: asked again at the end, after the rest") << "7x1, 7x2, 7x3, 7x4, 7x5, 7x6"
+                                                                             << "+-+++++"
+                                                                             << "7x1, 7x2, 7x3, 7x4, 7x5, 7x6, 7x2";
         QTest::newRow("missed twice: shown again, and not asked again in this session")
-            << "7x1, 7x2, 7x3, 7x4, 7x5, 7x6, 7x2"
-            << "+-+++-+"
-            << "7x1, 7x2, 7x3, 7x4, 7x5, 7x2, show 7x2, 7x6";
+            << "7x1, 7x2, 7x3"
+            << "+-+-"
+            << "7x1, 7x2, 7x3, 7x2, show 7x2";
+        QTest::newRow("missed twice before the end: shown at once, the questions after it still asked")
+            << "7x1, 7x2, 7x3, 7x2, 7x4"
+            << "+-+-+"
+            << "7x1, 7x2, 7x3, 7x2, show 7x2, 7x4";
         QTest::newRow("missed last: asked once more at the end") << "7x1, 7x2"
                                                                  << "+-+"
                                                                  << "7x1, 7x2, 7x2";
@@ -309,9 +313,10 @@ private slots:
         PracticeSession session(planned);
         session.answered(false);
         QCOMPARE(session.questionCount(), kMaxSessionQuestions);
-        QCOMPARE(session.items()[4].fact, planned.items[0].fact);
-        QCOMPARE(session.items()[4].reason, SessionItem::Reason::Again);
-        QVERIFY(session.items().back().fact != last);
+        QCOMPARE(session.items().back().fact, planned.items[0].fact);
+        QCOMPARE(session.items().back().reason, SessionItem::Reason::Again);
+        QVERIFY(std::none_of(session.items().begin(), session.items().end(),
+                             [&](const SessionItem& item) { return item.fact == last; }));
 
         // Each fact missed twice is shown and goes: the session ends after every planned
         // fact's two misses at most, and never runs past its extra questions.
@@ -414,12 +419,12 @@ private slots:
     void missKeptApartFromItsConfusion()
     {
         SessionPlan planned;
-        for (const Fact& fact : {Fact{7, 8}, Fact{6, 8}, Fact{5, 1}, Fact{5, 2}, Fact{6, 8}, Fact{5, 3}})
+        for (const Fact& fact : {Fact{7, 8}, Fact{6, 8}, Fact{5, 1}, Fact{5, 2}, Fact{5, 3}, Fact{6, 8}})
             planned.items.push_back({fact, SessionItem::Kind::Ask, SessionItem::Reason::Due});
         planned.contrasted = std::pair{Fact{7, 8}, Fact{6, 8}};
         PracticeSession session(planned);
-        session.answered(false); // 7×8 would come back after 5×2, beside the second 6×8
-        QCOMPARE(planText(session.items()), u"7x8, 6x8, 5x1, 5x2, 6x8, 5x3, 7x8"_qs);
+        session.answered(false); // 7×8 would come back at the end, after the second 6×8
+        QCOMPARE(planText(session.items()), u"7x8, 6x8, 5x1, 5x2, 7x8, 5x3, 6x8"_qs);
     }
 };
 
