@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -55,47 +56,51 @@ public:
     // does not wait for, so it reads copies of `timed` and `forecastProblem`, made as
     // the view is, and counts here, which outlives the stand-in.
     std::shared_ptr<std::atomic<int>> forecastReads = std::make_shared<std::atomic<int>>(0);
+    // Where set, each reading of them waits to be let through, five seconds at most.
+    std::shared_ptr<QSemaphore> forecastGate;
     ClassView::Source reader()
     {
-        return {
-            [this](std::vector<ClassChild>& out) {
-                out.clear();
-                for (const ServerLearnerAnswers& learner : learners)
-                    out.push_back(classChildOf(learner));
-                return problem;
-            },
-            [this](const QString& name, ServerLearnerAnswers& out) {
-                for (const ServerLearnerAnswers& learner : learners) {
-                    if (learner.learner == name)
-                        out = learner;
-                }
-                return problem;
-            },
-            [this](std::vector<CsvAnswer>& out) {
-                out = rows;
-                return problem;
-            },
-            {},
-            {},
-            [this](const QString& name, std::vector<StoredAnswer>& out) {
-                const auto found = timed.find(name);
-                out = found == timed.end() ? std::vector<StoredAnswer>{} : found->second;
-                return forecastProblem;
-            },
-            [timed = timed, failure = forecastProblem, reads = forecastReads](std::vector<ServerLearnerTimes>& out) {
-                ++*reads;
-                out.clear();
-                for (const auto& [name, answers] : timed) {
-                    ServerLearnerTimes& learner = out.emplace_back();
-                    learner.learner = name;
-                    for (const StoredAnswer& answer : answers)
-                        learner.answers.push_back(
-                            {answer.fact, answer.given, answer.correct, answer.milliseconds,
-                             QDateTime::fromString(answer.answeredAt, Qt::ISODateWithMs).toMSecsSinceEpoch(),
-                             answer.order, answer.activity});
-                }
-                return failure;
-            }};
+        return {[this](std::vector<ClassChild>& out) {
+                    out.clear();
+                    for (const ServerLearnerAnswers& learner : learners)
+                        out.push_back(classChildOf(learner));
+                    return problem;
+                },
+                [this](const QString& name, ServerLearnerAnswers& out) {
+                    for (const ServerLearnerAnswers& learner : learners) {
+                        if (learner.learner == name)
+                            out = learner;
+                    }
+                    return problem;
+                },
+                [this](std::vector<CsvAnswer>& out) {
+                    out = rows;
+                    return problem;
+                },
+                {},
+                {},
+                [this](const QString& name, std::vector<StoredAnswer>& out) {
+                    const auto found = timed.find(name);
+                    out = found == timed.end() ? std::vector<StoredAnswer>{} : found->second;
+                    return forecastProblem;
+                },
+                [timed = timed, failure = forecastProblem, reads = forecastReads,
+                 gate = forecastGate](std::vector<ServerLearnerTimes>& out) {
+                    ++*reads;
+                    if (gate && !gate->tryAcquire(1, 5000))
+                        return std::optional<ClassProblem>(ClassProblem{ClassProblem::Kind::Lost, {}});
+                    out.clear();
+                    for (const auto& [name, answers] : timed) {
+                        ServerLearnerTimes& learner = out.emplace_back();
+                        learner.learner = name;
+                        for (const StoredAnswer& answer : answers)
+                            learner.answers.push_back(
+                                {answer.fact, answer.given, answer.correct, answer.milliseconds,
+                                 QDateTime::fromString(answer.answeredAt, Qt::ISODateWithMs).toMSecsSinceEpoch(),
+                                 answer.order, answer.activity});
+                    }
+                    return failure;
+                }};
     }
 };
 
@@ -198,6 +203,31 @@ private slots:
         QCOMPARE(view.statusLine()->text(), QString());
         QCOMPARE(loaded.count(), 2);
         QCOMPARE(server.forecastReads->load(), 1);
+    }
+
+    // The class read again while its forecasts are still being read: they are read
+    // again once the first reading is done, and no more.
+    void aClassReadAgainIsForetoldAgain()
+    {
+        StandIn server;
+        server.forecastGate = std::make_shared<QSemaphore>(0);
+        ClassView view(server.reader(), "3ねん1くみ");
+        view.setAttribute(Qt::WA_DeleteOnClose, false);
+        QSignalSpy loaded(&view, &ClassView::loaded);
+        QSignalSpy foretold(&view, &ClassView::forecastsRead);
+        view.show();
+        QTRY_COMPARE(server.forecastReads->load(), 1);
+        loaded.clear();
+        view.reloadButton()->click();
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(server.forecastReads->load(), 1);
+        server.forecastGate->release();
+        QVERIFY(foretold.wait(5000));
+        QTRY_COMPARE(server.forecastReads->load(), 2);
+        server.forecastGate->release();
+        QVERIFY(foretold.wait(5000));
+        QCOMPARE(server.forecastReads->load(), 2);
+        QCOMPARE(view.statusLine()->text(), QString());
     }
 
     // Each row ends with the child's forecast of a week away, the figures of their own
