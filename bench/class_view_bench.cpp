@@ -3,7 +3,8 @@
 // class's figures from the server and working out each child's grid, the class's
 // weakest facts and who has not answered this week; the view itself, from its creation
 // to its first paint with the class in it (on Qt's offscreen platform unless another
-// is set); one child's own grid from all their answers; and a batch of answers sent.
+// is set), and to every row's forecast of a week away shown, read behind the rows; one
+// child's own grid from all their answers; and a batch of answers sent.
 
 #include "bench/filled_record.h"
 #include "bench/median.h"
@@ -57,20 +58,33 @@ public:
     QEventLoop loop;
 };
 
-// Milliseconds from the view's creation to its first paint with the class in it, or a
-// negative number where it never painted `children` rows. `readAhead`: made hidden and
-// read, as the application does when it offers the クラス button, and timed from the
-// press (its show) to the first paint.
-double openView(const ClassServerAddress& address, const QString& className, int children, bool readAhead = false)
+struct Opened {
+    double paintMs = -1;     // to the first paint with the class in it
+    double forecastsMs = -1; // to every row's forecast shown
+};
+
+// Milliseconds from the view's creation to its first paint with the class in it, and
+// to its rows' forecasts shown, or negative numbers where it never painted `children`
+// rows, or never showed each a forecast. `readAhead`: made hidden and read, as the
+// application does when it offers the クラス button, and timed from the press (its
+// show). The forecasts are always waited for, so that no reading of them is left to
+// run under what is timed next.
+Opened openView(const ClassServerAddress& address, const QString& className, int children, bool readAhead = false)
 {
     auto start = SteadyClock::now();
     auto* view = new ClassView(address, className);
     if (readAhead) {
         QSignalSpy read(view, &ClassView::loaded);
         if (!read.wait(60000))
-            return -1;
+            return {};
         start = SteadyClock::now();
     }
+    SteadyClock::time_point foretoldAt;
+    bool foretold = false;
+    QObject::connect(view, &ClassView::forecastsRead, view, [&] {
+        foretoldAt = SteadyClock::now();
+        foretold = true;
+    });
     PaintWatch watch;
     watch.filled = readAhead;
     view->grid()->viewport()->installEventFilter(&watch);
@@ -85,9 +99,14 @@ double openView(const ClassServerAddress& address, const QString& className, int
     const bool painted = watch.painted;
     const double ms = std::chrono::duration<double, std::milli>(watch.at - start).count();
     const bool all = view->grid()->rowCount() == children;
+    bool eachForetold = foretold || QTest::qWaitFor([&] { return foretold; }, 120000);
+    for (int row = 0; row < view->grid()->rowCount(); ++row)
+        eachForetold = eachForetold && !view->grid()->item(row, view->forecastColumn())->text().isEmpty();
     view->close(); // deletes itself
     QCoreApplication::processEvents();
-    return painted && all ? ms : -1;
+    if (!painted || !all)
+        return {};
+    return {ms, eachForetold ? std::chrono::duration<double, std::milli>(foretoldAt - start).count() : -1};
 }
 
 // One child's own grid from the teacher's view, as a click on their row opens it: every
@@ -96,8 +115,12 @@ double openChildGrid(const ClassServerAddress& address, const QString& className
 {
     auto* view = new ClassView(address, className);
     QSignalSpy loaded(view, &ClassView::loaded);
+    QSignalSpy foretold(view, &ClassView::forecastsRead);
     view->show();
     if (!loaded.wait(60000))
+        return -1;
+    // Not under the rows' forecasts, read behind them.
+    if (foretold.isEmpty() && !foretold.wait(120000))
         return -1;
     QSignalSpy opened(view, &ClassView::childOpened);
     const auto start = SteadyClock::now();
@@ -259,14 +282,17 @@ int main(int argc, char** argv)
     }
     const ClassServerAddress address = parseClassServer(server.uri(QStringLiteral("kuku")), problem);
     std::vector<double> viewMs;
+    std::vector<double> viewForecastsMs;
     for (int run = 0; run <= runs; ++run) {
-        const double ms = openView(address, QStringLiteral("3ねん1くみ"), children);
-        if (ms < 0) {
-            std::fprintf(stderr, "class_view_bench: the view never painted the class\n");
+        const Opened opened = openView(address, QStringLiteral("3ねん1くみ"), children);
+        if (opened.paintMs < 0 || opened.forecastsMs < 0) {
+            std::fprintf(stderr, "class_view_bench: the view never painted the class and its forecasts\n");
             return 1;
         }
-        if (run > 0)
-            viewMs.push_back(ms);
+        if (run > 0) {
+            viewMs.push_back(opened.paintMs);
+            viewForecastsMs.push_back(opened.forecastsMs);
+        }
     }
 
     std::printf("a class of %d children with %d answers each, %d runs\n\n", children, answersEach, runs);
@@ -277,6 +303,8 @@ int main(int argc, char** argv)
     std::printf("| together | %.1f ms | %.1f ms |\n", median(totalMs), std::ranges::max(totalMs));
     std::printf("| the view, created to painted with the class | %.1f ms | %.1f ms |\n", median(viewMs),
                 std::ranges::max(viewMs));
+    std::printf("| the view, created to every row's forecast shown | %.1f ms | %.1f ms |\n", median(viewForecastsMs),
+                std::ranges::max(viewForecastsMs));
     std::printf("| one child's own grid: every answer read and worked out | %.1f ms | %.1f ms |\n", median(childMs),
                 std::ranges::max(childMs));
     std::printf("| the same child's forecast of a week away: every answer with its time read and worked out | "
@@ -330,9 +358,13 @@ int main(int argc, char** argv)
     const ClassServerAddress teacher =
         parseClassServer(server.uri(QStringLiteral("kuku2000"), QStringLiteral("bench_sensei")), problem);
     std::vector<double> teacherMs;
+    std::vector<double> teacherForecastsMs;
     std::vector<double> aheadMs;
+    std::vector<double> aheadForecastsMs;
     std::vector<double> recordMs;
     std::vector<double> readAloneMs;
+    std::vector<double> answersReadMs;
+    std::vector<double> forecastsWorkedMs;
     std::vector<double> childGridMs;
     for (int run = 0; run <= runs; ++run) {
         // What the view's thread does: connect as the teacher, read, work out the report.
@@ -347,19 +379,45 @@ int main(int argc, char** argv)
             const ClassReport report = classReport(std::move(read), startOfWeek(QDateTime::currentDateTime()));
         }
         const double readAlone = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
-        const double ms = openView(teacher, QStringLiteral("3ねん1くみ"), children);
-        const double ahead = openView(teacher, QStringLiteral("3ねん1くみ"), children, true);
+        // What the forecasts' thread does: connect as the teacher, read every answer of
+        // the class, work out each child's forecast.
+        const auto answersStart = SteadyClock::now();
+        std::vector<ServerLearnerTimes> learners;
+        {
+            ClassServer own(teacher);
+            if (const auto failure = own.readClassForForecast(QStringLiteral("3ねん1くみ"), learners)) {
+                std::fprintf(stderr, "class_view_bench: %s\n", qPrintable(failure->detail));
+                return 1;
+            }
+        }
+        const auto answersRead = SteadyClock::now();
+        const QDateTime now = QDateTime::currentDateTime();
+        std::size_t foretold = 0;
+        for (const ServerLearnerTimes& learner : learners)
+            foretold += forecastLineOf(learner, now).isEmpty() ? 0 : 1;
+        const auto worked = SteadyClock::now();
+        if (foretold != static_cast<std::size_t>(children)) {
+            std::fprintf(stderr, "class_view_bench: %zu forecasts of the class's answers\n", foretold);
+            return 1;
+        }
+        const Opened opened = openView(teacher, QStringLiteral("3ねん1くみ"), children);
+        const Opened ahead = openView(teacher, QStringLiteral("3ねん1くみ"), children, true);
         const double own = openRecord(recorder);
         const double childGrid = openChildGrid(teacher, QStringLiteral("3ねん1くみ"));
-        if (ms < 0 || ahead < 0 || childGrid < 0) {
-            std::fprintf(stderr, "class_view_bench: the teacher's view never painted the class\n");
+        if (opened.paintMs < 0 || opened.forecastsMs < 0 || ahead.paintMs < 0 || ahead.forecastsMs < 0 ||
+            childGrid < 0) {
+            std::fprintf(stderr, "class_view_bench: the teacher's view never painted the class and its forecasts\n");
             return 1;
         }
         if (run > 0) {
-            teacherMs.push_back(ms);
-            aheadMs.push_back(ahead);
+            teacherMs.push_back(opened.paintMs);
+            teacherForecastsMs.push_back(opened.forecastsMs);
+            aheadMs.push_back(ahead.paintMs);
+            aheadForecastsMs.push_back(ahead.forecastsMs);
             recordMs.push_back(own);
             readAloneMs.push_back(readAlone);
+            answersReadMs.push_back(std::chrono::duration<double, std::milli>(answersRead - answersStart).count());
+            forecastsWorkedMs.push_back(std::chrono::duration<double, std::milli>(worked - answersRead).count());
             childGridMs.push_back(childGrid);
         }
     }
@@ -369,9 +427,17 @@ int main(int argc, char** argv)
                 median(teacherMs), std::ranges::max(teacherMs));
     std::printf("| the same read ahead as the クラス button is offered, pressed to painted | %.1f ms | %.1f ms |\n",
                 median(aheadMs), std::ranges::max(aheadMs));
+    std::printf("| the teacher's view, created to every row's forecast shown | %.1f ms | %.1f ms |\n",
+                median(teacherForecastsMs), std::ranges::max(teacherForecastsMs));
+    std::printf("| the same read ahead, pressed to every row's forecast shown | %.1f ms | %.1f ms |\n",
+                median(aheadForecastsMs), std::ranges::max(aheadForecastsMs));
     std::printf(
         "| of it, connected as the teacher's role, the class read, the report worked out | %.1f ms | %.1f ms |\n",
         median(readAloneMs), std::ranges::max(readAloneMs));
+    std::printf("| of it, connected as the teacher's role, the class's 80 000 answers read | %.1f ms | %.1f ms |\n",
+                median(answersReadMs), std::ranges::max(answersReadMs));
+    std::printf("| and the 40 forecasts worked out from them | %.1f ms | %.1f ms |\n", median(forecastsWorkedMs),
+                std::ranges::max(forecastsWorkedMs));
     std::printf(
         "| one child's own grid from the view, 2 000 answers read as the teacher's role | %.1f ms | %.1f ms |\n",
         median(childGridMs), std::ranges::max(childGridMs));

@@ -434,6 +434,84 @@ std::optional<ClassProblem> ClassServer::readLearnerNow(const QString& className
     return std::nullopt;
 }
 
+std::optional<ClassProblem> ClassServer::readClassForForecast(const QString& className,
+                                                              std::vector<ServerLearnerTimes>& learners)
+{
+    return explained(readForForecastNow(className, learners), className, false);
+}
+
+std::optional<ClassProblem> ClassServer::readForForecastNow(const QString& className,
+                                                            std::vector<ServerLearnerTimes>& learners)
+{
+    learners.clear();
+    if (auto problem = connect())
+        return problem;
+    // A row a child, as for one child's grid: the index on (class, learner, answered_at)
+    // hands each child's answers over in order, and the arrays are a few values a row
+    // rather than a row and its nine values an answer, which for a class of 80 000
+    // answers is most of the time. The order is checked here all the same.
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral(
+            "SELECT learner, array_agg(multiplicand * 10 + multiplier), array_agg(coalesce(answer, -1)),"
+            "       array_agg(correct), array_agg(milliseconds),"
+            "       array_agg((extract(epoch FROM answered_at) * 1000)::bigint), array_agg(asked_order),"
+            "       array_agg(activity)"
+            " FROM (SELECT learner, answered_at, multiplicand, multiplier, answer, correct, milliseconds,"
+            "              asked_order, activity"
+            "       FROM tamireso_answer WHERE class = ? ORDER BY learner, answered_at) AS answers"
+            " GROUP BY learner ORDER BY learner")))
+        return dropAfter(query.lastError());
+    query.addBindValue(className.isNull() ? QStringLiteral("") : className);
+    if (!query.exec())
+        return dropAfter(query.lastError());
+    std::vector<int> facts;
+    std::vector<int> given;
+    std::vector<bool> correct;
+    std::vector<int> milliseconds;
+    std::vector<qint64> answeredAt;
+    std::vector<int> orders;
+    std::vector<int> activities;
+    while (query.next()) {
+        const bool read = parseArray(query.value(1).toString(), facts, readInt) &&
+                          parseArray(query.value(2).toString(), given, readInt) &&
+                          parseArray(query.value(3).toString(), correct, readBool) &&
+                          parseArray(query.value(4).toString(), milliseconds, readInt) &&
+                          parseArray(query.value(5).toString(), answeredAt, readLong) &&
+                          parseArray(query.value(6).toString(), orders, readInt) &&
+                          parseArray(query.value(7).toString(), activities, readInt);
+        const std::size_t count = facts.size();
+        if (!read || given.size() != count || correct.size() != count || milliseconds.size() != count ||
+            answeredAt.size() != count || orders.size() != count || activities.size() != count) {
+            learners.clear();
+            return ClassProblem{ClassProblem::Kind::Other, QStringLiteral("unreadable answers of the class")};
+        }
+        std::vector<std::size_t> order(count);
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        if (!std::ranges::is_sorted(answeredAt))
+            std::ranges::stable_sort(order,
+                                     [&](std::size_t x, std::size_t y) { return answeredAt[x] < answeredAt[y]; });
+        ServerLearnerTimes& learner = learners.emplace_back();
+        learner.learner = query.value(0).toString();
+        learner.answers.reserve(count);
+        for (const std::size_t i : order) {
+            const bool knownOrder = orders[i] >= 0 && orders[i] <= static_cast<int>(AnswerOrder::Practice);
+            const bool knownActivity =
+                activities[i] >= 0 && activities[i] <= static_cast<int>(AnswerActivity::HundredGrid);
+            learner.answers.push_back(
+                {Fact{facts[i] / 10, facts[i] % 10}, given[i] < 0 ? std::nullopt : std::optional<int>(given[i]),
+                 correct[i], milliseconds[i], answeredAt[i],
+                 knownOrder ? static_cast<AnswerOrder>(orders[i]) : AnswerOrder::Unknown,
+                 knownActivity ? static_cast<AnswerActivity>(activities[i]) : AnswerActivity::Test});
+        }
+    }
+    if (query.lastError().isValid()) {
+        learners.clear();
+        return dropAfter(query.lastError());
+    }
+    return std::nullopt;
+}
+
 std::optional<ClassProblem> ClassServer::readClassForCsv(const QString& className, std::vector<CsvAnswer>& answers)
 {
     return explained(readCsvNow(className, nullptr, answers), className, false);

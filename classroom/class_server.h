@@ -36,6 +36,23 @@ struct ServerLearnerAnswers {
     std::array<std::array<qint64, 10>, 10> factLastAnswered{};
 };
 
+// One child of a class with what a forecast of a week away (practice/forecast.h) is
+// worked out from, and no more: each answer's fact, what was given, whether right, how
+// long it took, when, in which order and activity. Oldest first.
+struct ServerLearnerTimes {
+    struct Answer {
+        Fact fact;
+        std::optional<int> given; // none: the time ran out
+        bool correct = false;
+        qint64 milliseconds = 0;
+        qint64 answeredAtMs = 0; // since 1970, UTC
+        AnswerOrder order = AnswerOrder::Unknown;
+        AnswerActivity activity = AnswerActivity::Test;
+    };
+    QString learner;
+    std::vector<Answer> answers;
+};
+
 // One child of a class as the teacher's view shows them: each fact's colour, how often
 // it was asked and answered right, and when it was last answered.
 struct ClassChild {
@@ -83,6 +100,10 @@ public:
     // oldest first, for what is worked out from a record (the practice's plan).
     std::optional<ClassProblem> readLearnerAnswers(const QString& className, const QString& learnerName,
                                                    std::vector<StoredAnswer>& answers);
+    // Every answer of each child of the class, for each child's forecast, in one
+    // query: a row a child, their answers in a few arrays, in the order of the names.
+    std::optional<ClassProblem> readClassForForecast(const QString& className,
+                                                     std::vector<ServerLearnerTimes>& learners);
     // Whether the role this connection logs in as may read the class: the tables'
     // owner reads every class, any other role those the administrator's table gives
     // it. The server answers; the program keeps no list of its own.
@@ -136,6 +157,7 @@ private:
     std::optional<ClassProblem> readClassNow(const QString& className, std::vector<ClassChild>& children);
     std::optional<ClassProblem> readLearnerNow(const QString& className, const QString& learnerName,
                                                ServerLearnerAnswers& learner);
+    std::optional<ClassProblem> readForForecastNow(const QString& className, std::vector<ServerLearnerTimes>& learners);
     std::optional<ClassProblem> readCsvNow(const QString& className, const QString* learnerName,
                                            std::vector<CsvAnswer>& answers);
     std::optional<ClassProblem> erasuresNow(const QString& className, std::vector<ClassErasure>& erased);

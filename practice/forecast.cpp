@@ -30,12 +30,25 @@ Forecast forecast(const LearnerState& state, std::int64_t nowMs, int daysAway)
     return result;
 }
 
+std::u16string automaticText(const Forecast& week)
+{
+    return fullWidthNumber(static_cast<int>(std::lround(week.automatic))) + u"／８１こ";
+}
+
+std::u16string timedCheckText(const Forecast& week)
+{
+    return fullWidthNumber(static_cast<int>(std::lround(week.timedCheckScore))) + u"／２５てん";
+}
+
+std::u16string evidenceText(const Forecast& week)
+{
+    return week.evidence > 0 ? u"（こたえ　" + fullWidthNumber(week.evidence) + u"かいから）" : u"（めやす）";
+}
+
 std::u16string forecastText(const Forecast& week)
 {
-    return u"１しゅうかん　やすんだら　よそう：すらすら　" +
-           fullWidthNumber(static_cast<int>(std::lround(week.automatic))) + u"／８１こ、じかんチェック　" +
-           fullWidthNumber(static_cast<int>(std::lround(week.timedCheckScore))) + u"／２５てん" +
-           (week.evidence > 0 ? u"（こたえ　" + fullWidthNumber(week.evidence) + u"かいから）" : u"（めやす）");
+    return u"１しゅうかん　やすんだら　よそう：すらすら　" + automaticText(week) + u"、じかんチェック　" +
+           timedCheckText(week) + evidenceText(week);
 }
 
 SessionPlan planBeforeHoliday(const LearnerState& state, std::int64_t nowMs, int days)

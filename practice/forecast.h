@@ -37,6 +37,11 @@ Forecast forecast(const LearnerState& state, std::int64_t nowMs, int daysAway = 
 // the answers are the first of a day after a gap that the chances were fitted from; with
 // none, the defaults alone, "（めやす）".
 std::u16string forecastText(const Forecast& week);
+// The line's parts, for a table that has a column each: "２６／８１こ", "１８／２５てん",
+// and "（こたえ　３４０かいから）" or "（めやす）".
+std::u16string automaticText(const Forecast& week);
+std::u16string timedCheckText(const Forecast& week);
+std::u16string evidenceText(const Forecast& week);
 
 // A session before `days` away: the taught facts whose chance of coming at once on
 // their return would be below kFastTarget, those asked the fewest times today first,

@@ -72,12 +72,17 @@ std::int64_t LearnerClock::fromRecordText(const QString& text)
     const std::optional<std::int64_t> fast = utcMsOfRecordText(text);
     if (!fast)
         return learnerClockMs(QDateTime::fromString(text, Qt::ISODateWithMs));
-    const std::int64_t hour = *fast >= 0 ? *fast / kHourMs : -((-*fast + kHourMs - 1) / kHourMs);
+    return fromUtcMs(*fast);
+}
+
+std::int64_t LearnerClock::fromUtcMs(std::int64_t utcMs)
+{
+    const std::int64_t hour = utcMs >= 0 ? utcMs / kHourMs : -((-utcMs + kHourMs - 1) / kHourMs);
     if (hour != m_hour) {
         m_hour = hour;
-        m_offsetMs = zoneOffsetMs(*fast);
+        m_offsetMs = zoneOffsetMs(utcMs);
     }
-    return *fast + m_offsetMs;
+    return utcMs + m_offsetMs;
 }
 
 } // namespace tamireso

@@ -25,6 +25,8 @@ std::int64_t learnerClockMs(const WallClock& clock);
 class LearnerClock {
 public:
     std::int64_t fromRecordText(const QString& text);
+    // The same from milliseconds since 1970 in UTC, as the class server hands them over.
+    std::int64_t fromUtcMs(std::int64_t utcMs);
 
 private:
     std::int64_t m_hour = -1; // UTC hours since 1970 that m_offsetMs belongs to

@@ -57,6 +57,32 @@ std::vector<ServerLearnerAnswers> madeUpClass()
     return learners;
 }
 
+// The same children's answers with their times, for the forecast at the end of each
+// row: what each answered, on four days a week apart, the last the day they last
+// answered.
+std::vector<ServerLearnerTimes> madeUpTimes()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    std::vector<ServerLearnerTimes> learners;
+    for (const ServerLearnerAnswers& child : madeUpClass()) {
+        ServerLearnerTimes learner;
+        learner.learner = child.learner;
+        const qint64 last = child.lastAnswered.toMSecsSinceEpoch();
+        for (int week = 3; week >= 0; --week) {
+            qint64 at = last - qint64{week} * 7 * 24 * 3600 * 1000 - qint64{3600} * 1000;
+            for (const RecordedAnswer& answer : child.answers) {
+                at += 5000;
+                const int product = answer.fact.product();
+                learner.answers.push_back({answer.fact, answer.correct ? product : product + 1, answer.correct,
+                                           answer.milliseconds, std::min(at, now.toMSecsSinceEpoch()),
+                                           AnswerOrder::Ascending, AnswerActivity::Test});
+            }
+        }
+        learners.push_back(std::move(learner));
+    }
+    return learners;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -65,7 +91,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // A second argument gives the view's size, e.g. 1700x330 for a column a fact.
-    const QStringList size = argc == 3 ? QString::fromLocal8Bit(argv[2]).split(u'x') : QStringList{"640", "330"};
+    // Without, the view's own width.
+    const QStringList size = argc == 3 ? QString::fromLocal8Bit(argv[2]).split(u'x') : QStringList{"0", "350"};
     if ((argc != 2 && argc != 3) || size.size() != 2) {
         std::fprintf(stderr, "usage: class_view_picture OUT.png [WIDTHxHEIGHT]\n");
         return 2;
@@ -84,13 +111,22 @@ int main(int argc, char** argv)
                                          return std::optional<ClassProblem>();
                                      },
                                      [](std::vector<CsvAnswer>&) { return std::optional<ClassProblem>(); },
-                                     {}},
+                                     {},
+                                     {},
+                                     {},
+                                     [](std::vector<ServerLearnerTimes>& learners) {
+                                         learners = madeUpTimes();
+                                         return std::optional<ClassProblem>();
+                                     }},
                    QStringLiteral("3ねん1くみ"));
     view.setAttribute(Qt::WA_DeleteOnClose, false);
     QSignalSpy loaded(&view, &ClassView::loaded);
-    view.resize(size.at(0).toInt(), size.at(1).toInt());
+    view.resize(size.at(0).toInt() > 0 ? size.at(0).toInt() : view.width(), size.at(1).toInt());
     view.show();
+    QSignalSpy foretold(&view, &ClassView::forecastsRead);
     if (loaded.isEmpty() && !loaded.wait(5000))
+        return 1;
+    if (foretold.isEmpty() && !foretold.wait(5000))
         return 1;
     view.grid()->setCurrentCell(4, 0);
     QTest::qWait(200); // the lines under the grid wrap to the window's width

@@ -4,7 +4,7 @@
 #include "classroom/class_sync.h"
 #include "record/record_store.h"
 
-#include "school_server.h"
+#include "support/school_server.h"
 #include "support/record_test_utils.h"
 #include "support/private_home.h"
 

@@ -1,6 +1,7 @@
 // The record's answer times read on the learner's clock: the quick reading of the
-// store's own form agrees with QDateTime's for every date, across a change of zone
-// offset, and any other form still reads as QDateTime reads it.
+// store's own form, and the class server's milliseconds, agree with QDateTime's for
+// every date, across a change of zone offset, and any other form still reads as
+// QDateTime reads it.
 
 #include "record/learner_clock.h"
 
@@ -35,6 +36,10 @@ private slots:
         QCOMPARE(clock.fromRecordText(text), learnerClockMs(time));
         const QDateTime later = time.addMonths(6);
         QCOMPARE(clock.fromRecordText(later.toUTC().toString(Qt::ISODateWithMs)), learnerClockMs(later));
+        // The class server hands the same time over as milliseconds since 1970.
+        LearnerClock server;
+        QCOMPARE(server.fromUtcMs(time.toMSecsSinceEpoch()), learnerClockMs(time));
+        QCOMPARE(server.fromUtcMs(later.toMSecsSinceEpoch()), learnerClockMs(later));
     }
 
     void aLearnersDayEndsAtLocalMidnight()

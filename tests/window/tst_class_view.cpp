@@ -1,6 +1,7 @@
 // クラスのきろく, the teacher's view of a class, over a class read by a stand-in for the
-// server: what each row and cell shows and says, the class's lines beside it, a
-// server that cannot be reached, and a child's own grid opened by click or by Enter.
+// server: what each row and cell shows and says, each row's forecast, the class's lines
+// beside it, a server that cannot be reached, and a child's own grid opened by click or
+// by Enter. (tst_class_view_server has the view over a real server.)
 
 #include "ui/class_view/class_view.h"
 #include "ui/record_view/record_view.h"
@@ -12,11 +13,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <map>
+#include <memory>
 
 using namespace tamireso;
 
@@ -48,6 +52,12 @@ public:
     std::map<QString, std::vector<StoredAnswer>> timed;
     std::optional<ClassProblem> problem;
     std::optional<ClassProblem> forecastProblem;
+    // How often the rows' forecasts were read: the reading runs on a thread the view
+    // does not wait for, so it reads copies of `timed` and `forecastProblem`, made as
+    // the view is, and counts here, which outlives the stand-in.
+    std::shared_ptr<std::atomic<int>> forecastReads = std::make_shared<std::atomic<int>>(0);
+    // Where set, each reading of them waits to be let through, five seconds at most.
+    std::shared_ptr<QSemaphore> forecastGate;
     ClassView::Source reader()
     {
         return {[this](std::vector<ClassChild>& out) {
@@ -73,6 +83,23 @@ public:
                     const auto found = timed.find(name);
                     out = found == timed.end() ? std::vector<StoredAnswer>{} : found->second;
                     return forecastProblem;
+                },
+                [timed = timed, failure = forecastProblem, reads = forecastReads,
+                 gate = forecastGate](std::vector<ServerLearnerTimes>& out) {
+                    ++*reads;
+                    if (gate && !gate->tryAcquire(1, 5000))
+                        return std::optional<ClassProblem>(ClassProblem{ClassProblem::Kind::Lost, {}});
+                    out.clear();
+                    for (const auto& [name, answers] : timed) {
+                        ServerLearnerTimes& learner = out.emplace_back();
+                        learner.learner = name;
+                        for (const StoredAnswer& answer : answers)
+                            learner.answers.push_back(
+                                {answer.fact, answer.given, answer.correct, answer.milliseconds,
+                                 QDateTime::fromString(answer.answeredAt, Qt::ISODateWithMs).toMSecsSinceEpoch(),
+                                 answer.order, answer.activity});
+                    }
+                    return failure;
                 }};
     }
 };
@@ -152,13 +179,15 @@ private slots:
 
     // Made hidden as the クラス button is offered, the view has the class when it is
     // pressed, and reads it again then: a child who answered meanwhile comes a moment
-    // later. Shown again after hiding, it reads nothing.
+    // later, and the forecasts after that, never while hidden. Shown again after
+    // hiding, it reads nothing.
     void aViewReadAheadShowsTheClassAtOnceAndReadsItAgain()
     {
         StandIn server;
         ClassView view(server.reader(), "3ねん1くみ");
         view.setAttribute(Qt::WA_DeleteOnClose, false);
         QSignalSpy loaded(&view, &ClassView::loaded);
+        QSignalSpy foretold(&view, &ClassView::forecastsRead);
         QVERIFY(loaded.wait(5000));
         server.learners.push_back({"じろう", {answer(2, 3, true)}, QDateTime::currentDateTimeUtc()});
         view.show();
@@ -167,10 +196,114 @@ private slots:
         QVERIFY(loaded.wait(5000));
         QCOMPARE(rowNames(*view.grid()), (QStringList{"たろう", "はなこ", "じろう"}));
         QCOMPARE(view.statusLine()->text(), QString());
+        QVERIFY(foretold.wait(5000));
+        QCOMPARE(server.forecastReads->load(), 1);
         view.hide();
         view.show();
         QCOMPARE(view.statusLine()->text(), QString());
         QCOMPARE(loaded.count(), 2);
+        QCOMPARE(server.forecastReads->load(), 1);
+    }
+
+    // The class read again while its forecasts are still being read: they are read
+    // again once the first reading is done, and no more.
+    void aClassReadAgainIsForetoldAgain()
+    {
+        StandIn server;
+        server.forecastGate = std::make_shared<QSemaphore>(0);
+        ClassView view(server.reader(), "3ねん1くみ");
+        view.setAttribute(Qt::WA_DeleteOnClose, false);
+        QSignalSpy loaded(&view, &ClassView::loaded);
+        QSignalSpy foretold(&view, &ClassView::forecastsRead);
+        view.show();
+        QTRY_COMPARE(server.forecastReads->load(), 1);
+        loaded.clear();
+        view.reloadButton()->click();
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(server.forecastReads->load(), 1);
+        server.forecastGate->release();
+        QVERIFY(foretold.wait(5000));
+        QTRY_COMPARE(server.forecastReads->load(), 2);
+        server.forecastGate->release();
+        QVERIFY(foretold.wait(5000));
+        QCOMPARE(server.forecastReads->load(), 2);
+        QCOMPARE(view.statusLine()->text(), QString());
+    }
+
+    // Each row ends with the child's forecast of a week away, the figures of their own
+    // きろく's line under its words, read after the rows: the whole line on the row's
+    // name for a screen reader. A child with no answers has none, and where the
+    // reading fails no row has one and the status line says why.
+    void eachRowEndsWithItsForecast_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<bool>("hideNames");
+        QTest::addColumn<QString>("automatic");
+        QTest::addColumn<QString>("timedCheck");
+        QTest::addColumn<QString>("said"); // on はなこ's row
+        QTest::addColumn<QString>("status");
+
+        // As childsGridForetellsAWeekAway works it out.
+        const QString line =
+            "１しゅうかん　やすんだら　よそう：すらすら　２／８１こ、じかんチェック　１／２５てん（めやす）";
+        QTest::newRow("answered today") << false << false << "２／８１こ"
+                                        << "１／２５てん"
+                                        << "はなこ　" + line << "";
+        QTest::newRow("names hidden") << false << true << "２／８１こ"
+                                      << "１／２５てん"
+                                      << "２　" + line << "";
+        QTest::newRow("the reading fails")
+            << true << false << ""
+            << ""
+            << "はなこ"
+            << "よそうを　よみこめません（" + ClassProblem{ClassProblem::Kind::NoServer, {}}.forWindow() + "）";
+    }
+    void eachRowEndsWithItsForecast()
+    {
+        QFETCH(bool, fails);
+        QFETCH(bool, hideNames);
+        QFETCH(QString, automatic);
+        QFETCH(QString, timedCheck);
+        QFETCH(QString, said);
+        QFETCH(QString, status);
+        StandIn server;
+        const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+        for (int b = 1; b <= 3; ++b)
+            server.timed["はなこ"].push_back(
+                {b, "はなこ", now, now, Fact{5, b}, 5 * b, true, 1500, AnswerOrder::Practice, AnswerActivity::Test});
+        if (fails)
+            server.forecastProblem = ClassProblem{ClassProblem::Kind::NoServer, {}};
+        ClassView view(server.reader(), "3ねん1くみ");
+        view.setAttribute(Qt::WA_DeleteOnClose, false);
+        QSignalSpy foretold(&view, &ClassView::forecastsRead);
+        view.show();
+        QVERIFY(foretold.wait(5000));
+        if (hideNames)
+            view.hideNamesBox()->click();
+        QTableWidget* grid = view.grid();
+        const int first = view.forecastColumn();
+        QCOMPARE(first, 11);
+        QCOMPARE(grid->horizontalHeaderItem(first)->text(), "すらすら");
+        QCOMPARE(grid->horizontalHeaderItem(first + 1)->text(), "じかんチェック");
+        QCOMPARE(grid->horizontalHeaderItem(first + 1)->data(Qt::AccessibleTextRole).toString(),
+                 "１しゅうかん　やすんだら　よそう：じかんチェック");
+        const TableLabels::Run& over = view.tableLabels()->runs().back();
+        QCOMPARE(over.text, "１しゅうかん　やすんだら　よそう");
+        QCOMPARE(std::pair(over.first, over.last), std::pair(first, first + 1));
+        QCOMPARE(grid->item(1, first)->text(), automatic);
+        QCOMPARE(grid->item(1, first + 1)->text(), timedCheck);
+        QCOMPARE(grid->item(1, 0)->data(Qt::AccessibleTextRole).toString(), said);
+        QCOMPARE(grid->item(1, first)->data(Qt::AccessibleTextRole).toString(), automatic.isEmpty() ? "" : said);
+        // たろう has no answers with their times: nothing to foretell from.
+        QCOMPARE(grid->item(0, first)->text(), QString());
+        QCOMPARE(grid->item(0, 0)->data(Qt::AccessibleTextRole).toString(), hideNames ? "１" : "たろう");
+        QCOMPARE(view.statusLine()->text(), status);
+        // At the view's own size every column is whole, the forecast's too.
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const int last = grid->columnCount() - 1;
+        const int lastRight = grid->columnViewportPosition(last) + grid->columnWidth(last);
+        QVERIFY2(lastRight <= grid->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(lastRight).arg(grid->viewport()->width())));
     }
 
     // Wide enough, as full screen on a projector, the view has a column a fact; back at
@@ -187,7 +320,7 @@ private slots:
         view.resize(1920, 1080);
         QTRY_VERIFY(view.showsFacts());
         QTableWidget* grid = view.grid();
-        QCOMPARE(grid->columnCount(), 101);
+        QCOMPARE(grid->columnCount(), 1 + 100 + 2);
         QCOMPARE(grid->rowCount(), 2);
         const int sevenEight = 1 + 7 * 10 + 8;
         QCOMPARE(grid->item(1, sevenEight)->background().color(), standingColour(FactStanding::Missed));
@@ -195,12 +328,14 @@ private slots:
         QCOMPARE(grid->item(1, sevenEight - 1)->background().color(), standingColour(FactStanding::NotAsked));
         QCOMPARE(grid->item(0, sevenEight)->background().color(), standingColour(FactStanding::Fluent));
         QCOMPARE(grid->horizontalHeaderItem(sevenEight)->data(Qt::AccessibleTextRole).toString(), "７×８");
-        // Every fact's column whole on the screen: none hidden past the edge.
-        const int lastRight = grid->columnViewportPosition(100) + grid->columnWidth(100);
+        // Every fact's column, and the forecast's after them, whole on the screen: none
+        // hidden past the edge.
+        const int last = grid->columnCount() - 1;
+        const int lastRight = grid->columnViewportPosition(last) + grid->columnWidth(last);
         QVERIFY2(lastRight <= grid->viewport()->width(), qPrintable(QString::number(lastRight)));
         view.resize(720, 560);
         QTRY_VERIFY(!view.showsFacts());
-        QCOMPARE(grid->columnCount(), 11);
+        QCOMPARE(grid->columnCount(), 1 + 10 + 2);
         QCOMPARE(grid->item(1, 8)->data(Qt::AccessibleTextRole).toString(), "はなこ　７のだん　まちがえた");
     }
 

@@ -3,7 +3,6 @@
 #include "drill/recitation_table.h"
 #include "practice/forecast.h"
 #include "record/learner_clock.h"
-#include "ui/class_view/table_labels.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/question_box.h"
 #include "ui/common/zoom_keys.h"
@@ -91,8 +90,31 @@ ClassView::Source sourceOf(const ClassServerAddress& server, const QString& clas
             [server, className](const QString& learner, std::vector<StoredAnswer>& answers) {
                 ClassServer connection(server);
                 return connection.readLearnerAnswers(className, learner, answers);
+            },
+            [server, className](std::vector<ServerLearnerTimes>& learners) {
+                ClassServer connection(server);
+                return connection.readClassForForecast(className, learners);
             }};
 }
+
+// What a child's answers foretell of a week away, as their own きろく works it out from
+// their record.
+Forecast weekAwayOf(const ServerLearnerTimes& learner, std::int64_t nowMs)
+{
+    LearnerState state;
+    LearnerClock clock;
+    for (const ServerLearnerTimes::Answer& answer : learner.answers)
+        state.add({answer.fact, answer.given.value_or(-1), answer.correct, answer.milliseconds,
+                   clock.fromUtcMs(answer.answeredAtMs), answer.order, answer.activity});
+    return forecast(state, nowMs);
+}
+
+constexpr int kForecastColumnCount = 2;
+// The forecast's words: the run's over both columns, and each column's, which come
+// before its figure in the child's own line.
+const QString kForecastRun = QStringLiteral("１しゅうかん　やすんだら　よそう");
+const QString kAutomaticHeader = QStringLiteral("すらすら");
+const QString kTimedCheckHeader = QStringLiteral("じかんチェック");
 
 QTableWidgetItem* readOnlyItem(const QString& text)
 {
@@ -113,6 +135,13 @@ QString forecastLineOf(const std::vector<StoredAnswer>& answers, const QDateTime
         state.add({answer.fact, answer.given.value_or(-1), answer.correct, answer.milliseconds,
                    clock.fromRecordText(answer.answeredAt), answer.order, answer.activity});
     return toQString(forecastText(forecast(state, learnerClockMs(now))));
+}
+
+QString forecastLineOf(const ServerLearnerTimes& learner, const QDateTime& now)
+{
+    if (learner.answers.empty())
+        return {};
+    return toQString(forecastText(weekAwayOf(learner, learnerClockMs(now))));
 }
 
 ClassView::ClassView(const ClassServerAddress& server, const QString& className, QWidget* parent)
@@ -251,7 +280,13 @@ ClassView::ClassView(Source source, const QString& className, QWidget* parent)
     m_designFont = font();
     m_designRowHeight = m_grid->verticalHeader()->defaultSectionSize();
     setColumns(false);
-    resize(720, 560);
+    // Wide enough for every column of the tables and the forecast, and never narrower
+    // than before the forecast had columns.
+    int columns = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width() +
+                  layout->contentsMargins().left() + layout->contentsMargins().right();
+    for (int column = 0; column < m_grid->columnCount(); ++column)
+        columns += m_grid->columnWidth(column);
+    resize(std::max(720, columns), 560);
 
     reload();
 }
@@ -363,8 +398,11 @@ void ClassView::showReading(const Reading& reading)
     m_reload->setEnabled(true);
     if (reading.problem) {
         // What was shown stays: a teacher keeps the last picture while the server is away.
+        // Not the forecasts, which are of a week from now.
         setStatus(serverAwayLine(*reading.problem));
         m_saidAfterEdit.clear();
+        m_forecasts.clear();
+        fillRows();
         emit loaded();
         return;
     }
@@ -398,6 +436,55 @@ void ClassView::showReading(const Reading& reading)
                          ? QStringLiteral("こんしゅうは　みんな　こたえています")
                          : QStringLiteral("こんしゅう　まだ　こたえていない　こ：%1").arg(quiet.join(u'、')));
     emit loaded();
+    // A view read ahead, hidden, waits to be shown: it reads the class again then, and
+    // the forecasts after that.
+    if (m_shownOnce)
+        readForecasts();
+}
+
+void ClassView::readForecasts()
+{
+    if (!m_source.readForForecasts)
+        return;
+    if (m_foretelling) {
+        m_foretellAgain = true;
+        return;
+    }
+    m_foretelling = true;
+    struct Foretelling {
+        std::optional<ClassProblem> problem;
+        QHash<QString, RowForecast> forecasts;
+    };
+    // Every answer of the class, the class's figures ten times over: on a thread of its
+    // own once the rows are shown, so that they never wait for it.
+    offTheWindowsThread<Foretelling>(
+        [readForForecasts = m_source.readForForecasts,
+         now = learnerClockMs(QDateTime::fromMSecsSinceEpoch(m_wallClock->msSinceEpoch()))](Foretelling& reading) {
+            std::vector<ServerLearnerTimes> learners;
+            reading.problem = readForForecasts(learners);
+            if (reading.problem)
+                return;
+            for (const ServerLearnerTimes& learner : learners) {
+                if (learner.answers.empty())
+                    continue;
+                const Forecast week = weekAwayOf(learner, now);
+                reading.forecasts.insert(
+                    learner.learner,
+                    {toQString(automaticText(week)), toQString(timedCheckText(week)), toQString(forecastText(week))});
+            }
+        },
+        [this](const Foretelling& reading) {
+            m_foretelling = false;
+            m_forecasts = reading.forecasts;
+            if (reading.problem)
+                setStatus(QStringLiteral("よそうを　よみこめません（%1）").arg(reading.problem->forWindow()));
+            fillRows();
+            emit forecastsRead();
+            if (m_foretellAgain) {
+                m_foretellAgain = false;
+                readForecasts();
+            }
+        });
 }
 
 // The class's answers, with the class and the PC of each: the record's CSV, its
@@ -434,14 +521,24 @@ void ClassView::exportCsv()
         });
 }
 
+int ClassView::standingColumns() const
+{
+    return m_showsFacts ? kFactCount : 10;
+}
+
+int ClassView::forecastColumn() const
+{
+    return m_source.readForForecasts ? 1 + standingColumns() : -1;
+}
+
 void ClassView::setColumns(bool facts)
 {
     m_showsFacts = facts;
-    m_grid->setColumnCount(1 + (facts ? kFactCount : 10));
+    m_grid->setColumnCount(1 + standingColumns() + (m_source.readForForecasts ? kForecastColumnCount : 0));
     m_grid->setAccessibleName(facts ? QStringLiteral("クラスの　こどもと　もんだい")
                                     : QStringLiteral("クラスの　こどもと　だん"));
     m_grid->setHorizontalHeaderItem(kNameColumn, new QTableWidgetItem(QStringLiteral("なまえ")));
-    for (int column = 1; column < m_grid->columnCount(); ++column) {
+    for (int column = 1; column <= standingColumns(); ++column) {
         // A fact's column is too narrow for "７×８": it shows the multiplier, and each
         // table's ０ starts a run of ten.
         const QString said =
@@ -451,7 +548,24 @@ void ClassView::setColumns(bool facts)
         header->setData(Qt::AccessibleTextRole, said);
         m_grid->setHorizontalHeaderItem(column, header);
     }
-    m_tableLabels->setVisible(facts);
+    std::vector<TableLabels::Run> runs;
+    if (facts) {
+        for (int table = 0; table <= 9; ++table)
+            runs.push_back({1 + table * 10, 10 + table * 10, QStringLiteral("%1のだん").arg(number(table))});
+    }
+    if (const int first = forecastColumn(); first >= 0) {
+        int column = first;
+        for (const QString& word : {kAutomaticHeader, kTimedCheckHeader}) {
+            auto* header = new QTableWidgetItem(word);
+            const QString said = QStringLiteral("%1：%2").arg(kForecastRun, word);
+            header->setToolTip(said);
+            header->setData(Qt::AccessibleTextRole, said);
+            m_grid->setHorizontalHeaderItem(column++, header);
+        }
+        runs.push_back({first, first + kForecastColumnCount - 1, kForecastRun});
+    }
+    m_tableLabels->setVisible(!runs.empty());
+    m_tableLabels->setRuns(std::move(runs));
     applySizes();
 }
 
@@ -475,10 +589,29 @@ void ClassView::fillRows()
         }
         const ClassChild& child = *shown;
         const QString name = shownName(static_cast<std::size_t>(row));
+        const auto foretold = m_forecasts.constFind(child.name);
+        // The row says its forecast where a screen reader comes to it, on the name.
+        const QString nameSaid =
+            foretold == m_forecasts.cend() ? name : QStringLiteral("%1　%2").arg(name, foretold->line);
         QTableWidgetItem* nameItem = readOnlyItem(name);
-        nameItem->setToolTip(name);
+        nameItem->setToolTip(nameSaid);
+        nameItem->setData(Qt::AccessibleTextRole, nameSaid);
         m_grid->setItem(row, kNameColumn, nameItem);
-        for (int column = 1; column < m_grid->columnCount(); ++column) {
+        if (const int first = forecastColumn(); first >= 0) {
+            int column = first;
+            for (const QString* figure : {foretold == m_forecasts.cend() ? nullptr : &foretold->automatic,
+                                          foretold == m_forecasts.cend() ? nullptr : &foretold->timedCheck}) {
+                QTableWidgetItem* item = readOnlyItem(figure == nullptr ? QString() : *figure);
+                item->setFlags(Qt::ItemIsEnabled);
+                item->setTextAlignment(Qt::AlignCenter);
+                if (figure != nullptr) {
+                    item->setData(Qt::AccessibleTextRole, nameSaid);
+                    item->setToolTip(nameSaid);
+                }
+                m_grid->setItem(row, column++, item);
+            }
+        }
+        for (int column = 1; column <= standingColumns(); ++column) {
             const FactStanding standing = m_showsFacts ? child.progress[factOfColumn(column)].standing
                                                        : tableStanding(child.progress, column - 1);
             const QString what = m_showsFacts ? toQString(factText(factOfColumn(column)))
@@ -712,8 +845,29 @@ void ClassView::applySizes()
     const int cell = m_showsFacts ? factColumnWidth() : cellLength(kTableColumnWidth, m_zoomPercent, large);
     m_grid->horizontalHeader()->setMinimumSectionSize(std::min(cell, factColumnWidth()));
     m_grid->setColumnWidth(kNameColumn, cellLength(kNameWidth, m_zoomPercent, false));
-    for (int column = 1; column < m_grid->columnCount(); ++column)
+    for (int column = 1; column <= standingColumns(); ++column)
         m_grid->setColumnWidth(column, cell);
+    if (const int first = forecastColumn(); first >= 0) {
+        // As wide as their words and figures at the type shown, large cells or not, and
+        // together as wide as the words over them.
+        const QFontMetrics cells(m_grid->font());
+        const QFontMetrics headers(m_grid->horizontalHeader()->font());
+        const int padding = 2 * cells.horizontalAdvance(u'　') / 3;
+        int automatic = std::max(cells.horizontalAdvance(QStringLiteral("８８／８１こ")),
+                                 headers.horizontalAdvance(kAutomaticHeader)) +
+                        padding;
+        int timedCheck = std::max(cells.horizontalAdvance(QStringLiteral("２５／２５てん")),
+                                  headers.horizontalAdvance(kTimedCheckHeader)) +
+                         padding;
+        const int missing =
+            m_tableLabels->fontMetrics().horizontalAdvance(kForecastRun) + padding - (automatic + timedCheck);
+        if (missing > 0) {
+            automatic += missing / 2;
+            timedCheck += missing - missing / 2;
+        }
+        m_grid->setColumnWidth(first, automatic);
+        m_grid->setColumnWidth(first + 1, timedCheck);
+    }
     // A row as tall as the style makes it at the designed type, grown with the zoom,
     // and twice that with large cells.
     m_grid->verticalHeader()->setDefaultSectionSize(cellLength(m_designRowHeight, m_zoomPercent, large));
@@ -726,8 +880,10 @@ void ClassView::applySizes()
 void ClassView::fitColumns()
 {
     // What the grid has beside the names, with room for its frame and a scroll bar.
-    const int room = m_grid->width() - m_grid->columnWidth(kNameColumn) - 2 * m_grid->frameWidth() -
-                     m_grid->verticalScrollBar()->sizeHint().width();
+    int room = m_grid->width() - m_grid->columnWidth(kNameColumn) - 2 * m_grid->frameWidth() -
+               m_grid->verticalScrollBar()->sizeHint().width();
+    if (const int first = forecastColumn(); first >= 0)
+        room -= m_grid->columnWidth(first) + m_grid->columnWidth(first + 1);
     const bool facts = room >= kFactCount * factColumnWidth();
     if (facts != m_showsFacts)
         setColumns(facts);

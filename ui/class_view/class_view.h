@@ -7,8 +7,10 @@
 #include "classroom/class_list.h"
 #include "classroom/class_report.h"
 #include "drill/wall_clock.h"
+#include "ui/class_view/table_labels.h"
 
 #include <QFont>
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -30,10 +32,14 @@ namespace tamireso {
 // a child's row opens the child's own grid. Beside it the facts the class finds
 // hardest and the children who have not answered this week. The class is read off the
 // window's thread; meanwhile the view says it is reading, and a server that cannot be
-// reached is said on its status line.
+// reached is said on its status line. Each row ends with the child's forecast of a
+// week away, the child's own きろく's, read once the rows are shown: it needs every
+// answer of the class, and the rows need only the figures.
 // The child's own きろく's line of a week without practice (practice/forecast.h), from
 // their answers with their times, oldest first; empty for none.
 QString forecastLineOf(const std::vector<StoredAnswer>& answers, const QDateTime& now);
+// The same from the answers the class's read for its rows brings.
+QString forecastLineOf(const ServerLearnerTimes& learner, const QDateTime& now);
 
 class ClassView : public QWidget {
     Q_OBJECT
@@ -56,6 +62,9 @@ public:
         // worked out from; none, and the child's grid shows no forecast.
         std::function<std::optional<ClassProblem>(const QString& learner, std::vector<StoredAnswer>& answers)>
             readForForecast = {};
+        // Every answer of each child of the class, for the forecast at the end of each
+        // row; none, and the rows have no forecast.
+        std::function<std::optional<ClassProblem>(std::vector<ServerLearnerTimes>& learners)> readForForecasts = {};
     };
 
     // What the list's buttons ask the teacher: a name (empty: nothing is done), names
@@ -102,9 +111,14 @@ public:
     QCheckBox* hideNamesBox() const { return m_hideNames; }
     // The key to the colours and marks, the child's own grid's words.
     QWidget* key() const { return m_key; }
-    // "０のだん" to "９のだん" over the columns, shown where there is a column a fact.
-    QWidget* tableLabels() const { return m_tableLabels; }
+    // "０のだん" to "９のだん" over the columns where there is a column a fact, and the
+    // forecast's words over its two.
+    TableLabels* tableLabels() const { return m_tableLabels; }
     QTableWidget* grid() const { return m_grid; }
+    // The first of the two columns of the forecast, after the tables' or the facts'
+    // ("すらすら" and "じかんチェック", under "１しゅうかん　やすんだら　よそう");
+    // -1 where the view reads no forecasts.
+    int forecastColumn() const;
     QLabel* statusLine() const { return m_status; }
     QLabel* weakestLine() const { return m_weakest; }
     QLabel* quietLine() const { return m_quiet; }
@@ -143,8 +157,17 @@ signals:
     // The forecast under a child's grid was read, after the grid opened: shown in
     // `window` if it is still open and there was one.
     void childForecastRead(QWidget* window);
+    // The rows' forecasts were read and are shown, or their reading failed, and the
+    // rows show none and the status line says why.
+    void forecastsRead();
 
 private:
+    // A row's forecast as its cells and its words say it.
+    struct RowForecast {
+        QString automatic;  // "２６／８１こ"
+        QString timedCheck; // "１８／２５てん"
+        QString line;       // the child's own きろく's line
+    };
     struct Reading {
         std::optional<ClassProblem> problem;
         ClassReport report;
@@ -165,6 +188,11 @@ private:
     void setStatus(const QString& text);
     QWidget* showChild(const ClassChild& child);
     void readChildForecast(QWidget* window, const QString& learner);
+    // Every child's forecast, after the rows are shown; one more follows where one is
+    // under way.
+    void readForecasts();
+    // The columns of the tables, or of the facts, between the names and the forecast.
+    int standingColumns() const;
     // The columns for tables or for facts, with their headers, and the children's rows.
     void setColumns(bool facts);
     void fillRows();
@@ -207,6 +235,10 @@ private:
     bool m_showsFacts = false;
     bool m_exporting = false;
     bool m_openingChild = false;
+    bool m_foretelling = false;
+    bool m_foretellAgain = false;
+    // By the child's name, as last read; empty before, or after a reading failed.
+    QHash<QString, RowForecast> m_forecasts;
     int m_zoomPercent = 100;
     QFont m_designFont;
     int m_designRowHeight = 0;
@@ -223,7 +255,7 @@ private:
     QCheckBox* m_largeCells = nullptr;
     QCheckBox* m_hideNames = nullptr;
     QWidget* m_key = nullptr;
-    QWidget* m_tableLabels = nullptr;
+    TableLabels* m_tableLabels = nullptr;
 };
 
 } // namespace tamireso
