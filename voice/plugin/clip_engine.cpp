@@ -225,7 +225,7 @@ private:
             // it has no next text to end before.
             if (dueMs > 0)
                 return;
-            m_pool.start([this, text, generation = m_generation.load()] {
+            m_pool.start([this, text, generation = m_generation] {
                 if (std::shared_ptr<const Clip> clip = m_store.clip(text, 0)) {
                     onUiThread([this, clip, generation] {
                         if (generation == m_generation)
@@ -256,7 +256,7 @@ private:
     ClipStore m_store;
     std::atomic<std::size_t> m_left = 0; // texts still to render
     AfterPaint m_afterPaint;
-    std::atomic<std::uint64_t> m_generation = 0;
+    std::uint64_t m_generation = 0; // of what is played, on the UI thread
     QThread m_audioThread;
     Stream* m_stream;
     QThreadPool m_pool;
