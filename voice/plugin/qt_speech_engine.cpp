@@ -113,7 +113,7 @@ public:
             m_speech->stop();
             warmedUp();
         }
-        m_text = text;
+        m_saying = true;
         m_speech->say(text);
     }
 
@@ -121,8 +121,8 @@ public:
     // otherwise begin over the next text.
     void stop()
     {
-        const bool saying = !m_text.isEmpty() || (m_speech != nullptr && m_speech->state() == QTextToSpeech::Speaking);
-        m_text.clear();
+        const bool saying = m_saying || (m_speech != nullptr && m_speech->state() == QTextToSpeech::Speaking);
+        m_saying = false;
         if (m_speech && !m_failed && saying)
             m_speech->stop();
     }
@@ -192,14 +192,14 @@ private:
             return;
         if (m_warming)
             warmedUp();
-        m_text.clear();
+        m_saying = false;
     }
 
     std::weak_ptr<const VoiceEvents> m_events;
     QTextToSpeech* m_speech = nullptr;
     bool m_failed = false;
     bool m_warming = false;
-    QString m_text;
+    bool m_saying = false; // a text given, its end not reported yet
 };
 
 // The engine the window holds: the worker on a thread of its own, told what to do by
