@@ -243,11 +243,10 @@ public:
     // keeps the drill's time, comes first.
     void say(std::u16string_view text, double /*withinMs*/) override
     {
-        m_afterPaint.post(
-            [worker = m_worker, text = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()))] {
-                QMetaObject::invokeMethod(
-                    worker, [worker, text] { worker->say(text); }, Qt::QueuedConnection);
-            });
+        m_afterPaint.post([worker = m_worker, text = QStringView(text).toString()] {
+            QMetaObject::invokeMethod(
+                worker, [worker, text] { worker->say(text); }, Qt::QueuedConnection);
+        });
     }
 
     void stop() override
