@@ -154,9 +154,10 @@ int main(int argc, char* argv[])
         });
         poll.start();
         form.button(CommandButton::TimedDrill)->click();
+        // Every table at 4 s takes 11 minutes.
         if (!QTest::qWaitFor(
                 [&] { return form.label(DisplayLabel::Message)->text() == QStringLiteral("おしまいです"); },
-                10 * 60'000))
+                20 * 60'000))
             return std::fprintf(stderr, "the drill did not finish\n"), 1;
         QTest::qWait(500);
         poll.stop();

@@ -136,8 +136,7 @@ QByteArray Renderer::render(std::u16string_view text, double speed, const QStrin
     process.setChildProcessModifier([] { (void)::nice(10); });
 #endif
     process.start(program, arguments);
-    const std::u16string reading = readingForEngine(text);
-    process.write(QString::fromUtf16(reading.data(), static_cast<qsizetype>(reading.size())).toUtf8() + '\n');
+    process.write(QStringView(readingForEngine(text)).toUtf8() + '\n');
     process.closeWriteChannel();
     if (!process.waitForFinished(30'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return {};

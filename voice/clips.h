@@ -62,7 +62,6 @@ inline constexpr double kQuietBeforeNextMs = 100.0;
 struct ClipChoice {
     enum class Part { Whole, Product, Nothing } part = Part::Nothing;
     std::size_t speed = 0; // into kSpeeds
-    bool operator==(const ClipChoice&) const = default;
 };
 // The slowest whole clip that ends kQuietBeforeNextMs before the next text; where none
 // does, the slowest clip of the product alone that does; else nothing. wholeMs and

@@ -10,7 +10,6 @@ SpokenDisplay::SpokenDisplay(DrillDisplay& screen, const Clock& clock) : m_scree
 void SpokenDisplay::setShownFor(std::uint32_t milliseconds)
 {
     m_screen.setShownFor(milliseconds);
-    m_shownForMs = milliseconds;
     if (milliseconds == 0) {
         m_nextStepDueMs.reset();
         return;
@@ -26,7 +25,6 @@ void SpokenDisplay::setShownFor(std::uint32_t milliseconds)
     if (m_nextStepDueMs && now >= *m_nextStepDueMs && now - *m_nextStepDueMs < pause)
         due = *m_nextStepDueMs;
     m_nextStepDueMs = due + pause;
-    m_shownForMs = std::max(1.0, pause - (now - due));
 }
 
 void SpokenDisplay::setText(DisplayLabel label, std::u16string_view text)
@@ -38,7 +36,7 @@ void SpokenDisplay::setText(DisplayLabel label, std::u16string_view text)
         // Whatever was waiting has left the screen.
         m_waiting.reset();
         if (!text.empty())
-            m_waiting = Shown{std::u16string(text), m_clock.nowMs(), m_shownForMs};
+            m_waiting = Shown{std::u16string(text), m_nextStepDueMs};
         return;
     }
     // A cleared message line has nothing to say, and what it said is gone from the
@@ -47,7 +45,7 @@ void SpokenDisplay::setText(DisplayLabel label, std::u16string_view text)
         m_speaker->stop();
         return;
     }
-    m_speaker->say(text, m_shownForMs);
+    m_speaker->say(text, m_nextStepDueMs ? std::max(1.0, *m_nextStepDueMs - m_clock.nowMs()) : 0.0);
 }
 
 void SpokenDisplay::setSpeaker(Speaker* speaker, bool ready)
@@ -66,13 +64,9 @@ void SpokenDisplay::speakerReady()
         return;
     const Shown waiting = std::move(*m_waiting);
     m_waiting.reset();
-    if (waiting.forMs <= 0) {
-        m_speaker->say(waiting.text, 0.0);
-        return;
-    }
     // Within the time left until the next text; none left, nothing is said.
-    const double leftMs = waiting.forMs - (m_clock.nowMs() - waiting.atMs);
-    if (leftMs > 0)
+    const double leftMs = waiting.nextDueMs ? *waiting.nextDueMs - m_clock.nowMs() : 0.0;
+    if (!waiting.nextDueMs || leftMs > 0)
         m_speaker->say(waiting.text, leftMs);
 }
 

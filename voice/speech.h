@@ -31,22 +31,18 @@ public:
     Speaker* speaker() const { return m_speaker; }
 
 private:
-    // A text of the message line, with when it appeared and how long it stays.
+    // A text of the message line, with when the next is due.
     struct Shown {
         std::u16string text;
-        double atMs;
-        double forMs; // 0: until the next press
+        std::optional<double> nextDueMs; // nullopt: until the next press
     };
 
     DrillDisplay& m_screen;
     const Clock& m_clock;
     Speaker* m_speaker = nullptr;
     bool m_ready = false;
-    // How long the coming text has until the next: its pause, less how late its step
-    // came (see setShownFor). 0: until the next press.
-    double m_shownForMs = 0;
-    // When the timed drill's next step is due, as its timer keeps time; nullopt
-    // outside the timed drill.
+    // When the timed drill's next step is due, as its timer keeps time (see
+    // setShownFor): the coming text ends before it. nullopt outside the timed drill.
     std::optional<double> m_nextStepDueMs;
     std::optional<Shown> m_waiting; // shown while the speaker got ready
 };

@@ -1,6 +1,7 @@
 #include "voice/voice_source.h"
 
 #include "plugin_lookup/plugin_file.h"
+#include "voice/clips.h"
 
 #include <QDir>
 #include <QLibraryInfo>
@@ -23,9 +24,7 @@ public:
         // A few file look-ups, so that the start stays as quick as without a voice:
         // the clips' renderers first, then speech-dispatcher, whose Japanese voice is
         // found when the voice is turned on.
-        if (m_voice != QStringLiteral("speech-dispatcher") &&
-            (!QStandardPaths::findExecutable(QStringLiteral("open_jtalk")).isEmpty() ||
-             !QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty()))
+        if (m_voice != QStringLiteral("speech-dispatcher") && (openJTalk() || espeakNg()))
             return {};
 #if defined(Q_OS_LINUX)
         const QDir qtPlugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/texttospeech"));

@@ -63,7 +63,6 @@ void VoiceSwitch::turn(bool on)
     if (!canTurnOn())
         return;
     if (!m_engine) {
-        m_problem.clear();
         // The reports come back through the event loop, maybe after the switch, or
         // its interest in this engine, is gone (an engine reports from its own thread).
         const auto current = [self = QPointer(this), load = m_loads](auto report) {

@@ -50,7 +50,7 @@ public:
         m_sink->setBufferSize(sampleRate * 2 * kBufferMs / 1000);
         m_device = m_sink->start();
         if (!m_device || m_sink->error() != QAudio::NoError) {
-            close();
+            m_device = nullptr;
             return false;
         }
         m_timer = new QTimer(this);
@@ -70,43 +70,23 @@ public:
             m_clip = std::move(clip);
             m_at = 0;
         }
-        if (sound) {
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    feed();
-                    if (m_device && !m_timer->isActive())
-                        m_timer->start();
-                },
-                Qt::QueuedConnection);
-        }
+        if (sound)
+            QMetaObject::invokeMethod(this, &Stream::feed, Qt::QueuedConnection);
     }
 
     // How long the sound already written sounds on: a clip played now starts that
     // much later. Read from any thread.
     double aheadMs() const { return std::max(0.0, m_queuedUntilMs - steadyClock().nowMs()); }
 
-    void close()
-    {
-        delete m_timer;
-        m_timer = nullptr;
-        if (m_sink)
-            m_sink->stop();
-        delete m_sink;
-        m_sink = nullptr;
-        m_device = nullptr;
-    }
-
 private:
     static constexpr int kBufferMs = 40;
 
+    // Also the first write of a clip, which starts the timer that keeps it filled.
     void feed()
     {
         if (!m_device)
             return;
         const qsizetype free = m_sink->bytesFree() & ~qsizetype{1};
-        if (free <= 0)
-            return;
         m_buffer.resize(free);
         {
             const std::lock_guard lock(m_mutex);
@@ -121,6 +101,8 @@ private:
             if (m_at >= m_clip->pcm.size())
                 m_clip.reset();
         }
+        if (!m_timer->isActive())
+            m_timer->start();
         m_device->write(m_buffer);
         m_queuedUntilMs = steadyClock().nowMs() + 1000.0 *
                                                       static_cast<double>(m_sink->bufferSize() - m_sink->bytesFree()) /
@@ -146,6 +128,8 @@ public:
           m_stream(new Stream)
     {
         m_stream->moveToThread(&m_audioThread);
+        // The sink and its timer go on the thread they work on.
+        QObject::connect(&m_audioThread, &QThread::finished, m_stream, &QObject::deleteLater);
         m_audioThread.setObjectName(QStringLiteral("voice audio"));
         m_audioThread.start();
         // Rendering is a program a text, run at a lower priority than the window: a
@@ -160,11 +144,8 @@ public:
         m_stream->play(nullptr);
         m_pool.clear();
         m_pool.waitForDone();
-        QMetaObject::invokeMethod(
-            m_stream, [stream = m_stream] { stream->close(); }, Qt::BlockingQueuedConnection);
         m_audioThread.quit();
         m_audioThread.wait();
-        delete m_stream;
     }
 
     ClipEngine(const ClipEngine&) = delete;
@@ -174,9 +155,8 @@ public:
     // with the time the paint took taken from the text's time.
     void say(std::u16string_view text, double withinMs) override
     {
-        m_afterPaint.post([this, text = std::u16string(text), withinMs, saidAt = steadyClock().nowMs()] {
-            play(text, withinMs <= 0 ? 0 : std::max(1.0, withinMs - (steadyClock().nowMs() - saidAt)));
-        });
+        const double dueMs = withinMs <= 0 ? 0 : steadyClock().nowMs() + withinMs;
+        m_afterPaint.post([this, text = std::u16string(text), dueMs] { play(text, dueMs); });
     }
 
     void stop() override
@@ -235,16 +215,17 @@ private:
         return result;
     }
 
-    void play(const std::u16string& text, double withinMs)
+    // dueMs: when the next text comes (0: no limit).
+    void play(const std::u16string& text, double dueMs)
     {
         const std::vector<double> whole = lengths(text);
         if (whole.empty()) {
             // A text outside the fixed set (a line with a count in it): rendered now,
             // and said once rendered if nothing has been said or stopped meanwhile and
             // it has no next text to end before.
-            if (withinMs > 0)
+            if (dueMs > 0)
                 return;
-            m_pool.start([this, text, generation = m_generation.load()] {
+            m_pool.start([this, text, generation = m_generation] {
                 if (std::shared_ptr<const Clip> clip = m_store.clip(text, 0)) {
                     onUiThread([this, clip, generation] {
                         if (generation == m_generation)
@@ -255,9 +236,9 @@ private:
             return;
         }
         const std::u16string_view product = productOf(text);
-        // Behind the silence already written: the time the clip has is that much less.
-        const ClipChoice choice =
-            chooseClip(whole, lengths(product), withinMs <= 0 ? 0 : std::max(1.0, withinMs - m_stream->aheadMs()));
+        // Behind the sound already written: the time the clip has is that much less.
+        const double withinMs = dueMs <= 0 ? 0 : std::max(1.0, dueMs - steadyClock().nowMs() - m_stream->aheadMs());
+        const ClipChoice choice = chooseClip(whole, lengths(product), withinMs);
         ++m_generation;
         const std::u16string_view chosen = choice.part == ClipChoice::Part::Whole ? text : product;
         m_stream->play(choice.part == ClipChoice::Part::Nothing ? nullptr : m_store.kept(chosen, choice.speed));
@@ -275,7 +256,7 @@ private:
     ClipStore m_store;
     std::atomic<std::size_t> m_left = 0; // texts still to render
     AfterPaint m_afterPaint;
-    std::atomic<std::uint64_t> m_generation = 0;
+    std::uint64_t m_generation = 0; // of what is played, on the UI thread
     QThread m_audioThread;
     Stream* m_stream;
     QThreadPool m_pool;

@@ -16,35 +16,10 @@
 #endif
 
 #include <csignal>
-#include <mutex>
 
 namespace tamireso::plugin {
 
 namespace {
-
-// Where an engine's reports go: an object on the UI thread, until the engine is gone.
-// A worker still starting when the engine goes (a daemon slow to answer) must find
-// out under the lock, not through a dangling pointer.
-class Mailbox {
-public:
-    explicit Mailbox(QObject* target) : m_target(target) {}
-
-    template <typename Call> void post(Call&& call)
-    {
-        const std::lock_guard lock(m_mutex);
-        if (m_target)
-            QMetaObject::invokeMethod(m_target, std::forward<Call>(call), Qt::QueuedConnection);
-    }
-    void close()
-    {
-        const std::lock_guard lock(m_mutex);
-        m_target = nullptr;
-    }
-
-private:
-    std::mutex m_mutex;
-    QObject* m_target;
-};
 
 // Where speech-dispatcher is, as libspeechd finds it: SPEECHD_ADDRESS, or the user's
 // runtime folder.
@@ -77,13 +52,13 @@ constexpr int kWarmUpGiveUpMs = 10'000;
 
 // Everything that touches QTextToSpeech runs here, on the engine's own thread:
 // creating it connects to speech-dispatcher, which starts itself and its voice
-// module on first use and takes over a second. Its reports reach the UI thread
-// through the mailbox.
+// module on first use and takes over a second. Its reports are handled on the UI
+// thread's event loop, and are dropped there once the engine, which holds the
+// events, is gone: a worker still starting when the engine goes (a daemon slow to
+// answer) outlives it.
 class Worker : public QObject {
 public:
-    Worker(std::shared_ptr<Mailbox> mailbox, VoiceEvents events)
-        : m_events(std::move(events)), m_mailbox(std::move(mailbox))
-    {}
+    explicit Worker(std::weak_ptr<const VoiceEvents> events) : m_events(std::move(events)) {}
 
     void start()
     {
@@ -138,7 +113,7 @@ public:
             m_speech->stop();
             warmedUp();
         }
-        m_text = text;
+        m_saying = true;
         m_speech->say(text);
     }
 
@@ -146,8 +121,8 @@ public:
     // otherwise begin over the next text.
     void stop()
     {
-        const bool saying = !m_text.isEmpty() || (m_speech != nullptr && m_speech->state() == QTextToSpeech::Speaking);
-        m_text.clear();
+        const bool saying = m_saying || (m_speech != nullptr && m_speech->state() == QTextToSpeech::Speaking);
+        m_saying = false;
         if (m_speech && !m_failed && saying)
             m_speech->stop();
     }
@@ -177,7 +152,18 @@ private:
         if (m_failed)
             return;
         m_failed = true;
-        m_mailbox->post([events = m_events, reason, lasting] { events.failed(reason, lasting); });
+        report([reason, lasting](const VoiceEvents& events) { events.failed(reason, lasting); });
+    }
+
+    template <typename Report> void report(Report report)
+    {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [events = m_events, report] {
+                if (const std::shared_ptr<const VoiceEvents> alive = events.lock())
+                    report(*alive);
+            },
+            Qt::QueuedConnection);
     }
 
     bool chooseJapaneseVoice()
@@ -197,7 +183,7 @@ private:
             return;
         m_warming = false;
         m_speech->setVolume(1.0);
-        m_mailbox->post([events = m_events] { events.ready(); });
+        report([](const VoiceEvents& events) { events.ready(); });
     }
 
     void stateChanged(QTextToSpeech::State state)
@@ -206,22 +192,22 @@ private:
             return;
         if (m_warming)
             warmedUp();
-        m_text.clear();
+        m_saying = false;
     }
 
-    VoiceEvents m_events;
-    std::shared_ptr<Mailbox> m_mailbox;
+    std::weak_ptr<const VoiceEvents> m_events;
     QTextToSpeech* m_speech = nullptr;
     bool m_failed = false;
     bool m_warming = false;
-    QString m_text;
+    bool m_saying = false; // a text given, its end not reported yet
 };
 
 // The engine the window holds: the worker on a thread of its own, told what to do by
 // queued calls, so that neither its start nor a slow daemon ever holds up the window.
 class SpeechEngine final : public VoiceEngine {
 public:
-    explicit SpeechEngine(VoiceEvents events) : m_worker(new Worker(m_mailbox, std::move(events)))
+    explicit SpeechEngine(VoiceEvents events)
+        : m_events(std::make_shared<const VoiceEvents>(std::move(events))), m_worker(new Worker(m_events))
     {
 #ifdef SIGPIPE
         // A write to a daemon that has just died must not end the program.
@@ -237,7 +223,6 @@ public:
 
     ~SpeechEngine() override
     {
-        m_mailbox->close();
         m_thread->quit();
         // A worker still starting (the daemon starting, or its voices listed, on a
         // busy machine; Windows' voice under Wine, which never returns) must not hold
@@ -258,11 +243,10 @@ public:
     // keeps the drill's time, comes first.
     void say(std::u16string_view text, double /*withinMs*/) override
     {
-        m_afterPaint.post(
-            [worker = m_worker, text = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()))] {
-                QMetaObject::invokeMethod(
-                    worker, [worker, text] { worker->say(text); }, Qt::QueuedConnection);
-            });
+        m_afterPaint.post([worker = m_worker, text = QStringView(text).toString()] {
+            QMetaObject::invokeMethod(
+                worker, [worker, text] { worker->say(text); }, Qt::QueuedConnection);
+        });
     }
 
     void stop() override
@@ -273,8 +257,7 @@ public:
     }
 
 private:
-    QObject m_uiContext; // where the mailbox delivers
-    std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>(&m_uiContext);
+    std::shared_ptr<const VoiceEvents> m_events;
     AfterPaint m_afterPaint;
     QThread* m_thread = new QThread;
     Worker* m_worker;
