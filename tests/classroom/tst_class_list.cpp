@@ -515,7 +515,8 @@ private slots:
         QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", database), (QList<QVariantList>{{3}}));
         ClassServer owner = m_server.serverAs("postgres", database);
         QCOMPARE(owner.connect(), std::nullopt);
-        QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", database), (QList<QVariantList>{{4}}));
+        QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", database),
+                 (QList<QVariantList>{{kClassSchemaVersion}}));
         QCOMPARE(m_server.query(answers, database), answersBefore);
         QCOMPARE(m_server.query(figures, database), figuresBefore);
         QCOMPARE(m_server.query(tables, database), tablesBefore);
@@ -550,7 +551,149 @@ private slots:
         const QString triggers = "SELECT tgname, tgrelid::regclass::text FROM pg_trigger WHERE NOT tgisinternal"
                                  " ORDER BY 1";
         QCOMPARE(m_server.query(triggers, printed), m_server.query(triggers, database));
-        QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", printed), (QList<QVariantList>{{4}}));
+        QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", printed),
+                 (QList<QVariantList>{{kClassSchemaVersion}}));
+    }
+
+    // A server of version 4 with a rename, an erasure and a class that keeps its
+    // answers 30 days, all made before version 5, brought to it by its owner: nothing
+    // lost, and a PC away since before all three still has its answers renamed,
+    // dropped and let in as version 4 did, now that most answers are let in by one look.
+    void aVersionFourServerComesToVersionFiveAndStillHoldsLateAnswers()
+    {
+        QString error;
+        const QString database = m_server.newDatabase();
+        const QString printed = m_server.newDatabase();
+        const QString insert = "INSERT INTO tamireso_answer (device, local_id, class, learner, answered_at,"
+                               " quiz_started_at, multiplicand, multiplier, answer, correct, milliseconds)"
+                               " SELECT '%1', n, '2-1', (ARRAY['たろ', 'はなこ', 'じろう'])[n % 3 + 1],"
+                               " now() - n * interval '1 hour', now() - n * interval '1 hour', n % 10, n / 10 % 10,"
+                               " (n % 10) * (n / 10 % 10), n % 5 <> 0, 700 + n FROM generate_series(1, 60) AS n";
+        // The rename and the erasure as version 4's teacher's commands made them.
+        const QString changes =
+            "UPDATE tamireso_answer SET learner = 'たろう' WHERE learner = 'たろ';"
+            " INSERT INTO tamireso_rename (class, learner, renamed_to) VALUES ('2-1', 'たろ', 'たろう');"
+            " INSERT INTO tamireso_erasure (class, learner, answers) VALUES ('2-1', 'はなこ', 20);"
+            " DELETE FROM tamireso_answer WHERE learner = 'はなこ';"
+            " DELETE FROM tamireso_fact_summary WHERE learner = 'はなこ';"
+            " DELETE FROM tamireso_table_in_test WHERE learner = 'はなこ';"
+            " INSERT INTO tamireso_class (class, keep_days) VALUES ('2-1', 30)";
+        for (const QString& db : {database, printed}) {
+            QVERIFY2(m_server.execute(classSchemaSql(4), error, db), qPrintable(error));
+            m_server.grant(ClassGrant::Pc, "pc21", "2-1", db);
+            QVERIFY2(m_server.execute(QString(insert).arg(device(1)), error, db), qPrintable(error));
+            QVERIFY2(m_server.execute(changes, error, db), qPrintable(error));
+        }
+        const QStringList tables{"SELECT * FROM tamireso_answer ORDER BY device, local_id",
+                                 "SELECT * FROM tamireso_fact_summary ORDER BY 1, 2, 3, 4",
+                                 "SELECT * FROM tamireso_table_in_test ORDER BY 1, 2, 3, 4",
+                                 "SELECT * FROM tamireso_rename",
+                                 "SELECT * FROM tamireso_erasure",
+                                 "SELECT * FROM tamireso_class"};
+        std::vector<QList<QVariantList>> before;
+        for (const QString& table : tables)
+            before.push_back(m_server.query(table, database));
+        QCOMPARE(before.front().size(), 40);
+
+        ClassServer pc = m_server.serverAs("pc21", database);
+        const auto refused = pc.connect();
+        QVERIFY(refused);
+        QCOMPARE(refused->kind, ClassProblem::Kind::MayNotUpgrade);
+        QCOMPARE(refused->detail, "4");
+        ClassServer owner = m_server.serverAs("postgres", database);
+        QCOMPARE(owner.connect(), std::nullopt);
+        QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", database),
+                 (QList<QVariantList>{{kClassSchemaVersion}}));
+        for (std::size_t i = 0; i < before.size(); ++i)
+            QCOMPARE(m_server.query(tables.at(static_cast<qsizetype>(i)), database), before.at(i));
+
+        // The README's way, the printed SQL from "-- Version 5" on, makes the same.
+        const QString whole = classSchemaSql();
+        const qsizetype from = whole.indexOf("\n-- Version 5: a server at version 4 runs from here.\n");
+        QVERIFY(from > 0);
+        QVERIFY2(m_server.execute("BEGIN;" + whole.mid(from), error, printed), qPrintable(error));
+        for (const QString& catalog :
+             {QString("SELECT tablename, policyname, cmd, qual, with_check FROM pg_policies ORDER BY 1, 2"),
+              QString("SELECT tgname, tgrelid::regclass::text FROM pg_trigger WHERE NOT tgisinternal ORDER BY 1, 2"),
+              QString("SELECT class, keep_days, changed_at IS NOT NULL FROM tamireso_class_rule")})
+            QCOMPARE(m_server.query(catalog, printed), m_server.query(catalog, database));
+
+        // Away since before the rename, the erasure and the keeping: たろ's answers come
+        // as たろう's, はなこ's and those older than 30 days stay out, and those given
+        // after all three go in.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (const QString& db : {database, printed}) {
+            ClassServer late = m_server.serverAs("pc21", db);
+            std::vector<LedgerAnswer> batch = answersOf("たろ", 2, now.addDays(-2));
+            for (const LedgerAnswer& answer : answersOf("はなこ", 2, now.addDays(-2), 3))
+                batch.push_back(answer);
+            for (const LedgerAnswer& answer : answersOf("じろう", 2, now.addDays(-40), 5))
+                batch.push_back(answer);
+            for (const LedgerAnswer& answer : answersOf("じろう", 3, now.addSecs(60), 7))
+                batch.push_back(answer);
+            QCOMPARE(late.send(device(2), "2-1", batch), std::nullopt);
+            const QList<QVariantList> counts{{"じろう", 23}, {"たろう", 22}};
+            QCOMPARE(m_server.query("SELECT learner, count(*) FROM tamireso_answer GROUP BY 1 ORDER BY 1", db), counts);
+            QCOMPARE(m_server.query("SELECT learner, sum(asked) FROM tamireso_fact_summary GROUP BY 1 ORDER BY 1", db),
+                     counts);
+        }
+    }
+
+    // What an answer from a PC that was away is held against is what the class has when
+    // it arrives, however the owner changed it: the keeping set, changed or removed by
+    // any statement, an erasure's time moved by hand.
+    void aLateAnswerIsHeldAgainstWhatTheClassHasNow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("learner");
+        QTest::addColumn<int>("daysAgo");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("older than the class keeps answers") << ""
+                                                            << "はなこ" << 40 << false;
+        QTest::newRow("within the keeping") << ""
+                                            << "はなこ" << 20 << true;
+        QTest::newRow("keeping lengthened") << "UPDATE tamireso_class SET keep_days = 60"
+                                            << "はなこ" << 40 << true;
+        QTest::newRow("keeping shortened") << "UPDATE tamireso_class SET keep_days = 10"
+                                           << "はなこ" << 20 << false;
+        QTest::newRow("keeping lengthened and shortened again")
+            << "UPDATE tamireso_class SET keep_days = 60; UPDATE tamireso_class SET keep_days = 30"
+            << "はなこ" << 40 << false;
+        QTest::newRow("keeping removed") << "DELETE FROM tamireso_class"
+                                         << "はなこ" << 40 << true;
+        QTest::newRow("every keeping removed at once") << "TRUNCATE tamireso_class"
+                                                       << "はなこ" << 40 << true;
+        QTest::newRow("keeping moved to another class") << "UPDATE tamireso_class SET class = '2-2'"
+                                                        << "はなこ" << 40 << true;
+        QTest::newRow("from before an erasure") << ""
+                                                << "たろう" << 6 << false;
+        QTest::newRow("after an erasure") << ""
+                                          << "たろう" << 4 << true;
+        QTest::newRow("an erasure's time moved later by hand") << "UPDATE tamireso_erasure SET erased_at = now()"
+                                                               << "たろう" << 4 << false;
+        QTest::newRow("an erasure's note deleted by hand") << "DELETE FROM tamireso_erasure"
+                                                           << "たろう" << 6 << true;
+    }
+    void aLateAnswerIsHeldAgainstWhatTheClassHasNow()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, learner);
+        QFETCH(int, daysAgo);
+        QFETCH(bool, kept);
+        const QString database = school();
+        QString error;
+        QVERIFY2(m_server.execute("INSERT INTO tamireso_class (class, keep_days) VALUES ('2-1', 30);"
+                                  " INSERT INTO tamireso_erasure (class, learner, erased_at, answers)"
+                                  " VALUES ('2-1', 'たろう', now() - interval '5 days', 0)",
+                                  error, database),
+                 qPrintable(error));
+        if (!change.isEmpty())
+            QVERIFY2(m_server.execute(change, error, database), qPrintable(error));
+        ClassServer pc = m_server.serverAs("pc21", database);
+        QCOMPARE(pc.send(device(1), "2-1", answersOf(learner, 1, QDateTime::currentDateTimeUtc().addDays(-daysAgo))),
+                 std::nullopt);
+        QCOMPARE(m_server.query("SELECT count(*) FROM tamireso_answer", database),
+                 (QList<QVariantList>{{kept ? 1 : 0}}));
     }
 };
 
