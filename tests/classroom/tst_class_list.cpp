@@ -1,3 +1,4 @@
+#include "classroom/class_commands.h"
 #include "classroom/class_grants.h"
 #include "classroom/class_list.h"
 #include "classroom/class_server.h"
@@ -470,6 +471,78 @@ private slots:
                  (QList<QVariantList>{{kept ? name : QStringLiteral("はなこ"), 5}}));
         QCOMPARE(m_server.query("SELECT count(*) FROM tamireso_learner", database),
                  (QList<QVariantList>{{kept ? 1 : 0}}));
+    }
+
+    // The list's changes from the command line, as the class view makes them: refused to
+    // a PC's role and another class's teacher with who may, one line a change, and 1
+    // where any was refused, with the server unchanged by it.
+    void theListsCommandsSayWhatTheyDid()
+    {
+        const QString database = school();
+        const QDateTime from = QDateTime::currentDateTimeUtc().addDays(-1);
+        ClassServer pc = m_server.serverAs("pc21", database);
+        QCOMPARE(pc.send(device(1), "2-1", answersOf("たろ", 3, from)), std::nullopt);
+        QCOMPARE(pc.send(device(1), "2-1", answersOf("はなこ", 2, from, 10)), std::nullopt);
+        const auto address = [&](const QString& role) {
+            QString problem;
+            return parseClassServer(m_server.uri(database, role), problem);
+        };
+        using Kind = ClassListEdit::Kind;
+        const auto answers = [&] {
+            return m_server.query("SELECT learner, count(*) FROM tamireso_answer GROUP BY 1 ORDER BY 1", database);
+        };
+
+        ClassCommandOutput out = editClassListFromCommandLine(address("pc21"), "2-1", {{Kind::Add, "たろう", {}}});
+        QCOMPARE(out.exitCode, 1);
+        QVERIFY2(out.standardError.startsWith("tamireso: --class-list-add: the role 'pc21' may not read class '2-1'") &&
+                     out.standardError.contains("--class-grant-teacher"),
+                 qPrintable(out.standardError));
+        out = editClassListFromCommandLine(address("sensei22"), "2-1", {{Kind::Remove, "はなこ", {}}});
+        QCOMPARE(out.exitCode, 1);
+        QVERIFY2(out.standardError.startsWith("tamireso: --class-list-remove: the role 'sensei22' may not read"),
+                 qPrintable(out.standardError));
+        QCOMPARE(listOf("sensei21", "2-1", database), QStringList());
+
+        out = editClassListFromCommandLine(
+            address("sensei21"), "2-1",
+            {{Kind::Add, "たろう", {}}, {Kind::Add, "はなこ", {}}, {Kind::Add, "たろう", {}}});
+        QCOMPARE(out.exitCode, 1);
+        QCOMPARE(out.standardOutput,
+                 "Added 'たろう' to the list of class '2-1'.\nAdded 'はなこ' to the list of class '2-1'.\n");
+        QCOMPARE(out.standardError, "tamireso: --class-list-add: 'たろう' is on the list of class '2-1' already\n");
+        QCOMPARE(listOf("pc21", "2-1", database), (QStringList{"たろう", "はなこ"}));
+
+        out = editClassListFromCommandLine(address("sensei21"), "2-1", {{Kind::Rename, "たろ", "はなこ"}});
+        QCOMPARE(out.exitCode, 1);
+        QCOMPARE(out.standardError,
+                 "tamireso: --class-list-rename: class '2-1' has 'はなこ' already; nothing was changed"
+                 " (--class-list-merge 'たろ' 'はなこ' joins them)\n");
+        QCOMPARE(answers(), (QList<QVariantList>{{"たろ", 3}, {"はなこ", 2}}));
+        out = editClassListFromCommandLine(address("sensei21"), "2-1", {{Kind::Merge, "たろ", "たろう"}});
+        QVERIFY2(out.exitCode == 0, qPrintable(out.standardError));
+        QVERIFY2(out.standardOutput.startsWith("Merged 'たろ' into 'たろう' in class '2-1', with their answers"),
+                 qPrintable(out.standardOutput));
+        out = editClassListFromCommandLine(address("sensei21"), "2-1", {{Kind::Rename, "はなこ", "はな"}});
+        QVERIFY2(out.exitCode == 0, qPrintable(out.standardError));
+        QCOMPARE(answers(), (QList<QVariantList>{{"たろう", 3}, {"はな", 2}}));
+        QCOMPARE(
+            m_server.query("SELECT learner, sum(asked) FROM tamireso_fact_summary GROUP BY 1 ORDER BY 1", database),
+            (QList<QVariantList>{{"たろう", 3}, {"はな", 2}}));
+
+        out = editClassListFromCommandLine(address("sensei21"), "2-1", {{Kind::Remove, "はなお", {}}});
+        QCOMPARE(out.exitCode, 1);
+        QCOMPARE(out.standardError,
+                 "tamireso: --class-list-remove: 'はなお' is not on the list of class '2-1'; nothing was changed\n");
+        out = editClassListFromCommandLine(address("sensei21"), "2-1", {{Kind::Rename, "はなお", "はなこ"}});
+        QCOMPARE(out.exitCode, 1);
+        QCOMPARE(out.standardError, "tamireso: --class-list-rename: class '2-1' has no 'はなお' on its list or under"
+                                    " any answer; nothing was changed\n");
+        out = editClassListFromCommandLine(address("sensei21"), "2-1", {{Kind::Remove, "たろう", {}}});
+        QVERIFY2(out.exitCode == 0, qPrintable(out.standardError));
+        QCOMPARE(out.standardOutput, "Removed 'たろう' from the list of class '2-1'; their answers stay on the server,"
+                                     " shown apart.\n");
+        QCOMPARE(listOf("pc21", "2-1", database), QStringList{"はな"});
+        QCOMPARE(answers(), (QList<QVariantList>{{"たろう", 3}, {"はな", 2}}));
     }
 
     // A server of the last release, with answers, a PC and a teacher let in as its
