@@ -284,9 +284,9 @@ int printSheetsWithoutWindow(int& argc, char** argv, const CommandLine& commandL
     return 0;
 }
 
-// --class-forget, --class-export, --class-keep and --class-expire: the class server of the command line or the
-// settings file, with the role it names; the question on the terminal, where there is
-// one, and never read from a pipe.
+// --class-forget, --class-export, --class-keep, --class-expire and the changes of the class's list: the class server of
+// the command line or the settings file, with the role it names; the question on the terminal, where there is one, and
+// never read from a pipe.
 int classCommandWithoutWindow(int& argc, char** argv, const CommandLine& commandLine)
 {
     QCoreApplication app(argc, argv);
@@ -294,12 +294,14 @@ int classCommandWithoutWindow(int& argc, char** argv, const CommandLine& command
     const std::unique_ptr<QSettings> settings = openSettings();
     QString problem;
     const std::optional<ClassSyncSettings> sync = classSyncSettings(commandLine, *settings, problem);
-    const char* flag = commandLine.classForget   ? "--class-forget"
-                       : commandLine.classExport ? "--class-export"
-                       : commandLine.classKeep   ? "--class-keep"
-                                                 : "--class-expire";
+    const QByteArray flag = commandLine.classForget   ? QByteArrayLiteral("--class-forget")
+                            : commandLine.classExport ? QByteArrayLiteral("--class-export")
+                            : commandLine.classKeep   ? QByteArrayLiteral("--class-keep")
+                            : commandLine.classListEdits.empty()
+                                ? QByteArrayLiteral("--class-expire")
+                                : classListFlag(commandLine.classListEdits.front().kind).toUtf8();
     if (!sync) {
-        std::fprintf(stderr, "tamireso: %s: %s\n", flag,
+        std::fprintf(stderr, "tamireso: %s: %s\n", flag.constData(),
                      problem.isEmpty() ? "give the class server with --class-server URI"
                                        : problem.toLocal8Bit().constData());
         return 1;
@@ -326,6 +328,8 @@ int classCommandWithoutWindow(int& argc, char** argv, const CommandLine& command
         output = exportLearner(sync->server, sync->className, *commandLine.classExport, commandLine.classExportTo);
     } else if (commandLine.classKeep) {
         output = keepClass(sync->server, sync->className, *commandLine.classKeep);
+    } else if (!commandLine.classListEdits.empty()) {
+        output = editClassListFromCommandLine(sync->server, sync->className, commandLine.classListEdits);
     } else {
         output = expireAnswers(sync->server);
     }
@@ -380,7 +384,8 @@ int runTamireso(int& argc, char** argv)
         return exportRecordWithoutWindow(argc, argv, commandLine);
     if (commandLine.saveClass)
         return saveClassWithoutWindow(argc, argv, commandLine);
-    if (commandLine.classForget || commandLine.classExport || commandLine.classKeep || commandLine.classExpire)
+    if (commandLine.classForget || commandLine.classExport || commandLine.classKeep || commandLine.classExpire ||
+        !commandLine.classListEdits.empty())
         return classCommandWithoutWindow(argc, argv, commandLine);
     if (commandLine.practicePlanFor)
         return practicePlanWithoutWindow(argc, argv, commandLine);

@@ -60,6 +60,14 @@ QString helpText()
                           "                   DAYS days (0: for good), and exit\n"
                           "  --class-expire   remove the answers older than their class keeps them, with\n"
                           "                   the figures they alone made, and exit (for cron)\n"
+                          "  --class-list-add NAME [NAME...] --class C  add the names to the list of\n"
+                          "                   class C on the class server, and exit (the teacher's role)\n"
+                          "  --class-list-rename OLD NEW --class C  rename a child of class C, with\n"
+                          "                   their answers and figures, and exit\n"
+                          "  --class-list-merge NAME INTO --class C  join NAME's answers to INTO's,\n"
+                          "                   and exit\n"
+                          "  --class-list-remove NAME --class C  take NAME off the list of class C,\n"
+                          "                   keeping their answers, and exit\n"
                           "  --class-grant-pc ROLE --class NAME\n"
                           "                   print the SQL that lets the login role ROLE add the\n"
                           "                   answers of class NAME, and read none, and exit\n"
@@ -309,6 +317,10 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption yes(QStringLiteral("yes"), QString());
     const QCommandLineOption classKeep(QStringLiteral("class-keep"), QString(), QStringLiteral("DAYS"));
     const QCommandLineOption classExpire(QStringLiteral("class-expire"), QString());
+    const QCommandLineOption listAdd(QStringLiteral("class-list-add"), QString(), QStringLiteral("NAME"));
+    const QCommandLineOption listRename(QStringLiteral("class-list-rename"), QString(), QStringLiteral("OLD"));
+    const QCommandLineOption listMerge(QStringLiteral("class-list-merge"), QString(), QStringLiteral("NAME"));
+    const QCommandLineOption listRemove(QStringLiteral("class-list-remove"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption grantPc(QStringLiteral("class-grant-pc"), QString(), QStringLiteral("ROLE"));
     const QCommandLineOption grantTeacher(QStringLiteral("class-grant-teacher"), QString(), QStringLiteral("ROLE"));
     const QCommandLineOption practicePlan(QStringLiteral("practice-plan"), QString(), QStringLiteral("LEARNER"));
@@ -322,11 +334,11 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption paper(QStringLiteral("paper"), QString(), QStringLiteral("SIZE"));
     const QCommandLineOption learner(QStringLiteral("learner"), QString(), QStringLiteral("NAME"));
     const QList<QCommandLineOption> options =
-        QList<QCommandLineOption>{help,         version,     zoom,        fullScreen,   speak,       record,
-                                  exportRecord, classServer, className,   saveClass,    classSchema, practicePlan,
-                                  at,           printSheet,  output,      tables,       order,       copies,
-                                  paper,        learner,     grantPc,     grantTeacher, classForget, classExport,
-                                  yes,          classKeep,   classExpire, holiday} +
+        QList<QCommandLineOption>{
+            help,      version,   zoom,        fullScreen,   speak,   record,       exportRecord, classServer,
+            className, saveClass, classSchema, practicePlan, at,      printSheet,   output,       tables,
+            order,     copies,    paper,       learner,      grantPc, grantTeacher, classForget,  classExport,
+            yes,       classKeep, classExpire, holiday,      listAdd, listRename,   listMerge,    listRemove} +
         qtOptions();
     parser.addOptions(options);
 
@@ -334,8 +346,11 @@ CommandLine parseCommandLine(const QStringList& arguments)
         return failure(*mistake);
     if (!parser.parse(arguments))
         return failure(parser.errorText()); // a mistake firstMistake does not know of
-    if (!parser.positionalArguments().isEmpty())
-        return failure(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    // The second name of a rename or a merge, and more names to add, follow the option.
+    const QStringList names = parser.positionalArguments();
+    const bool takesNames = parser.isSet(listAdd) || parser.isSet(listRename) || parser.isSet(listMerge);
+    if (!names.isEmpty() && !takesNames)
+        return failure(QStringLiteral("unexpected argument '%1'").arg(names.first()));
     if (parser.isSet(help))
         return finished(helpText());
     if (parser.isSet(version))
@@ -438,6 +453,36 @@ CommandLine parseCommandLine(const QStringList& arguments)
     }
     if (parser.isSet(classExpire)) {
         result.classExpire = true;
+        result.startWindow = false;
+    }
+    if (const int given = static_cast<int>(parser.isSet(listAdd)) + static_cast<int>(parser.isSet(listRename)) +
+                          static_cast<int>(parser.isSet(listMerge)) + static_cast<int>(parser.isSet(listRemove));
+        given > 0) {
+        const QString flag = parser.isSet(listAdd)      ? QStringLiteral("--class-list-add")
+                             : parser.isSet(listRename) ? QStringLiteral("--class-list-rename")
+                             : parser.isSet(listMerge)  ? QStringLiteral("--class-list-merge")
+                                                        : QStringLiteral("--class-list-remove");
+        if (given > 1 || parser.values(listRename).size() + parser.values(listMerge).size() > 1)
+            return failure(QStringLiteral("%1: one change of the list at a time").arg(flag));
+        if (!result.className)
+            return failure(QStringLiteral("%1: give the class with --class NAME").arg(flag));
+        if (parser.isSet(listAdd)) {
+            for (const QString& name : parser.values(listAdd) + names)
+                result.classListEdits.push_back({ClassListEdit::Kind::Add, name, {}});
+        } else if (parser.isSet(listRemove)) {
+            for (const QString& name : parser.values(listRemove))
+                result.classListEdits.push_back({ClassListEdit::Kind::Remove, name, {}});
+        } else {
+            const bool rename = parser.isSet(listRename);
+            if (names.size() != 1)
+                return failure(rename ? QStringLiteral("--class-list-rename: give the old name and the new: "
+                                                       "--class-list-rename OLD NEW")
+                                      : QStringLiteral("--class-list-merge: give the name and the one its answers "
+                                                       "join: --class-list-merge NAME INTO"));
+            result.classListEdits.push_back({rename ? ClassListEdit::Kind::Rename : ClassListEdit::Kind::Merge,
+                                             parser.values(rename ? listRename : listMerge).constLast(),
+                                             names.constFirst()});
+        }
         result.startWindow = false;
     }
     if (parser.isSet(yes)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/start_options.h"
+#include "classroom/class_list.h"
 #include "paper/sheets.h"
 
 #include <QDateTime>
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace tamireso {
 
@@ -41,6 +43,9 @@ struct CommandLine {
     // class's answers older than it keeps them.
     std::optional<int> classKeep;
     bool classExpire = false;
+    // Change --class's list of names on the class server, in this order, without a
+    // window (--class-list-add, -rename, -merge, -remove).
+    std::vector<ClassListEdit> classListEdits;
     // Print the questions of this learner's next きょうのれんしゅう ('' is the unnamed
     // learner), as planned at `practiceAt` (now when not given), without a window.
     std::optional<QString> practicePlanFor;

@@ -181,9 +181,11 @@ double msSince(SteadyClock::time_point start)
 bool measureRoles(PostgresServer& server)
 {
     QString error;
-    std::printf("\nthe same statement, one answer a transaction: version 2 as the owner, version 4 as a PC's "
-                "role (row-level security, the figures kept as the owner)\n\n");
-    std::printf("| PCs sending at once | version 2, answers a second | version 4, answers a second | v4 / v2 |\n");
+    std::printf("\nthe same statement, one answer a transaction: version 2 as the owner, version %d as a PC's "
+                "role (row-level security, the figures kept as the owner)\n\n",
+                kClassSchemaVersion);
+    std::printf("| PCs sending at once | version 2, answers a second | version %d, answers a second | v%d / v2 |\n",
+                kClassSchemaVersion, kClassSchemaVersion);
     std::printf("|---|---|---|---|\n");
     int round = 0;
     for (const int pcs : {1, 10, 40}) {

@@ -130,4 +130,93 @@ ClassCommandOutput expireAnswers(const ClassServerAddress& server)
     return {0, QStringLiteral("Removed %1 answers older than their class keeps them.\n").arg(removed), {}};
 }
 
+QString classListFlag(ClassListEdit::Kind kind)
+{
+    switch (kind) {
+    case ClassListEdit::Kind::Add: return QStringLiteral("--class-list-add");
+    case ClassListEdit::Kind::Rename: return QStringLiteral("--class-list-rename");
+    case ClassListEdit::Kind::Merge: return QStringLiteral("--class-list-merge");
+    case ClassListEdit::Kind::Remove: return QStringLiteral("--class-list-remove");
+    }
+    return {};
+}
+
+namespace {
+
+QString doneLine(const ClassListEdit& edit, const QString& className)
+{
+    switch (edit.kind) {
+    case ClassListEdit::Kind::Add:
+        return QStringLiteral("Added '%1' to the list of class '%2'.\n").arg(edit.name, className);
+    case ClassListEdit::Kind::Rename:
+        return QStringLiteral("Renamed '%1' to '%2' in class '%3', with their answers and figures; each PC of the "
+                              "class follows at its next contact.\n")
+            .arg(edit.name, edit.to, className);
+    case ClassListEdit::Kind::Merge:
+        return QStringLiteral("Merged '%1' into '%2' in class '%3', with their answers and figures; each PC of the "
+                              "class follows at its next contact.\n")
+            .arg(edit.name, edit.to, className);
+    case ClassListEdit::Kind::Remove:
+        return QStringLiteral("Removed '%1' from the list of class '%2'; their answers stay on the server, shown "
+                              "apart.\n")
+            .arg(edit.name, className);
+    }
+    return {};
+}
+
+QString refusedWhy(ClassListOutcome outcome, const ClassListEdit& edit, const QString& className)
+{
+    switch (outcome) {
+    case ClassListOutcome::Done: break;
+    case ClassListOutcome::EmptyName:
+        return QStringLiteral("a name cannot be empty or spaces only; nothing was changed");
+    case ClassListOutcome::NameTaken:
+        return QStringLiteral("class '%1' has '%2' already; nothing was changed (--class-list-merge '%3' '%2' joins "
+                              "them)")
+            .arg(className, edit.to, edit.name);
+    case ClassListOutcome::NotThere:
+        if (edit.kind == ClassListEdit::Kind::Remove)
+            return QStringLiteral("'%1' is not on the list of class '%2'; nothing was changed")
+                .arg(edit.name, className);
+        return QStringLiteral("class '%1' has no '%2' on its list or under any answer; nothing was changed")
+            .arg(className, edit.name);
+    case ClassListOutcome::AlreadyListed:
+        return QStringLiteral("'%1' is on the list of class '%2' already").arg(edit.name, className);
+    }
+    return {};
+}
+
+} // namespace
+
+ClassCommandOutput editClassListFromCommandLine(const ClassServerAddress& server, const QString& className,
+                                                const std::vector<ClassListEdit>& edits)
+{
+    if (edits.empty())
+        return {};
+    ClassServer connection(server);
+    if (auto refusal = unlessMayRead(connection, server, classListFlag(edits.front().kind), className))
+        return *refusal;
+    ClassCommandOutput output;
+    for (const ClassListEdit& edit : edits) {
+        ClassListOutcome outcome{};
+        if (const auto problem = editClassList(connection, className, edit, outcome)) {
+            // The connection itself failed: what is left is not tried.
+            const ClassCommandOutput failed = refused(
+                classListFlag(edit.kind),
+                QStringLiteral("the class server: %1; '%2' was not changed").arg(problem->forWindow(), edit.name));
+            output.exitCode = 1;
+            output.standardError += failed.standardError;
+            return output;
+        }
+        if (outcome == ClassListOutcome::Done) {
+            output.standardOutput += doneLine(edit, className);
+        } else {
+            output.exitCode = 1;
+            output.standardError +=
+                refused(classListFlag(edit.kind), refusedWhy(outcome, edit, className)).standardError;
+        }
+    }
+    return output;
+}
+
 } // namespace tamireso

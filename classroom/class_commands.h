@@ -7,10 +7,12 @@
 // the rest.
 
 #include "classroom/class_address.h"
+#include "classroom/class_list.h"
 
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace tamireso {
 
@@ -43,5 +45,13 @@ ClassSaveTry tryClassServer(const ClassServerAddress& server, const QString& cla
 // the tables' owner, whom the server alone lets change them.
 ClassCommandOutput keepClass(const ClassServerAddress& server, const QString& className, int days);
 ClassCommandOutput expireAnswers(const ClassServerAddress& server);
+
+// `--class-list-add NAME…`, `--class-list-rename OLD NEW`, `--class-list-merge NAME INTO`
+// and `--class-list-remove NAME` with `--class C`: the teacher's changes of the class's
+// list, as the class view makes them, one line each; 1 where any was refused (the
+// others are made).
+QString classListFlag(ClassListEdit::Kind kind);
+ClassCommandOutput editClassListFromCommandLine(const ClassServerAddress& server, const QString& className,
+                                                const std::vector<ClassListEdit>& edits);
 
 } // namespace tamireso

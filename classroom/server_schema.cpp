@@ -1,6 +1,7 @@
 #include "classroom/server_schema.h"
 
 #include "classroom/class_list_schema.h"
+#include "classroom/class_rule_schema.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -287,6 +288,7 @@ std::vector<SchemaStep> schemaSteps()
           tallyAll.at(0), tallyAll.at(1), QStringLiteral("UPDATE tamireso_schema SET version = 2")}},
         {3, rolesStatements()},
         {4, versionFourStatements()},
+        {5, classRuleSchemaStatements()},
     };
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The class server's schema, version 4: every answer of every PC of every class on the
+// The class server's schema, version 5: every answer of every PC of every class on the
 // server, one row each, written only by the sync; each child's figures, which the
 // answers keep up to date as they arrive, so that the teacher's view reads a few rows a
 // child rather than every answer; and who may do what, which the server decides.
@@ -54,9 +54,12 @@
 //   CREATE TABLE tamireso_class (class text PRIMARY KEY, keep_days integer);  -- the owner's
 //   CREATE TABLE tamireso_learner (class, learner, added_at);  -- the class's names (version 4)
 //   CREATE TABLE tamireso_rename (class, learner, renamed_to, renamed_at, renamed_by);
+//   CREATE TABLE tamireso_class_rule (class, keep_days, changed_at);  -- version 5
 //
 // Version 4 adds the class list its teacher keeps, and the renames that follow a
-// child's answers to a new name: classroom/class_list_schema.h.
+// child's answers to a new name: classroom/class_list_schema.h. Version 5 keeps a row a
+// class of what an arriving answer could be held against, so that an answer given
+// after the class's latest change is let in by one look: classroom/class_rule_schema.h.
 //
 // Access (version 3, and the list in version 4) is PostgreSQL's own. Every grant an earlier version's README had
 // the administrator make is revoked by the step; row-level security on every table
@@ -73,7 +76,7 @@
 // is a count, a largest value or the latest three by time, so the order in which
 // answers arrive does not change them. Version 1 had the answers alone, each with a
 // value and without its activity; the step to version 2 works out the figures of the
-// answers already there. Versions 3 and 4 keep every answer and figure as they were.
+// answers already there. Versions 3 to 5 keep every answer and figure as they were.
 //
 // The tables are made at the first contact where the role may create tables; otherwise
 // whoever runs the server runs the SQL `tamireso --class-schema` prints. A schema of a
@@ -88,7 +91,7 @@
 
 namespace tamireso {
 
-inline constexpr int kClassSchemaVersion = 4;
+inline constexpr int kClassSchemaVersion = 5;
 
 // Why the class server cannot take the answers.
 struct ClassProblem {

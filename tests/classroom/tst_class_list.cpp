@@ -1,3 +1,4 @@
+#include "classroom/class_commands.h"
 #include "classroom/class_grants.h"
 #include "classroom/class_list.h"
 #include "classroom/class_server.h"
@@ -472,6 +473,78 @@ private slots:
                  (QList<QVariantList>{{kept ? 1 : 0}}));
     }
 
+    // The list's changes from the command line, as the class view makes them: refused to
+    // a PC's role and another class's teacher with who may, one line a change, and 1
+    // where any was refused, with the server unchanged by it.
+    void theListsCommandsSayWhatTheyDid()
+    {
+        const QString database = school();
+        const QDateTime from = QDateTime::currentDateTimeUtc().addDays(-1);
+        ClassServer pc = m_server.serverAs("pc21", database);
+        QCOMPARE(pc.send(device(1), "2-1", answersOf("たろ", 3, from)), std::nullopt);
+        QCOMPARE(pc.send(device(1), "2-1", answersOf("はなこ", 2, from, 10)), std::nullopt);
+        const auto address = [&](const QString& role) {
+            QString problem;
+            return parseClassServer(m_server.uri(database, role), problem);
+        };
+        using Kind = ClassListEdit::Kind;
+        const auto answers = [&] {
+            return m_server.query("SELECT learner, count(*) FROM tamireso_answer GROUP BY 1 ORDER BY 1", database);
+        };
+
+        ClassCommandOutput out = editClassListFromCommandLine(address("pc21"), "2-1", {{Kind::Add, "たろう", {}}});
+        QCOMPARE(out.exitCode, 1);
+        QVERIFY2(out.standardError.startsWith("tamireso: --class-list-add: the role 'pc21' may not read class '2-1'") &&
+                     out.standardError.contains("--class-grant-teacher"),
+                 qPrintable(out.standardError));
+        out = editClassListFromCommandLine(address("sensei22"), "2-1", {{Kind::Remove, "はなこ", {}}});
+        QCOMPARE(out.exitCode, 1);
+        QVERIFY2(out.standardError.startsWith("tamireso: --class-list-remove: the role 'sensei22' may not read"),
+                 qPrintable(out.standardError));
+        QCOMPARE(listOf("sensei21", "2-1", database), QStringList());
+
+        out = editClassListFromCommandLine(
+            address("sensei21"), "2-1",
+            {{Kind::Add, "たろう", {}}, {Kind::Add, "はなこ", {}}, {Kind::Add, "たろう", {}}});
+        QCOMPARE(out.exitCode, 1);
+        QCOMPARE(out.standardOutput,
+                 "Added 'たろう' to the list of class '2-1'.\nAdded 'はなこ' to the list of class '2-1'.\n");
+        QCOMPARE(out.standardError, "tamireso: --class-list-add: 'たろう' is on the list of class '2-1' already\n");
+        QCOMPARE(listOf("pc21", "2-1", database), (QStringList{"たろう", "はなこ"}));
+
+        out = editClassListFromCommandLine(address("sensei21"), "2-1", {{Kind::Rename, "たろ", "はなこ"}});
+        QCOMPARE(out.exitCode, 1);
+        QCOMPARE(out.standardError,
+                 "tamireso: --class-list-rename: class '2-1' has 'はなこ' already; nothing was changed"
+                 " (--class-list-merge 'たろ' 'はなこ' joins them)\n");
+        QCOMPARE(answers(), (QList<QVariantList>{{"たろ", 3}, {"はなこ", 2}}));
+        out = editClassListFromCommandLine(address("sensei21"), "2-1", {{Kind::Merge, "たろ", "たろう"}});
+        QVERIFY2(out.exitCode == 0, qPrintable(out.standardError));
+        QVERIFY2(out.standardOutput.startsWith("Merged 'たろ' into 'たろう' in class '2-1', with their answers"),
+                 qPrintable(out.standardOutput));
+        out = editClassListFromCommandLine(address("sensei21"), "2-1", {{Kind::Rename, "はなこ", "はな"}});
+        QVERIFY2(out.exitCode == 0, qPrintable(out.standardError));
+        QCOMPARE(answers(), (QList<QVariantList>{{"たろう", 3}, {"はな", 2}}));
+        QCOMPARE(
+            m_server.query("SELECT learner, sum(asked) FROM tamireso_fact_summary GROUP BY 1 ORDER BY 1", database),
+            (QList<QVariantList>{{"たろう", 3}, {"はな", 2}}));
+
+        out = editClassListFromCommandLine(address("sensei21"), "2-1", {{Kind::Remove, "はなお", {}}});
+        QCOMPARE(out.exitCode, 1);
+        QCOMPARE(out.standardError,
+                 "tamireso: --class-list-remove: 'はなお' is not on the list of class '2-1'; nothing was changed\n");
+        out = editClassListFromCommandLine(address("sensei21"), "2-1", {{Kind::Rename, "はなお", "はなこ"}});
+        QCOMPARE(out.exitCode, 1);
+        QCOMPARE(out.standardError, "tamireso: --class-list-rename: class '2-1' has no 'はなお' on its list or under"
+                                    " any answer; nothing was changed\n");
+        out = editClassListFromCommandLine(address("sensei21"), "2-1", {{Kind::Remove, "たろう", {}}});
+        QVERIFY2(out.exitCode == 0, qPrintable(out.standardError));
+        QCOMPARE(out.standardOutput, "Removed 'たろう' from the list of class '2-1'; their answers stay on the server,"
+                                     " shown apart.\n");
+        QCOMPARE(listOf("pc21", "2-1", database), QStringList{"はな"});
+        QCOMPARE(answers(), (QList<QVariantList>{{"たろう", 3}, {"はな", 2}}));
+    }
+
     // A server of the last release, with answers, a PC and a teacher let in as its
     // README had them, brought to version 4 by its owner in one transaction: every
     // answer and figure as it was, and both roles may do what the list needs.
@@ -515,7 +588,8 @@ private slots:
         QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", database), (QList<QVariantList>{{3}}));
         ClassServer owner = m_server.serverAs("postgres", database);
         QCOMPARE(owner.connect(), std::nullopt);
-        QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", database), (QList<QVariantList>{{4}}));
+        QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", database),
+                 (QList<QVariantList>{{kClassSchemaVersion}}));
         QCOMPARE(m_server.query(answers, database), answersBefore);
         QCOMPARE(m_server.query(figures, database), figuresBefore);
         QCOMPARE(m_server.query(tables, database), tablesBefore);
@@ -550,7 +624,149 @@ private slots:
         const QString triggers = "SELECT tgname, tgrelid::regclass::text FROM pg_trigger WHERE NOT tgisinternal"
                                  " ORDER BY 1";
         QCOMPARE(m_server.query(triggers, printed), m_server.query(triggers, database));
-        QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", printed), (QList<QVariantList>{{4}}));
+        QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", printed),
+                 (QList<QVariantList>{{kClassSchemaVersion}}));
+    }
+
+    // A server of version 4 with a rename, an erasure and a class that keeps its
+    // answers 30 days, all made before version 5, brought to it by its owner: nothing
+    // lost, and a PC away since before all three still has its answers renamed,
+    // dropped and let in as version 4 did, now that most answers are let in by one look.
+    void aVersionFourServerComesToVersionFiveAndStillHoldsLateAnswers()
+    {
+        QString error;
+        const QString database = m_server.newDatabase();
+        const QString printed = m_server.newDatabase();
+        const QString insert = "INSERT INTO tamireso_answer (device, local_id, class, learner, answered_at,"
+                               " quiz_started_at, multiplicand, multiplier, answer, correct, milliseconds)"
+                               " SELECT '%1', n, '2-1', (ARRAY['たろ', 'はなこ', 'じろう'])[n % 3 + 1],"
+                               " now() - n * interval '1 hour', now() - n * interval '1 hour', n % 10, n / 10 % 10,"
+                               " (n % 10) * (n / 10 % 10), n % 5 <> 0, 700 + n FROM generate_series(1, 60) AS n";
+        // The rename and the erasure as version 4's teacher's commands made them.
+        const QString changes =
+            "UPDATE tamireso_answer SET learner = 'たろう' WHERE learner = 'たろ';"
+            " INSERT INTO tamireso_rename (class, learner, renamed_to) VALUES ('2-1', 'たろ', 'たろう');"
+            " INSERT INTO tamireso_erasure (class, learner, answers) VALUES ('2-1', 'はなこ', 20);"
+            " DELETE FROM tamireso_answer WHERE learner = 'はなこ';"
+            " DELETE FROM tamireso_fact_summary WHERE learner = 'はなこ';"
+            " DELETE FROM tamireso_table_in_test WHERE learner = 'はなこ';"
+            " INSERT INTO tamireso_class (class, keep_days) VALUES ('2-1', 30)";
+        for (const QString& db : {database, printed}) {
+            QVERIFY2(m_server.execute(classSchemaSql(4), error, db), qPrintable(error));
+            m_server.grant(ClassGrant::Pc, "pc21", "2-1", db);
+            QVERIFY2(m_server.execute(QString(insert).arg(device(1)), error, db), qPrintable(error));
+            QVERIFY2(m_server.execute(changes, error, db), qPrintable(error));
+        }
+        const QStringList tables{"SELECT * FROM tamireso_answer ORDER BY device, local_id",
+                                 "SELECT * FROM tamireso_fact_summary ORDER BY 1, 2, 3, 4",
+                                 "SELECT * FROM tamireso_table_in_test ORDER BY 1, 2, 3, 4",
+                                 "SELECT * FROM tamireso_rename",
+                                 "SELECT * FROM tamireso_erasure",
+                                 "SELECT * FROM tamireso_class"};
+        std::vector<QList<QVariantList>> before;
+        for (const QString& table : tables)
+            before.push_back(m_server.query(table, database));
+        QCOMPARE(before.front().size(), 40);
+
+        ClassServer pc = m_server.serverAs("pc21", database);
+        const auto refused = pc.connect();
+        QVERIFY(refused);
+        QCOMPARE(refused->kind, ClassProblem::Kind::MayNotUpgrade);
+        QCOMPARE(refused->detail, "4");
+        ClassServer owner = m_server.serverAs("postgres", database);
+        QCOMPARE(owner.connect(), std::nullopt);
+        QCOMPARE(m_server.query("SELECT version FROM tamireso_schema", database),
+                 (QList<QVariantList>{{kClassSchemaVersion}}));
+        for (std::size_t i = 0; i < before.size(); ++i)
+            QCOMPARE(m_server.query(tables.at(static_cast<qsizetype>(i)), database), before.at(i));
+
+        // The README's way, the printed SQL from "-- Version 5" on, makes the same.
+        const QString whole = classSchemaSql();
+        const qsizetype from = whole.indexOf("\n-- Version 5: a server at version 4 runs from here.\n");
+        QVERIFY(from > 0);
+        QVERIFY2(m_server.execute("BEGIN;" + whole.mid(from), error, printed), qPrintable(error));
+        for (const QString& catalog :
+             {QString("SELECT tablename, policyname, cmd, qual, with_check FROM pg_policies ORDER BY 1, 2"),
+              QString("SELECT tgname, tgrelid::regclass::text FROM pg_trigger WHERE NOT tgisinternal ORDER BY 1, 2"),
+              QString("SELECT class, keep_days, changed_at IS NOT NULL FROM tamireso_class_rule")})
+            QCOMPARE(m_server.query(catalog, printed), m_server.query(catalog, database));
+
+        // Away since before the rename, the erasure and the keeping: たろ's answers come
+        // as たろう's, はなこ's and those older than 30 days stay out, and those given
+        // after all three go in.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (const QString& db : {database, printed}) {
+            ClassServer late = m_server.serverAs("pc21", db);
+            std::vector<LedgerAnswer> batch = answersOf("たろ", 2, now.addDays(-2));
+            for (const LedgerAnswer& answer : answersOf("はなこ", 2, now.addDays(-2), 3))
+                batch.push_back(answer);
+            for (const LedgerAnswer& answer : answersOf("じろう", 2, now.addDays(-40), 5))
+                batch.push_back(answer);
+            for (const LedgerAnswer& answer : answersOf("じろう", 3, now.addSecs(60), 7))
+                batch.push_back(answer);
+            QCOMPARE(late.send(device(2), "2-1", batch), std::nullopt);
+            const QList<QVariantList> counts{{"じろう", 23}, {"たろう", 22}};
+            QCOMPARE(m_server.query("SELECT learner, count(*) FROM tamireso_answer GROUP BY 1 ORDER BY 1", db), counts);
+            QCOMPARE(m_server.query("SELECT learner, sum(asked) FROM tamireso_fact_summary GROUP BY 1 ORDER BY 1", db),
+                     counts);
+        }
+    }
+
+    // What an answer from a PC that was away is held against is what the class has when
+    // it arrives, however the owner changed it: the keeping set, changed or removed by
+    // any statement, an erasure's time moved by hand.
+    void aLateAnswerIsHeldAgainstWhatTheClassHasNow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("learner");
+        QTest::addColumn<int>("daysAgo");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("older than the class keeps answers") << ""
+                                                            << "はなこ" << 40 << false;
+        QTest::newRow("within the keeping") << ""
+                                            << "はなこ" << 20 << true;
+        QTest::newRow("keeping lengthened") << "UPDATE tamireso_class SET keep_days = 60"
+                                            << "はなこ" << 40 << true;
+        QTest::newRow("keeping shortened") << "UPDATE tamireso_class SET keep_days = 10"
+                                           << "はなこ" << 20 << false;
+        QTest::newRow("keeping lengthened and shortened again")
+            << "UPDATE tamireso_class SET keep_days = 60; UPDATE tamireso_class SET keep_days = 30"
+            << "はなこ" << 40 << false;
+        QTest::newRow("keeping removed") << "DELETE FROM tamireso_class"
+                                         << "はなこ" << 40 << true;
+        QTest::newRow("every keeping removed at once") << "TRUNCATE tamireso_class"
+                                                       << "はなこ" << 40 << true;
+        QTest::newRow("keeping moved to another class") << "UPDATE tamireso_class SET class = '2-2'"
+                                                        << "はなこ" << 40 << true;
+        QTest::newRow("from before an erasure") << ""
+                                                << "たろう" << 6 << false;
+        QTest::newRow("after an erasure") << ""
+                                          << "たろう" << 4 << true;
+        QTest::newRow("an erasure's time moved later by hand") << "UPDATE tamireso_erasure SET erased_at = now()"
+                                                               << "たろう" << 4 << false;
+        QTest::newRow("an erasure's note deleted by hand") << "DELETE FROM tamireso_erasure"
+                                                           << "たろう" << 6 << true;
+    }
+    void aLateAnswerIsHeldAgainstWhatTheClassHasNow()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, learner);
+        QFETCH(int, daysAgo);
+        QFETCH(bool, kept);
+        const QString database = school();
+        QString error;
+        QVERIFY2(m_server.execute("INSERT INTO tamireso_class (class, keep_days) VALUES ('2-1', 30);"
+                                  " INSERT INTO tamireso_erasure (class, learner, erased_at, answers)"
+                                  " VALUES ('2-1', 'たろう', now() - interval '5 days', 0)",
+                                  error, database),
+                 qPrintable(error));
+        if (!change.isEmpty())
+            QVERIFY2(m_server.execute(change, error, database), qPrintable(error));
+        ClassServer pc = m_server.serverAs("pc21", database);
+        QCOMPARE(pc.send(device(1), "2-1", answersOf(learner, 1, QDateTime::currentDateTimeUtc().addDays(-daysAgo))),
+                 std::nullopt);
+        QCOMPARE(m_server.query("SELECT count(*) FROM tamireso_answer", database),
+                 (QList<QVariantList>{{kept ? 1 : 0}}));
     }
 };
 

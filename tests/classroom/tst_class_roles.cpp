@@ -484,7 +484,7 @@ private slots:
         QVERIFY(children.empty());
         // Every table and every other role as it was.
         QCOMPARE(m_server.query("SELECT count(*) FROM pg_tables WHERE tablename LIKE 'tamireso%'", m_database),
-                 (QList<QVariantList>{{9}}));
+                 (QList<QVariantList>{{10}}));
         QCOMPARE(
             m_server.query("SELECT count(*) FROM tamireso_class_role WHERE role IN ('pc21', 'sensei21')", m_database),
             (QList<QVariantList>{{2}}));

@@ -699,9 +699,10 @@ private slots:
             << "socket"
             << "postgres"
             << ""
-            << "CREATE TABLE tamireso_schema (program text, version integer);"
-               " INSERT INTO tamireso_schema VALUES ('tamireso', 5)"
-            << "バージョン 5"
+            << QStringLiteral("CREATE TABLE tamireso_schema (program text, version integer);"
+                              " INSERT INTO tamireso_schema VALUES ('tamireso', %1)")
+                   .arg(kClassSchemaVersion + 1)
+            << QStringLiteral("バージョン %1").arg(kClassSchemaVersion + 1)
             << "SELECT version, to_regclass('tamireso_answer') IS NULL FROM tamireso_schema";
         QTest::newRow("another program's table of our name")
             << "socket"

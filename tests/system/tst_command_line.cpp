@@ -239,6 +239,19 @@ private slots:
         QTest::newRow("keeping for a week and a bit") << QStringList{"--class-keep", "7.5", "--class", "2-1"} << 2
                                                       << "--class-keep: '7.5' is not a number of days";
         QTest::newRow("--yes without an erasure") << QStringList{"--yes"} << 2 << "--yes: only with --class-forget";
+        QTest::newRow("a list's change without a class")
+            << QStringList{"--class-list-add", "たろう"} << 2 << "--class-list-add: give the class with --class NAME";
+        QTest::newRow("a rename without the new name")
+            << QStringList{"--class-list-rename", "たろ", "--class", "2-1"} << 2
+            << "--class-list-rename: give the old name and the new: --class-list-rename OLD NEW";
+        QTest::newRow("a merge of three")
+            << QStringList{"--class-list-merge", "たろ", "たろう", "たろー", "--class", "2-1"} << 2
+            << "--class-list-merge: give the name and the one its answers join";
+        QTest::newRow("two changes of the list at once")
+            << QStringList{"--class-list-add", "はなこ", "--class-list-remove", "たろ", "--class", "2-1"} << 2
+            << "one change of the list at a time";
+        QTest::newRow("a name without a change of the list")
+            << QStringList{"--class", "2-1", "たろう"} << 2 << "unexpected argument 'たろう'";
         QTest::newRow("a role PostgreSQL would cut short")
             << QStringList{"--class-grant-teacher", QString(64, 'a'), "--class", "2-1"} << 2
             << "--class-grant-teacher: a role's name is 1 to 63 bytes long";
@@ -255,6 +268,51 @@ private slots:
         QCOMPARE(result.standardError, QString());
         QCOMPARE(result.classExport.value_or("-"), "");
         QCOMPARE(result.classExportTo, "x.csv");
+    }
+
+    // The second name follows the option; more names to add may follow it too.
+    void classListChangesAreRead_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("kinds"); // add, rename, merge or remove, one an edit
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("tos");
+        QTest::newRow("three names added")
+            << QStringList{"--class-list-add", "たろう", "はなこ", "--class", "2-1", ""}
+            << QStringList{"add", "add", "add"} << QStringList{"たろう", "はなこ", ""} << QStringList{"", "", ""};
+        QTest::newRow("the option given twice")
+            << QStringList{"--class-list-add", "たろう", "--class-list-add", "はなこ", "--class", "2-1"}
+            << QStringList{"add", "add"} << QStringList{"たろう", "はなこ"} << QStringList{"", ""};
+        QTest::newRow("a rename") << QStringList{"--class", "2-1", "--class-list-rename", "たろ", "たろう"}
+                                  << QStringList{"rename"} << QStringList{"たろ"} << QStringList{"たろう"};
+        QTest::newRow("a merge") << QStringList{"--class-list-merge", "なし", "はなこ", "--class", "2-1"}
+                                 << QStringList{"merge"} << QStringList{"なし"} << QStringList{"はなこ"};
+        QTest::newRow("a name that is SQL removed")
+            << QStringList{"--class-list-remove", "x'); DROP TABLE t; --", "--class", "2-1"} << QStringList{"remove"}
+            << QStringList{"x'); DROP TABLE t; --"} << QStringList{""};
+    }
+    void classListChangesAreRead()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, kinds);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, tos);
+        const CommandLine result = parseCommandLine(QStringList{"tamireso"} + arguments);
+        QCOMPARE(result.standardError, QString());
+        QCOMPARE(result.startWindow, false);
+        QCOMPARE(result.className.value_or("-"), "2-1");
+        const QStringList kindNames{"add", "rename", "merge", "remove"};
+        QStringList readKinds;
+        QStringList readNames;
+        QStringList readTos;
+        for (const ClassListEdit& edit : result.classListEdits) {
+            readKinds.append(kindNames.at(static_cast<int>(edit.kind)));
+            readNames.append(edit.name);
+            readTos.append(edit.to);
+        }
+        QCOMPARE(readKinds, kinds);
+        QCOMPARE(readNames, names);
+        QCOMPARE(readTos, tos);
     }
 
     void classGrantsArePrinted()
