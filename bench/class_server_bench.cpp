@@ -27,6 +27,7 @@
 #include <QCoreApplication>
 #include <QUuid>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -184,7 +185,8 @@ bool measureRoles(PostgresServer& server)
     std::printf("\nthe same statement, one answer a transaction: version 2 as the owner, version %d as a PC's "
                 "role (row-level security, the figures kept as the owner)\n\n",
                 kClassSchemaVersion);
-    std::printf("| PCs sending at once | version 2, answers a second | version %d, answers a second | v%d / v2 |\n",
+    std::printf("| PCs sending at once | version 2, answers a second | version %d, answers a second | v%d / v2, median "
+                "of 5 rounds (range) |\n",
                 kClassSchemaVersion, kClassSchemaVersion);
     std::printf("|---|---|---|---|\n");
     int round = 0;
@@ -202,16 +204,27 @@ bool measureRoles(PostgresServer& server)
                        error, v3),
                    error))
             return false;
-        // Twice each, in the order v2 v3 v3 v2, so that a server warming up or a
-        // neighbour on the machine weighs on both alike.
+        // Rounds in the order v2 v3 v3 v2, so that a server warming up or a neighbour on
+        // the machine weighs on both alike; one round of a few seconds still moves by
+        // several hundredths with 40 connections on a shared machine, so the figure is
+        // the median of the rounds' ratios, with their range.
         const auto sendTo = [&](const QString& database, const QString& role) {
             return rawSendsPerSecond(server, database, role, pcs, std::chrono::seconds(3));
         };
-        double before = sendTo(v2, QStringLiteral("postgres"));
-        double after = sendTo(v3, QStringLiteral("bench_pc"));
-        after = (after + sendTo(v3, QStringLiteral("bench_pc"))) / 2;
-        before = (before + sendTo(v2, QStringLiteral("postgres"))) / 2;
-        std::printf("| %d | %.0f | %.0f | %.2f |\n", pcs, before, after, after / before);
+        constexpr int kRounds = 5;
+        std::vector<double> befores, afters, ratios;
+        for (int i = 0; i < kRounds; ++i) {
+            double before = sendTo(v2, QStringLiteral("postgres"));
+            double after = sendTo(v3, QStringLiteral("bench_pc"));
+            after = (after + sendTo(v3, QStringLiteral("bench_pc"))) / 2;
+            before = (before + sendTo(v2, QStringLiteral("postgres"))) / 2;
+            befores.push_back(before);
+            afters.push_back(after);
+            ratios.push_back(after / before);
+        }
+        const auto [lowest, highest] = std::ranges::minmax(ratios);
+        std::printf("| %d | %.0f | %.0f | %.2f (%.2f–%.2f) |\n", pcs, median(befores), median(afters), median(ratios),
+                    lowest, highest);
         std::fflush(stdout);
     }
 
