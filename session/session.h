@@ -34,11 +34,12 @@ public:
 
     // A new run begins: its answers are `learner`'s (empty for none) and share its
     // start, which tells one run's answers from another's, so two never share it.
-    void begin(const QString& learner, std::unique_ptr<Activity> activity);
+    // What `activity` is and its order are taken as they are now: a run keeps them.
+    void begin(const QString& learner, const Activity& activity);
+    void begin(const QString& learner, const std::unique_ptr<Activity>& activity) { begin(learner, *activity); }
     void answerGiven(const GivenAnswer& answer) override;
 
     const QString& learner() const { return m_learner; }
-    const Activity* activity() const { return m_activity.get(); }
 
 private:
     QDateTime now() const;
@@ -46,7 +47,8 @@ private:
     const WallClock& m_clock;
     std::function<void(const AnswerRow&)> m_record;
     QString m_learner;
-    std::unique_ptr<Activity> m_activity;
+    AnswerActivity m_recordedAs = AnswerActivity::Test;
+    AnswerOrder m_order = AnswerOrder::Unknown; // till a run begins
     QDateTime m_startedAt;
 };
 

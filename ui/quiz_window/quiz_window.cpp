@@ -6,12 +6,14 @@
 #include "ui/common/question_box.h"
 #include "ui/common/reading_type.h"
 #include "ui/common/qt_text.h"
+#include "session/hundred_grid_activity.h"
+#include "session/test_activity.h"
+#include "session/timed_check_activity.h"
+#include "ui/quiz_window/activity_pages.h"
 #include "ui/quiz_window/check_question_page.h"
 #include "ui/quiz_window/check_results_page.h"
-#include "ui/quiz_window/check_runner.h"
 #include "ui/quiz_window/fitted_label.h"
 #include "ui/quiz_window/grid_page.h"
-#include "ui/quiz_window/grid_runner.h"
 #include "ui/quiz_window/quiz_question_page.h"
 #include "ui/quiz_window/quiz_results_page.h"
 #include "ui/quiz_window/quiz_start_page.h"
@@ -40,7 +42,9 @@ const QString kTestName = QStringLiteral("テスト");
 } // namespace
 
 QuizWindow::QuizWindow(const QuizSet& set, const RecitationTable& table, QWidget* drillWindow)
-    : QWidget(drillWindow, Qt::Window), m_set(set), m_table(table), m_checkChoices(set.choices())
+    : QWidget(drillWindow, Qt::Window), m_table(table), m_checkChoices(set.choices()),
+      m_test(new TestActivity(set, table, this)), m_check(new TimedCheckActivity(table, this)),
+      m_grid(new HundredGridActivity(this)), m_activities{m_test, m_check, m_grid}
 {
     setObjectName(QStringLiteral("QuizWindow"));
     setActivityName(kTestName);
@@ -71,9 +75,7 @@ QuizWindow::QuizWindow(const QuizSet& set, const RecitationTable& table, QWidget
     add(m_checkPage);
     add(m_checkResultsPage);
     add(m_gridPage);
-    m_gridRunner = new GridRunner(*m_gridPage, this);
-    m_checkRunner = new CheckRunner(m_table, *m_checkPage, *m_checkResultsPage, this);
-    m_startPage->setCheckAvailable(CheckRunner::canCheck(m_checkChoices));
+    m_startPage->setCheckAvailable(TimedCheckActivity::canCheck(m_checkChoices));
     m_status = new FittedLabel;
     m_status->setObjectName(QStringLiteral("QuizStatus"));
     m_status->setAlignment(Qt::AlignCenter);
@@ -128,37 +130,62 @@ void QuizWindow::connectHandlers()
     };
     handle(m_startPage, &QuizStartPage::startRequested, [this] { start(); });
     handle(m_startPage, &QuizStartPage::checkRequested, [this] { startCheck(); });
-    handle(m_checkRunner, &CheckRunner::started, [this] {
+    followTest(*m_test, *m_questionPage, *m_resultsPage, this);
+    followCheck(*m_check, *m_checkPage, *m_checkResultsPage, this);
+    followGrid(*m_grid, *m_gridPage, this);
+    connect(m_test, &TestActivity::begun, this, [this] {
+        m_activity = Activity::Test;
+        setActivityName(m_test->quiz()->guided() ? m_courseName : kTestName);
+    });
+    connect(m_test, &TestActivity::questionAsked, this, [this] {
+        showPage(Page::Question);
+        m_questionPage->takeFocus();
+    });
+    connect(m_test, &TestActivity::factShown, this, [this](const QuestionRow& row) {
+        showPage(Page::Question);
+        m_questionPage->takeFocus();
+        say(row.recitation);
+    });
+    connect(m_test, &TestActivity::started, this, &QuizWindow::quizStarted);
+    connect(m_test, &TestActivity::answered, this, [this](const QuestionRow& row, const GivenAnswer& checked) {
+        emit answerChecked(checked);
+        say(row.recitation);
+    });
+    connect(m_test, &TestActivity::finished, this, [this] {
+        showPage(Page::Results);
+        m_resultsPage->takeFocus();
+    });
+    connect(m_check, &TimedCheckActivity::started, this, [this] {
         m_activity = Activity::TimedCheck;
         showPage(Page::Check);
         emit quizStarted();
     });
-    handle(m_checkRunner, &CheckRunner::finished, [this] { showPage(Page::CheckResults); });
+    connect(m_check, &TimedCheckActivity::finished, this, [this] {
+        showPage(Page::CheckResults);
+        m_checkResultsPage->takeFocus();
+    });
     handle(m_checkResultsPage, &CheckResultsPage::againRequested, [this] { startCheck(); });
     handle(m_checkResultsPage, &CheckResultsPage::backRequested, [this] { showStartPage(); });
     handle(m_startPage, &QuizStartPage::gridRequested, [this] { startGrid(); });
-    handle(m_gridRunner, &GridRunner::started, [this] {
+    connect(m_grid, &HundredGridActivity::started, this, [this] {
         m_activity = Activity::HundredGrid;
         showPage(Page::Grid);
         m_gridPage->takeFocus();
         emit quizStarted();
     });
-    handle(m_gridRunner, &GridRunner::finished, [this] { emit gridFinished(); });
+    connect(m_grid, &HundredGridActivity::finished, this, &QuizWindow::gridFinished);
     handle(m_gridPage, &GridPage::againRequested, [this] { startGrid(); });
     handle(m_gridPage, &GridPage::backRequested, [this] {
-        m_gridRunner->abandon();
+        m_grid->abandon();
         showStartPage();
     });
-    handle(m_questionPage, &QuizQuestionPage::answerGiven, [this](int given) { answer(given); });
-    handle(m_questionPage, &QuizQuestionPage::nextRequested, [this] { nextQuestion(); });
     handle(m_questionPage, &QuizQuestionPage::questionDrawn, [this] { questionDrawn(); });
     handle(m_questionPage, &QuizQuestionPage::blankKeyPressed, [this] { setBlank(!isBlank()); });
-    handle(m_resultsPage, &QuizResultsPage::missesRequested, [this] { begin(missesSet(m_quiz->results())); });
     handle(m_resultsPage, &QuizResultsPage::againRequested, [this] {
-        if (m_quiz && m_quiz->guided())
+        if (m_test->quiz() && m_test->quiz()->guided())
             emit courseAgainRequested();
         else
-            begin(m_set);
+            m_test->begin(m_test->set());
     });
     handle(m_resultsPage, &QuizResultsPage::closeRequested, [this] { close(); });
     handle(m_resultsPage, &QuizResultsPage::backRequested, [this] { showStartPage(); });
@@ -169,9 +196,29 @@ void QuizWindow::connectHandlers()
         if (isBlank())
             setBlank(false);
         else if (page() == Page::Question && m_questionPage->awaitsNext())
-            nextQuestion();
+            m_test->next();
     });
     handle(m_blankKey, &QAction::triggered, [this] { setBlank(!isBlank()); });
+}
+
+const tamireso::Activity& QuizWindow::runningActivity() const
+{
+    switch (m_activity) {
+    case Activity::TimedCheck: return *m_check;
+    case Activity::HundredGrid: return *m_grid;
+    case Activity::Test: break;
+    }
+    return *m_test;
+}
+
+const Quiz* QuizWindow::quiz() const
+{
+    return m_test->quiz();
+}
+
+const QuizSet& QuizWindow::set() const
+{
+    return m_test->set();
 }
 
 QWidget* QuizWindow::startPageExtras() const
@@ -222,34 +269,31 @@ void QuizWindow::setActivityName(const QString& name)
 
 void QuizWindow::setClock(const Clock& clock)
 {
-    m_clock = &clock;
     for (QuizPage* page : m_everyPage)
         page->setClock(clock);
-    m_checkRunner->setClock(clock);
-    m_gridRunner->setClock(clock);
+    for (RunningActivity* activity : m_activities)
+        activity->setClock(clock);
 }
 
 void QuizWindow::setAnswerRecorder(AnswerRecorder* recorder)
 {
-    m_recorder = recorder;
-    m_checkRunner->setAnswerRecorder(recorder);
-    m_gridRunner->setAnswerRecorder(recorder);
+    for (RunningActivity* activity : m_activities)
+        activity->setAnswerRecorder(recorder);
 }
 
 void QuizWindow::showStartPage()
 {
     setActivityName(kTestName);
-    m_dealt = m_set.deal(m_table, *m_random);
-    m_startPage->showSet(m_set.name(), static_cast<int>(m_dealt.size()));
+    const int count = m_test->dealForStart();
+    m_startPage->showSet(m_test->set().name(), count);
     showPage(Page::Start);
     m_startPage->takeFocus();
 }
 
 void QuizWindow::setRandomSource(RandomSource& random)
 {
-    m_random = &random;
-    m_checkRunner->setRandomSource(random);
-    m_gridRunner->setRandomSource(random);
+    for (RunningActivity* activity : m_activities)
+        activity->setRandomSource(random);
     if (page() == Page::Start)
         showStartPage();
 }
@@ -260,19 +304,19 @@ void QuizWindow::start()
     // connection.
     reportingErrors(this, [this] {
         if (page() == Page::Start && m_startPage->canStart())
-            begin(m_set);
+            m_test->begin(m_test->set());
     })();
 }
 
 void QuizWindow::startCheck()
 {
-    if (m_checkChoices && !m_checkRunner->running())
-        m_checkRunner->start(*m_checkChoices);
+    if (m_checkChoices && !m_check->running())
+        m_check->start(*m_checkChoices);
 }
 
 void QuizWindow::startGrid()
 {
-    m_gridRunner->start();
+    m_grid->start();
 }
 
 void QuizWindow::showGridTimes(const GridTimes& times)
@@ -283,37 +327,16 @@ void QuizWindow::showGridTimes(const GridTimes& times)
 void QuizWindow::startQuiz(const QuizSet& set)
 {
     reportingErrors(this, [this, &set] {
-        m_set = set;
-        m_dealt = m_set.deal(m_table, *m_random);
-        if (m_dealt.empty()) {
+        if (!m_test->startSet(set))
             showStartPage();
-            return;
-        }
-        begin(m_set);
     })();
-}
-
-// A new quiz of this set, at its first question. The start page's own deal is used
-// once, so that "はじめる" asks what the page counted; every later start deals anew.
-void QuizWindow::begin(const QuizSet& set)
-{
-    std::vector<Fact> facts = m_dealt.empty() ? set.deal(m_table, *m_random) : std::move(m_dealt);
-    m_dealt.clear();
-    // Made before anything changes, so that a quiz that cannot be made leaves the page
-    // as it was.
-    auto quiz = std::make_unique<Quiz>(std::move(facts), m_table, *m_clock, m_recorder);
-    m_set = set;
-    setActivityName(kTestName);
-    run(std::move(quiz));
 }
 
 void QuizWindow::startCourse(std::unique_ptr<QuizCourse> course, const QString& name)
 {
     reportingErrors(this, [this, &course, &name] {
-        auto quiz = std::make_unique<Quiz>(m_table, std::move(course), *m_clock, m_recorder);
-        m_dealt.clear();
-        setActivityName(name);
-        run(std::move(quiz));
+        m_courseName = name;
+        m_test->startCourse(std::move(course));
     })();
 }
 
@@ -322,86 +345,19 @@ void QuizWindow::showStart()
     reportingErrors(this, [this] { showStartPage(); })();
 }
 
-void QuizWindow::run(std::unique_ptr<Quiz> quiz)
-{
-    m_quiz = std::move(quiz);
-    m_activity = Activity::Test;
-    // The last results hold answers: they go before any question is asked again.
-    m_resultsPage->clear();
-    if (m_quiz->phase() == QuizPhase::Finished) {
-        showResults();
-        return;
-    }
-    showQuestion();
-    emit quizStarted();
-}
-
-void QuizWindow::showQuestion()
-{
-    if (m_quiz->phase() == QuizPhase::Showing) {
-        m_questionPage->showFact(m_quiz->row());
-        showPage(Page::Question);
-        m_questionPage->takeFocus();
-        say(m_quiz->row().recitation);
-        return;
-    }
-    // A course's count does not grow with a miss: the miss asked again says so instead.
-    QString progress = toQString(progressText(m_quiz->questionNumber(), m_quiz->questionCount()));
-    if (m_quiz->guided()) {
-        progress = m_quiz->askedAgain() ? QStringLiteral("もういちど")
-                                        : toQString(progressText(m_quiz->firstAskNumber(), m_quiz->firstAskCount()));
-    }
-    m_questionPage->showQuestion(progress, toQString(m_quiz->row().question));
-    showPage(Page::Question);
-    m_questionPage->takeFocus();
-}
-
 void QuizWindow::questionDrawn()
 {
-    if (!m_quiz)
-        return;
-    m_quiz->questionShown();
     // The voice starts once the question is drawn, so that it never holds up the
     // screen.
     QMetaObject::invokeMethod(this,
                               reportingErrors(this,
                                               [this] {
-                                                  if (m_quiz && m_quiz->phase() == QuizPhase::Asking)
-                                                      say(m_quiz->row().cue);
+                                                  const Quiz* quiz = m_test->quiz();
+                                                  if (quiz && quiz->phase() == QuizPhase::Asking)
+                                                      say(quiz->row().cue);
                                               }),
                               Qt::QueuedConnection);
     emit questionShown();
-}
-
-void QuizWindow::answer(int given)
-{
-    if (!m_quiz)
-        return;
-    const std::optional<GivenAnswer> checked = m_quiz->answer(given);
-    if (!checked)
-        return;
-    m_questionPage->showAnswer(m_quiz->row(), *checked);
-    emit answerChecked(*checked);
-    say(m_quiz->row().recitation);
-}
-
-void QuizWindow::nextQuestion()
-{
-    if (!m_quiz || (m_quiz->phase() != QuizPhase::Answered && m_quiz->phase() != QuizPhase::Showing))
-        return;
-    m_quiz->next();
-    if (m_quiz->phase() == QuizPhase::Finished)
-        showResults();
-    else
-        showQuestion();
-}
-
-void QuizWindow::showResults()
-{
-    m_resultsPage->showResults(m_quiz->results(),
-                               m_quiz->guided() ? QuizResultsPage::Kind::Practice : QuizResultsPage::Kind::Test);
-    showPage(Page::Results);
-    m_resultsPage->takeFocus();
 }
 
 void QuizWindow::say(const std::u16string& text)
@@ -430,13 +386,13 @@ void QuizWindow::leave()
         return;
     }
     // A timed check stops at the first Esc, in full screen too: the child stops it.
-    if (m_checkRunner->running()) {
-        m_checkRunner->stop();
+    if (m_check->running()) {
+        m_check->stop();
         return;
     }
     // A grid under way is left, unrecorded, for the start page.
-    if (page() == Page::Grid && m_gridRunner->running()) {
-        m_gridRunner->abandon();
+    if (page() == Page::Grid && m_grid->running()) {
+        m_grid->abandon();
         showStartPage();
         return;
     }
@@ -577,13 +533,11 @@ void QuizWindow::closeEvent(QCloseEvent* event)
 {
     // Answers given and more to come: a stray Esc or click must not end the test. With
     // the last question answered nothing is left to lose, and it ends at once.
-    const bool testUnderWay =
-        page() == Page::Question && m_quiz && !m_quiz->answers().empty() && m_quiz->questionsLeft();
-    if (testUnderWay && m_confirmLeave) {
+    if (page() == Page::Question && m_test->underWay() && m_confirmLeave) {
         // The child reads the question, not the open one: its time is not theirs.
-        m_quiz->pause();
+        m_test->pause();
         const bool leave = m_confirmLeave();
-        m_quiz->resume();
+        m_test->resume();
         if (!leave) {
             event->ignore();
             return;
@@ -591,7 +545,7 @@ void QuizWindow::closeEvent(QCloseEvent* event)
     }
     m_questionPage->stop();
     // Closed in the middle: the check is stopped, as by Esc.
-    m_checkRunner->stop();
+    m_check->stop();
     if (m_speaker) {
         if (Speaker* speaker = m_speaker())
             speaker->stop();

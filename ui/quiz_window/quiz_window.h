@@ -27,15 +27,18 @@ namespace tamireso {
 class BlankDisplay;
 class CheckQuestionPage;
 class CheckResultsPage;
-class CheckRunner;
+class Activity;
 class FittedLabel;
 class GridPage;
-class GridRunner;
+class HundredGridActivity;
 class PointerHider;
 class QuizPage;
 class QuizQuestionPage;
 class QuizResultsPage;
 class QuizStartPage;
+class RunningActivity;
+class TestActivity;
+class TimedCheckActivity;
 
 // "テスト": the child answers, the window checks. A window of its own, modal to the
 // drill's, hosting three pages: the start page names the set and starts it
@@ -43,8 +46,9 @@ class QuizStartPage;
 // answer right or wrong (QuizQuestionPage); the results page sums up and offers the
 // misses again, the whole set again, or the end (QuizResultsPage).
 //
-// The window runs the Quiz: each page's requests come here through the error
-// barrier, and the window hands the pages what to show. It keeps what spans the
+// The activities (session/) run the Quiz, the check and the grid; their pages show
+// what they say and hand them the child's keys (activity_pages.h). The window turns
+// to the page of what runs, and keeps what spans the
 // pages: the status line at the foot, Esc, F11 and the projector keys of full
 // screen, and the type scale, which follows the window's size. Esc or the close
 // button ends the test at any point, once answers were given only after a question.
@@ -117,8 +121,10 @@ public:
 
     Page page() const;
     Activity activity() const { return m_activity; }
-    const Quiz* quiz() const { return m_quiz.get(); }
-    const QuizSet& set() const { return m_set; }
+    // What runs, or ran last, as the session stamps its answers.
+    const tamireso::Activity& runningActivity() const;
+    const Quiz* quiz() const;
+    const QuizSet& set() const;
     double typeScale() const { return m_scale; }
 
     QuizStartPage& startPage() const { return *m_startPage; }
@@ -126,9 +132,9 @@ public:
     QuizResultsPage& resultsPage() const { return *m_resultsPage; }
     CheckQuestionPage& checkPage() const { return *m_checkPage; }
     CheckResultsPage& checkResultsPage() const { return *m_checkResultsPage; }
-    CheckRunner& checkRunner() const { return *m_checkRunner; }
+    TimedCheckActivity& timedCheck() const { return *m_check; }
     GridPage& gridPage() const { return *m_gridPage; }
-    GridRunner& gridRunner() const { return *m_gridRunner; }
+    HundredGridActivity& hundredGrid() const { return *m_grid; }
     // The learner's ひゃくます times, from the record, for the grid just finished.
     void showGridTimes(const GridTimes& times);
 
@@ -169,15 +175,8 @@ private:
     void connectHandlers();
     void addKeys();
     void showStartPage();
-    void begin(const QuizSet& set);
-    void showQuestion();
     void questionDrawn();
-    void answer(int given);
-    void nextQuestion();
-    void showResults();
     void showPage(Page page);
-    // The new quiz takes over from the last, at its first step.
-    void run(std::unique_ptr<Quiz> quiz);
     void setActivityName(const QString& name);
     // Esc: out of full screen first, then the end of the test.
     void leave();
@@ -188,18 +187,16 @@ private:
     void forgetScaleTooLarge();
     int leastHeight() const;
 
-    QuizSet m_set;
     const RecitationTable& m_table;
-    const Clock* m_clock = &steadyClock();
-    ClockSeededRandom m_clockRandom;
-    RandomSource* m_random = &m_clockRandom;
-    AnswerRecorder* m_recorder = nullptr;
     std::function<Speaker*()> m_speaker;
-    std::unique_ptr<Quiz> m_quiz;
-    std::vector<Fact> m_dealt;                  // what "はじめる" asks: the deal the start page counted
     std::optional<TableChoices> m_checkChoices; // the drill's, for "じかんチェック"
+    TestActivity* m_test;
+    TimedCheckActivity* m_check;
+    HundredGridActivity* m_grid;
+    std::vector<RunningActivity*> m_activities; // what every activity is handed goes to these
     Activity m_activity = Activity::Test;
     QString m_activityName;
+    QString m_courseName; // the title while a course runs
 
     QStackedWidget* m_pages = nullptr;
     std::vector<QuizPage*> m_everyPage; // in the stack's order; what every page is told goes to these
@@ -208,9 +205,7 @@ private:
     QuizResultsPage* m_resultsPage = nullptr;
     CheckQuestionPage* m_checkPage = nullptr;
     CheckResultsPage* m_checkResultsPage = nullptr;
-    CheckRunner* m_checkRunner = nullptr;
     GridPage* m_gridPage = nullptr;
-    GridRunner* m_gridRunner = nullptr;
     FittedLabel* m_status = nullptr;
     QString m_recordStatus;
     QString m_classStatus;

@@ -110,17 +110,7 @@ RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder, const WallClock& 
     // From the start of a test its answers are the learner's chosen now. もういちど and
     // まちがえたもんだいだけ begin anew with the same name.
     // The record keeps how the questions came with each answer.
-    connect(&quiz, &QuizWindow::quizStarted, this, [this] {
-        // A timed check deals its questions at random, and a grid's rows and columns
-        // come in a random order.
-        switch (m_quiz.activity()) {
-        case QuizWindow::Activity::Test: break;
-        case QuizWindow::Activity::TimedCheck: m_session.begin(learner(), timedCheckActivity()); return;
-        case QuizWindow::Activity::HundredGrid: m_session.begin(learner(), hundredGridActivity()); return;
-        }
-        const bool practice = m_quiz.quiz() != nullptr && m_quiz.quiz()->guided();
-        m_session.begin(learner(), practice ? practiceActivity() : testActivity(m_quiz.set().order()));
-    });
+    connect(&quiz, &QuizWindow::quizStarted, this, [this] { m_session.begin(learner(), m_quiz.runningActivity()); });
     // A grid done: the learner's times, read after its answers are written.
     connect(&quiz, &QuizWindow::gridFinished, this, [this] {
         m_gridLearner = learner();
