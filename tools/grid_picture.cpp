@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     }
     const std::vector<PastGridTime> past{{152300, 4}, {141800, 2}, {128900, 1},
                                          {126400, 0}, {119700, 3}, {run.elapsedMs(), 3}};
-    window.showGridTimes(summarizeGridTimes(past));
+    window.gridPage().showTimes(summarizeGridTimes(past));
     QTest::qWait(200);
     if (!window.grab().save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "grid_picture: cannot write %s\n", argv[1]);

@@ -186,7 +186,7 @@ private slots:
         QTest::keyClicks(rig.board(), "7");
         QCOMPARE(int(rig.log.answers.size()), 100);
 
-        rig.window.showGridTimes(summarizeGridTimes({{90000, 0}, {80000, 2}, {expected, 3}}));
+        rig.window.gridPage().showTimes(summarizeGridTimes({{90000, 0}, {80000, 2}, {expected, 3}}));
         QCOMPARE(page.timesLabel()->accessibleName(),
                  QStringLiteral("いちばん　はやい　１ぷん　３０びょう\nさいきん　") +
                      QString::fromStdU16String(durationText(expected)) +

@@ -124,7 +124,7 @@ RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder, const WallClock& 
                 past.reserve(grids.size());
                 for (const StoredGrid& grid : grids)
                     past.push_back({grid.milliseconds, grid.mistakes});
-                m_quiz.showGridTimes(summarizeGridTimes(past));
+                m_quiz.gridPage().showTimes(summarizeGridTimes(past));
             });
     // The record's problem stays in view until the window closes; the recorder tells
     // each one once, so a window opened later is told what an earlier one was.
