@@ -33,6 +33,20 @@ void Activities::setAnswerRecorder(AnswerRecorder* recorder)
         activity->setAnswerRecorder(recorder);
 }
 
+void Activities::recordThrough(const WallClock& clock, std::function<void(const AnswerRow&)> record,
+                               std::function<QString()> learner)
+{
+    m_session = std::make_unique<Session>(clock, std::move(record));
+    m_learner = std::move(learner);
+    setAnswerRecorder(m_session.get());
+    // From the start of a run its answers are the learner's chosen now. もういちど and
+    // まちがえたもんだいだけ begin anew with the same name.
+    const auto begin = [this] { m_session->begin(m_learner(), *m_running); };
+    connect(m_test, &TestActivity::started, this, begin);
+    connect(m_check, &TimedCheckActivity::started, this, begin);
+    connect(m_grid, &HundredGridActivity::started, this, begin);
+}
+
 void Activities::startCheck()
 {
     if (m_checkChoices && !m_check->running())

@@ -8,12 +8,16 @@
 #include "drill/recitation_table.h"
 #include "drill/table_choices.h"
 #include "quiz/quiz_set.h"
+#include "drill/wall_clock.h"
 #include "session/hundred_grid_activity.h"
+#include "session/session.h"
 #include "session/test_activity.h"
 #include "session/timed_check_activity.h"
 
 #include <QObject>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -35,6 +39,11 @@ public:
     void setClock(const Clock& clock);
     void setRandomSource(RandomSource& random);
     void setAnswerRecorder(AnswerRecorder* recorder);
+    // From now on each answer goes through one Session, begun at each run for the
+    // learner `learner` names then, which stamps it and hands it to `record`.
+    // Called once; `clock` must outlive the activities.
+    void recordThrough(const WallClock& clock, std::function<void(const AnswerRow&)> record,
+                       std::function<QString()> learner);
 
     // What runs, or ran last: the test until another begins.
     const RunningActivity& running() const { return *m_running; }
@@ -51,6 +60,8 @@ private:
     HundredGridActivity* m_grid;
     std::vector<RunningActivity*> m_all;
     const RunningActivity* m_running;
+    std::unique_ptr<Session> m_session;
+    std::function<QString()> m_learner;
 };
 
 } // namespace tamireso

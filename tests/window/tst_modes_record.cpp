@@ -21,6 +21,7 @@
 #include "ui/quiz_window/quiz_start_page.h"
 #include "ui/quiz_window/quiz_window.h"
 #include "ui/quiz_window/record_panel.h"
+#include "ui/quiz_window/window_record.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -43,6 +44,7 @@ private slots:
         FakeClock clock;
         window.setClock(clock);
         auto* panel = new RecordPanel(window, recorder);
+        recordWindow(window, recorder, [panel] { return panel->learner(); });
         showActive(window);
         panel->nameBox()->setEditText("はなこ");
         QSignalSpy saved(&recorder, &Recorder::answersSaved);

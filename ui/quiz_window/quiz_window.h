@@ -126,6 +126,7 @@ public:
     QuizResultsPage& resultsPage() const { return m_pages.results(); }
     CheckQuestionPage& checkPage() const { return m_pages.check(); }
     CheckResultsPage& checkResultsPage() const { return m_pages.checkResults(); }
+    Activities& activities() const { return *m_activities; }
     TimedCheckActivity& timedCheck() const { return m_activities->check(); }
     GridPage& gridPage() const { return m_pages.grid(); }
     HundredGridActivity& hundredGrid() const { return m_activities->grid(); }
