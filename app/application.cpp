@@ -24,6 +24,7 @@
 #include "ui/quiz_window/quiz_window.h"
 #include "ui/class_view/class_view.h"
 #include "ui/quiz_window/record_panel.h"
+#include "ui/quiz_window/window_record.h"
 #include "ui/record_view/record_view.h"
 
 #include <QApplication>
@@ -512,6 +513,7 @@ void Application::openQuizWindow(const QuizSet& set)
     connect(m_quizWindow, &QuizWindow::voiceKeyPressed, m_drillWindow.voiceToggle(), &QToolButton::click);
     // Owned by the test window, which goes before the recorder.
     auto* recordPanel = new RecordPanel(*m_quizWindow, m_recorder);
+    recordWindow(*m_quizWindow, m_recorder, [recordPanel] { return recordPanel->learner(); });
     recordPanel->setRecordViewOpener([this](const QString& learner, QWidget* over) { openRecordView(learner, over); });
     // The reader's type, for this window and the drill's display at once.
     new ReadingTypeChoice(*m_quizWindow);

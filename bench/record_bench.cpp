@@ -12,6 +12,7 @@
 #include "ui/quiz_window/quiz_window.h"
 #include "ui/quiz_window/practice_panel.h"
 #include "ui/quiz_window/record_panel.h"
+#include "ui/quiz_window/window_record.h"
 #include "ui/record_view/record_view.h"
 
 #include <QCommandLineParser>
@@ -156,6 +157,7 @@ int main(int argc, char* argv[])
             Recorder recorder(path);
             QuizWindow window(QuizSet::fromChoices(choices), table, nullptr);
             auto* panel = new RecordPanel(window, recorder);
+            recordWindow(window, recorder, [panel] { return panel->learner(); });
             QSignalSpy names(&recorder, &Recorder::learnersRead);
             QSignalSpy read(&recorder, &Recorder::progressRead);
             window.show();

@@ -187,7 +187,8 @@ QString defaultRecordPath()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/record.sqlite");
 }
 
-RecordFile::RecordFile(QString path) : m_path(std::move(path)), m_connectionName(nextConnectionName())
+RecordFile::RecordFile(QString path, const WallClock& clock)
+    : m_path(std::move(path)), m_clock(clock), m_connectionName(nextConnectionName())
 {}
 
 RecordFile::~RecordFile()
@@ -374,7 +375,8 @@ std::optional<RecordProblem> RecordFile::moveAside()
 {
     close();
     const QFileInfo file(m_path);
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    const QString stamp = QDateTime::fromMSecsSinceEpoch(m_clock.msSinceEpoch(), Qt::UTC)
+                              .toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     const QString suffix = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
     QString target;
     for (int n = 1;; ++n) {

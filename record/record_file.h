@@ -47,6 +47,7 @@
 //
 // A file belongs to the thread that opened it (Qt's database connections do).
 
+#include "drill/wall_clock.h"
 #include "record/record_problem.h"
 #include "record/sqlite_header.h"
 
@@ -74,7 +75,8 @@ class RecordFile {
 public:
     enum class Access { Read, Write };
 
-    explicit RecordFile(QString path);
+    // `clock` names a damaged file by when it was moved aside; it must outlive the file.
+    explicit RecordFile(QString path, const WallClock& clock = systemWallClock());
     ~RecordFile();
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
@@ -107,6 +109,7 @@ private:
     std::optional<RecordProblem> createSchema();
 
     QString m_path;
+    const WallClock& m_clock;
     QString m_connectionName;
     // Held while m_db may be open; ended only once it has closed.
     std::optional<SqliteConnectionClaim> m_claim;

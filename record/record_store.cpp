@@ -21,7 +21,7 @@ QString utcText(const QDateTime& time)
 
 } // namespace
 
-RecordStore::RecordStore(QString path) : m_file(std::move(path))
+RecordStore::RecordStore(QString path, const WallClock& clock) : m_file(std::move(path), clock)
 {}
 
 void GridCollector::add(const StoredAnswer& answer)

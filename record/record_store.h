@@ -93,7 +93,8 @@ enum class RenameOutcome {
 
 class RecordStore {
 public:
-    explicit RecordStore(QString path);
+    // `clock` must outlive the store (RecordFile).
+    explicit RecordStore(QString path, const WallClock& clock = systemWallClock());
 
     const QString& path() const { return m_file.path(); }
 

@@ -117,7 +117,8 @@ std::optional<RecordProblem> ProgressCache::reportOf(RecordStore& store, const Q
     return std::nullopt;
 }
 
-RecordWriter::RecordWriter(Recorder& recorder, QString path) : m_recorder(recorder), m_path(std::move(path))
+RecordWriter::RecordWriter(Recorder& recorder, QString path, const WallClock& clock)
+    : m_recorder(recorder), m_path(std::move(path)), m_clock(clock)
 {}
 
 RecordWriter::~RecordWriter() = default;
@@ -279,7 +280,7 @@ void RecordWriter::learnersChanged()
 RecordStore& RecordWriter::store()
 {
     if (!m_store)
-        m_store = std::make_unique<RecordStore>(m_path);
+        m_store = std::make_unique<RecordStore>(m_path, m_clock);
     return *m_store;
 }
 

@@ -61,7 +61,7 @@ private:
 
 class RecordWriter : public QObject {
 public:
-    RecordWriter(Recorder& recorder, QString path);
+    RecordWriter(Recorder& recorder, QString path, const WallClock& clock);
     ~RecordWriter() override;
 
     void append(const AnswerRow& row);
@@ -87,6 +87,7 @@ private:
 
     Recorder& m_recorder;
     QString m_path;
+    const WallClock& m_clock;
     std::unique_ptr<RecordStore> m_store;
     ProgressCache m_progress;
     std::deque<AnswerRow> m_pending;

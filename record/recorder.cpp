@@ -4,11 +4,11 @@
 
 namespace tamireso {
 
-Recorder::Recorder(QString path, QObject* parent) : QObject(parent), m_path(std::move(path))
+Recorder::Recorder(QString path, const WallClock& clock, QObject* parent) : QObject(parent), m_path(std::move(path))
 {
     qRegisterMetaType<tamireso::Progress>();
     m_thread.setObjectName(QStringLiteral("record"));
-    m_writer = new RecordWriter(*this, m_path);
+    m_writer = new RecordWriter(*this, m_path, clock);
     m_writer->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_writer, &QObject::deleteLater);
     m_thread.start();

@@ -36,7 +36,9 @@ class Recorder final : public QObject {
     Q_OBJECT
 
 public:
-    explicit Recorder(QString path, QObject* parent = nullptr);
+    // `clock` names a damaged file moved aside; it must outlive the recorder, and is
+    // read on the recorder's thread.
+    explicit Recorder(QString path, const WallClock& clock = systemWallClock(), QObject* parent = nullptr);
     // Writes what is still queued, then ends the thread: an answer given is never
     // dropped at closing.
     ~Recorder() override;

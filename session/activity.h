@@ -1,6 +1,9 @@
 #pragma once
 
+#include "drill/clock.h"
+#include "drill/question_list.h"
 #include "progress/progress.h"
+#include "quiz/answer.h"
 #include "quiz/quiz_set.h"
 
 #include <memory>
@@ -15,6 +18,29 @@ public:
     virtual ~Activity() = default;
     virtual AnswerActivity recordedAs() const = 0;
     virtual AnswerOrder order() const = 0;
+};
+
+// An activity that runs a core of its own (test_activity.h, timed_check_activity.h,
+// hundred_grid_activity.h): what it is handed alike, so that the window hands it to
+// every activity in one loop. Each must outlive the activity.
+class RunningActivity : public Activity {
+public:
+    void setClock(const Clock& clock) { m_clock = &clock; }
+    // Where its shuffles come from.
+    void setRandomSource(RandomSource& random) { m_random = &random; }
+    // Who hears of each answer as it is given: the Session, or none.
+    void setAnswerRecorder(AnswerRecorder* recorder) { m_recorder = recorder; }
+
+protected:
+    const Clock& clock() const { return *m_clock; }
+    RandomSource& random() const { return *m_random; }
+    AnswerRecorder* recorder() const { return m_recorder; }
+
+private:
+    const Clock* m_clock = &steadyClock();
+    ClockSeededRandom m_clockRandom;
+    RandomSource* m_random = &m_clockRandom;
+    AnswerRecorder* m_recorder = nullptr;
 };
 
 // How a test's questions came, as the record keeps it with each answer.

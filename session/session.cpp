@@ -11,10 +11,11 @@ QDateTime Session::now() const
     return QDateTime::fromMSecsSinceEpoch(m_clock.msSinceEpoch(), Qt::UTC);
 }
 
-void Session::begin(const QString& learner, std::unique_ptr<Activity> activity)
+void Session::begin(const QString& learner, const Activity& activity)
 {
     m_learner = learner;
-    m_activity = std::move(activity);
+    m_recordedAs = activity.recordedAs();
+    m_order = activity.order();
     const QDateTime at = now();
     m_startedAt = m_startedAt.isValid() && at <= m_startedAt ? m_startedAt.addMSecs(1) : at;
 }
@@ -31,8 +32,8 @@ void Session::answerGiven(const GivenAnswer& answer)
     row.given = answer.given;
     row.correct = answer.correct;
     row.milliseconds = answer.milliseconds;
-    row.order = m_activity ? m_activity->order() : AnswerOrder::Unknown;
-    row.activity = m_activity ? m_activity->recordedAs() : AnswerActivity::Test;
+    row.order = m_order;
+    row.activity = m_recordedAs;
     m_record(row);
 }
 

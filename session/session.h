@@ -10,8 +10,16 @@
 // record as one row (Recorder::append, the record's one door for an answer), so that
 // the record holds no state of who is answering.
 //
-// To add an activity: one class in session/ implementing Activity (activity.h), and
-// one page in ui/quiz_window that shows it.
+// Each activity owns and steps its core, with no widgets: TestActivity the Quiz,
+// TimedCheckActivity the check, HundredGridActivity the grid. Activities
+// (activities.h) holds one of each, hands them the clock, the random source and this
+// session, knows which runs, and begins the session at each run's start.
+//
+// To add an activity: one class here deriving from QObject and RunningActivity
+// (activity.h) that owns its core, steps it on the calls its page makes, tells what to
+// show by signals and hands each answer to recorder(); listed in Activities. And one
+// page in ui/quiz_window (a QuizPage, listed in QuizPages) that shows those signals and
+// makes those calls, with a follow function beside the others in activity_pages.h.
 
 #include "drill/wall_clock.h"
 #include "quiz/answer.h"
@@ -34,11 +42,12 @@ public:
 
     // A new run begins: its answers are `learner`'s (empty for none) and share its
     // start, which tells one run's answers from another's, so two never share it.
-    void begin(const QString& learner, std::unique_ptr<Activity> activity);
+    // What `activity` is and its order are taken as they are now: a run keeps them.
+    void begin(const QString& learner, const Activity& activity);
+    void begin(const QString& learner, const std::unique_ptr<Activity>& activity) { begin(learner, *activity); }
     void answerGiven(const GivenAnswer& answer) override;
 
     const QString& learner() const { return m_learner; }
-    const Activity* activity() const { return m_activity.get(); }
 
 private:
     QDateTime now() const;
@@ -46,7 +55,8 @@ private:
     const WallClock& m_clock;
     std::function<void(const AnswerRow&)> m_record;
     QString m_learner;
-    std::unique_ptr<Activity> m_activity;
+    AnswerActivity m_recordedAs = AnswerActivity::Test;
+    AnswerOrder m_order = AnswerOrder::Unknown; // till a run begins
     QDateTime m_startedAt;
 };
 

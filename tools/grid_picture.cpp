@@ -8,7 +8,7 @@
 #include "quiz/quiz_set.h"
 #include "ui/quiz_window/grid_board.h"
 #include "ui/quiz_window/grid_page.h"
-#include "ui/quiz_window/grid_runner.h"
+#include "session/hundred_grid_activity.h"
 #include "ui/quiz_window/quiz_window.h"
 
 #include <QApplication>
@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     window.show();
     window.startGrid();
     GridBoard* board = window.gridPage().board();
-    const GridRun& run = *window.gridRunner().run();
+    const GridRun& run = *window.hundredGrid().run();
     std::mt19937 pace(7);
     std::normal_distribution<double> cellMs(800, 250);
     for (int row = 0; row < kGridSide; ++row) {
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     }
     const std::vector<PastGridTime> past{{152300, 4}, {141800, 2}, {128900, 1},
                                          {126400, 0}, {119700, 3}, {run.elapsedMs(), 3}};
-    window.showGridTimes(summarizeGridTimes(past));
+    window.gridPage().showTimes(summarizeGridTimes(past));
     QTest::qWait(200);
     if (!window.grab().save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "grid_picture: cannot write %s\n", argv[1]);

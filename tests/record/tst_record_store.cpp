@@ -370,7 +370,10 @@ private slots:
         }
         const QByteArray damaged = fileDigest(path);
 
-        Recorder recorder(path);
+        // The moved file is named by the recorder's wall clock.
+        testing::FakeWallClock wallClock(
+            QDateTime::fromString("2026-12-10T12:34:56.789Z", Qt::ISODateWithMs).toMSecsSinceEpoch());
+        Recorder recorder(path, wallClock);
         Session session = testing::sessionInto(recorder);
         QSignalSpy moved(&recorder, &Recorder::damagedMovedAside);
         QSignalSpy cannot(&recorder, &Recorder::cannotRecord);
@@ -382,15 +385,40 @@ private slots:
         QCOMPARE(cannot.count(), 0);
 
         const QStringList aside = QDir(dir.path()).entryList({"record.damaged-*.sqlite"}, QDir::Files, QDir::Name);
-        QCOMPARE(aside.size(), 1);
-        QVERIFY2(QRegularExpression("^record\\.damaged-\\d{8}T\\d{6}Z\\.sqlite$").match(aside.first()).hasMatch(),
-                 qPrintable(aside.first()));
+        QCOMPARE(aside, QStringList{"record.damaged-20261210T123456Z.sqlite"});
         QCOMPARE(fileDigest(dir.path() + "/" + aside.first()), damaged);
         // One short line for the window; where the damaged file went is its detail.
         QCOMPARE(moved.first().at(0).toString(), "きろくがこわれていたので うつして、あたらしくはじめました");
         const QString detail = moved.first().at(1).toString();
         QVERIFY2(detail.contains(dir.path() + "/" + aside.first()), qPrintable(detail));
         QCOMPARE(answerCount(path), 2);
+    }
+
+    // Two damaged files in one second: the second gets a name of its own, so neither
+    // is overwritten.
+    void damagedFileNeverOverwritesOneMovedBefore()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/record.sqlite";
+        testing::FakeWallClock wallClock(
+            QDateTime::fromString("2026-12-10T12:34:56.000Z", Qt::ISODateWithMs).toMSecsSinceEpoch());
+        const QDateTime noon = QDateTime::fromString("2026-12-10T12:00:00.000Z", Qt::ISODateWithMs);
+        QList<QByteArray> digests;
+        for (const char fill : {'\xA5', '\x5A'}) {
+            {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4096, fill));
+            }
+            digests.append(fileDigest(path));
+            RecordStore store(path, wallClock);
+            QVERIFY(!store.append(AnswerRow{"たろう", noon, noon, {6, 7}, 42, true, 900}));
+        }
+        const QStringList aside = QDir(dir.path()).entryList({"record.damaged-*.sqlite"}, QDir::Files, QDir::Name);
+        QCOMPARE(aside,
+                 (QStringList{"record.damaged-20261210T123456Z-2.sqlite", "record.damaged-20261210T123456Z.sqlite"}));
+        QCOMPARE(fileDigest(dir.path() + "/" + aside.at(1)), digests.at(0));
+        QCOMPARE(fileDigest(dir.path() + "/" + aside.at(0)), digests.at(1));
     }
 
     void placeThatCannotBeWritten_data()

@@ -11,7 +11,7 @@
 #include "ui/quiz_window/fitted_label.h"
 #include "ui/quiz_window/grid_board.h"
 #include "ui/quiz_window/grid_page.h"
-#include "ui/quiz_window/grid_runner.h"
+#include "session/hundred_grid_activity.h"
 #include "ui/quiz_window/pad.h"
 #include "ui/quiz_window/quiz_start_page.h"
 #include "ui/quiz_window/quiz_window.h"
@@ -43,7 +43,7 @@ struct GridRig {
     }
 
     GridBoard* board() const { return window.gridPage().board(); }
-    const GridRun& run() const { return *window.gridRunner().run(); }
+    const GridRun& run() const { return *window.hundredGrid().run(); }
     int product(GridCell cell) const { return run().grid().product(cell.row, cell.column); }
     QString said() const { return board()->accessibleName(); }
 
@@ -186,7 +186,7 @@ private slots:
         QTest::keyClicks(rig.board(), "7");
         QCOMPARE(int(rig.log.answers.size()), 100);
 
-        rig.window.showGridTimes(summarizeGridTimes({{90000, 0}, {80000, 2}, {expected, 3}}));
+        rig.window.gridPage().showTimes(summarizeGridTimes({{90000, 0}, {80000, 2}, {expected, 3}}));
         QCOMPARE(page.timesLabel()->accessibleName(),
                  QStringLiteral("いちばん　はやい　１ぷん　３０びょう\nさいきん　") +
                      QString::fromStdU16String(durationText(expected)) +
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(rig.window.page(), QuizWindow::Page::Start);
         QVERIFY(rig.window.isVisible());
         QVERIFY(rig.log.answers.empty());
-        QVERIFY(!rig.window.gridRunner().running());
+        QVERIFY(!rig.window.hundredGrid().running());
     }
 
     // A wrong cell's right answer, the one to learn, in type a child reads, larger than

@@ -13,14 +13,15 @@
 #include "ui/quiz_window/answer_field.h"
 #include "ui/quiz_window/check_question_page.h"
 #include "ui/quiz_window/check_results_page.h"
-#include "ui/quiz_window/check_runner.h"
+#include "session/timed_check_activity.h"
 #include "ui/quiz_window/fitted_label.h"
 #include "ui/quiz_window/grid_board.h"
 #include "ui/quiz_window/grid_page.h"
-#include "ui/quiz_window/grid_runner.h"
+#include "session/hundred_grid_activity.h"
 #include "ui/quiz_window/quiz_start_page.h"
 #include "ui/quiz_window/quiz_window.h"
 #include "ui/quiz_window/record_panel.h"
+#include "ui/quiz_window/window_record.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -43,6 +44,7 @@ private slots:
         FakeClock clock;
         window.setClock(clock);
         auto* panel = new RecordPanel(window, recorder);
+        recordWindow(window, recorder, [panel] { return panel->learner(); });
         showActive(window);
         panel->nameBox()->setEditText("はなこ");
         QSignalSpy saved(&recorder, &Recorder::answersSaved);
@@ -52,11 +54,11 @@ private slots:
         window.startPage().checkButton()->click();
         QVERIFY(!drawn.isEmpty() || drawn.wait(2000));
         clock.now += kCheckShowMs;
-        window.checkRunner().advance();
+        window.timedCheck().advance();
         clock.now += kCheckRestMs;
-        window.checkRunner().advance();
+        window.timedCheck().advance();
         QVERIFY(drawn.count() == 2 || drawn.wait(2000));
-        const Fact second = window.checkRunner().check()->fact();
+        const Fact second = window.timedCheck().check()->fact();
         clock.now += 1200;
         QTest::keyClicks(window.checkPage().answerField(), QString::number(second.product()));
         QTest::keyClick(window.checkPage().answerField(), Qt::Key_Return);
@@ -69,7 +71,7 @@ private slots:
         window.checkResultsPage().backButton()->click();
         window.startPage().gridButton()->click();
         QCOMPARE(window.page(), QuizWindow::Page::Grid);
-        const GridRun& run = *window.gridRunner().run();
+        const GridRun& run = *window.hundredGrid().run();
         for (int cell = 0; cell < kGridSide * kGridSide; ++cell) {
             const int right = run.grid().product(cell / kGridSide, cell % kGridSide);
             QTest::keyClicks(window.gridPage().board(), QString::number(cell == 42 ? (right + 1) % 100 : right));

@@ -23,6 +23,7 @@
 #include "ui/quiz_window/type_sizes.h"
 #include "ui/quiz_window/practice_panel.h"
 #include "ui/quiz_window/record_panel.h"
+#include "ui/quiz_window/window_record.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -62,6 +63,7 @@ struct PracticeRig {
     {
         window.setClock(clock);
         panel = new RecordPanel(window, recorder);
+        recordWindow(window, recorder, [this] { return panel->learner(); });
         panel->practice().setWallClock(wallClock);
     }
     bool show()

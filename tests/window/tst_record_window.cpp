@@ -14,6 +14,7 @@
 #include "ui/quiz_window/quiz_window.h"
 #include "ui/quiz_window/practice_panel.h"
 #include "ui/quiz_window/record_panel.h"
+#include "ui/quiz_window/window_record.h"
 #include "ui/record_view/record_view.h"
 #include "support/drill_fakes.h"
 #include "support/window_test_main.h"
@@ -63,6 +64,7 @@ struct RecordRig {
         : recorder(path), window(set, filledRecitationTable(), nullptr)
     {
         panel = new RecordPanel(window, recorder);
+        recordWindow(window, recorder, [this] { return panel->learner(); });
     }
     bool show()
     {

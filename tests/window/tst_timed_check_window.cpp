@@ -13,7 +13,7 @@
 #include "ui/quiz_window/check_bar.h"
 #include "ui/quiz_window/check_question_page.h"
 #include "ui/quiz_window/check_results_page.h"
-#include "ui/quiz_window/check_runner.h"
+#include "session/timed_check_activity.h"
 #include "ui/quiz_window/fitted_label.h"
 #include "ui/quiz_window/pad.h"
 #include "ui/quiz_window/quiz_start_page.h"
@@ -56,7 +56,7 @@ struct CheckRig {
     void pass(std::int64_t ms)
     {
         clock.now += static_cast<double>(ms);
-        window.checkRunner().advance();
+        window.timedCheck().advance();
     }
 
     bool restThenNext()
@@ -64,7 +64,7 @@ struct CheckRig {
         return drawnAfter([this] { pass(kCheckRestMs); });
     }
 
-    Fact fact() const { return window.checkRunner().check()->fact(); }
+    Fact fact() const { return window.timedCheck().check()->fact(); }
     QuizAnswerField* field() const { return window.checkPage().answerField(); }
 
     FakeClock clock;
@@ -192,7 +192,7 @@ private slots:
                                 QString::fromStdU16String(unansweredRow.question + u"＝" + unansweredRow.answer +
                                                           u"　" + unansweredRow.recitation)),
                  qPrintable(facts));
-        QCOMPARE(rig.window.checkRunner().check()->results().passed.size(), std::size_t{13});
+        QCOMPARE(rig.window.timedCheck().check()->results().passed.size(), std::size_t{13});
     }
 
     // The bar is full when the question is drawn and shrinks with the time left.
@@ -209,11 +209,11 @@ private slots:
         rig.pass(3000);
         QCOMPARE(bar->fraction(), 0.25);
         rig.pass(1500);
-        QCOMPARE(rig.window.checkRunner().check()->phase(), CheckPhase::Resting);
+        QCOMPARE(rig.window.timedCheck().check()->phase(), CheckPhase::Resting);
         QVERIFY(!bar->isVisible());
         QVERIFY(rig.restThenNext());
         QCOMPARE(bar->fraction(), 1.0);
-        QVERIFY(rig.window.checkRunner().frameTimer().isActive());
+        QVERIFY(rig.window.timedCheck().frameTimer().isActive());
     }
 
     // The pad answers as the keyboard does.
@@ -263,12 +263,12 @@ private slots:
         QVERIFY(rig.window.isVisible());
         QCOMPARE(rig.window.isFullScreenQuiz(), fullScreen);
         QCOMPARE(int(rig.log.answers.size()), answered);
-        const CheckResults results = rig.window.checkRunner().check()->results();
+        const CheckResults results = rig.window.timedCheck().check()->results();
         QVERIFY(results.stopped);
         QVERIFY(results.passed.empty());
         QCOMPARE(results.right, answered);
         QVERIFY(rig.window.checkResultsPage().stoppedLabel()->isVisible());
-        QVERIFY(!rig.window.checkRunner().frameTimer().isActive());
+        QVERIFY(!rig.window.timedCheck().frameTimer().isActive());
         // Time going on changes nothing now.
         rig.pass(60000);
         QCOMPARE(int(rig.log.answers.size()), answered);
@@ -293,7 +293,7 @@ private slots:
         rig.clock.now += CheckResultsPage::kKeyGuardMs;
         QVERIFY(rig.drawnAfter([&] { QTest::keyClick(rig.window.checkResultsPage().againButton(), Qt::Key_Return); }));
         QCOMPARE(started.count(), 1);
-        QCOMPARE(rig.window.checkRunner().check()->questionNumber(), 1);
+        QCOMPARE(rig.window.timedCheck().check()->questionNumber(), 1);
         QTest::keyClick(rig.field(), Qt::Key_Escape);
         rig.clock.now += CheckResultsPage::kKeyGuardMs;
         QTest::keyClick(rig.window.checkResultsPage().backButton(), Qt::Key_Return);

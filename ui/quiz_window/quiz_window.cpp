@@ -1,257 +1,115 @@
 #include "ui/quiz_window/quiz_window.h"
 
-#include "ui/common/blank_display.h"
 #include "ui/common/error_report.h"
-#include "ui/common/pointer_hider.h"
 #include "ui/common/question_box.h"
 #include "ui/common/reading_type.h"
-#include "ui/common/qt_text.h"
-#include "ui/quiz_window/check_question_page.h"
+#include "ui/quiz_window/activity_pages.h"
 #include "ui/quiz_window/check_results_page.h"
-#include "ui/quiz_window/check_runner.h"
-#include "ui/quiz_window/fitted_label.h"
-#include "ui/quiz_window/grid_page.h"
-#include "ui/quiz_window/grid_runner.h"
 #include "ui/quiz_window/quiz_question_page.h"
 #include "ui/quiz_window/quiz_results_page.h"
-#include "ui/quiz_window/quiz_start_page.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QScreen>
-#include <QStackedWidget>
-
-#include <algorithm>
-#include <limits>
-#include <cmath>
 
 namespace tamireso {
 
-namespace {
-
-// Below this the window stops shrinking its type: a question must stay readable.
-constexpr double kSmallestScale = 0.75;
-const QString kTestName = QStringLiteral("テスト");
-
-} // namespace
-
 QuizWindow::QuizWindow(const QuizSet& set, const RecitationTable& table, QWidget* drillWindow)
-    : QWidget(drillWindow, Qt::Window), m_set(set), m_table(table), m_checkChoices(set.choices())
+    : QWidget(drillWindow, Qt::Window), m_activities(new Activities(set, table, set.choices(), this)),
+      m_test(m_activities->test()), m_pages(table), m_status(new StatusLine)
 {
     setObjectName(QStringLiteral("QuizWindow"));
-    setActivityName(kTestName);
+    setActivityName(testName());
     // The drill waits behind it: the quiz never changes what the drill is doing.
     setWindowModality(Qt::WindowModal);
     // The reader's type changed: every page's type again, still whole in the window.
-    connect(&ReadingType::instance(), &ReadingType::changed, this, [this] {
-        applyTypeScale(m_scale);
-        fitTypeToHeight();
-    });
-
-    m_startPage = new QuizStartPage;
-    m_questionPage = new QuizQuestionPage;
-    m_resultsPage = new QuizResultsPage(m_table);
-    m_checkPage = new CheckQuestionPage;
-    m_checkResultsPage = new CheckResultsPage(m_table);
-    m_gridPage = new GridPage;
-    // The pages are made before their stack: made after it, the results' misses came
-    // out a step too large for the smallest window.
-    m_pages = new QStackedWidget;
-    const auto add = [this](auto* page) {
-        m_pages->addWidget(page);
-        m_everyPage.push_back(page);
-    };
-    add(m_startPage);
-    add(m_questionPage);
-    add(m_resultsPage);
-    add(m_checkPage);
-    add(m_checkResultsPage);
-    add(m_gridPage);
-    m_gridRunner = new GridRunner(*m_gridPage, this);
-    m_checkRunner = new CheckRunner(m_table, *m_checkPage, *m_checkResultsPage, this);
-    m_startPage->setCheckAvailable(CheckRunner::canCheck(m_checkChoices));
-    m_status = new FittedLabel;
-    m_status->setObjectName(QStringLiteral("QuizStatus"));
-    m_status->setAlignment(Qt::AlignCenter);
-    m_status->setTextFormat(Qt::PlainText);
-    m_status->setWordWrap(true);
+    connect(&ReadingType::instance(), &ReadingType::changed, this, [this] { m_fit->again(); });
+    m_pages.start().setCheckAvailable(m_activities->canCheck());
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pages, 1);
+    layout->addWidget(m_pages.stack(), 1);
     layout->addWidget(m_status);
-    m_blank = new BlankDisplay({m_pages, m_status}, this);
-    m_pointerHider = new PointerHider(*this);
-    m_confirmLeave = [this] { return askWhetherToLeave(); };
-
-    addKeys();
+    m_fit = std::make_unique<TypeFit>(*this, *m_pages.stack(), *m_status, kDesignSize, [this](double scale) {
+        m_pages.applyTypeScale(scale);
+        m_status->setDesignPixelSize(TypeSizes::scaled(18, scale));
+    });
     connectHandlers();
-
     resize(kDesignSize);
-    setMinimumWidth(static_cast<int>(kDesignSize.width() * kSmallestScale));
+    setMinimumWidth(static_cast<int>(kDesignSize.width() * TypeFit::kSmallestScale));
     showStartPage();
-    applyTypeScale();
+    m_fit->resized();
 }
 
-QuizWindow::~QuizWindow() = default;
-
-void QuizWindow::addKeys()
-{
-    const auto key = [this](const QList<QKeySequence>& keys) {
-        auto* action = new QAction(this);
-        action->setShortcuts(keys);
-        addAction(action);
-        return action;
-    };
-    m_leaveKey = key({QKeySequence(Qt::Key_Escape)});
-    QList<QKeySequence> fullScreenKeys = QKeySequence::keyBindings(QKeySequence::FullScreen);
-    if (!fullScreenKeys.contains(QKeySequence(Qt::Key_F11)))
-        fullScreenKeys.prepend(QKeySequence(Qt::Key_F11));
-    m_fullScreenKey = key(fullScreenKeys);
-    m_voiceKey = key({QKeySequence(Qt::CTRL | Qt::Key_R)});
-    // A presentation clicker's keys, as in the drill's full screen; in the window they
-    // stay the focused control's.
-    m_nextKey = key({QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Right)});
-    m_blankKey = key({QKeySequence(Qt::Key_B), QKeySequence(Qt::Key_Period)});
-    m_nextKey->setEnabled(false);
-    m_blankKey->setEnabled(false);
-}
-
-// Every press reaches the quiz through the error barrier, as in the drill's window: a
-// fault is reported and the window goes on.
+// Every press reaches the activities through the error barrier, as in the drill's
+// window: a fault is reported and the window goes on.
 void QuizWindow::connectHandlers()
 {
     const auto handle = [this](auto* sender, auto signal, auto handler) {
         connect(sender, signal, this, reportingErrors(this, handler));
     };
-    handle(m_startPage, &QuizStartPage::startRequested, [this] { start(); });
-    handle(m_startPage, &QuizStartPage::checkRequested, [this] { startCheck(); });
-    handle(m_checkRunner, &CheckRunner::started, [this] {
-        m_activity = Activity::TimedCheck;
-        showPage(Page::Check);
-        emit quizStarted();
-    });
-    handle(m_checkRunner, &CheckRunner::finished, [this] { showPage(Page::CheckResults); });
-    handle(m_checkResultsPage, &CheckResultsPage::againRequested, [this] { startCheck(); });
-    handle(m_checkResultsPage, &CheckResultsPage::backRequested, [this] { showStartPage(); });
-    handle(m_startPage, &QuizStartPage::gridRequested, [this] { startGrid(); });
-    handle(m_gridRunner, &GridRunner::started, [this] {
-        m_activity = Activity::HundredGrid;
-        showPage(Page::Grid);
-        m_gridPage->takeFocus();
-        emit quizStarted();
-    });
-    handle(m_gridRunner, &GridRunner::finished, [this] { emit gridFinished(); });
-    handle(m_gridPage, &GridPage::againRequested, [this] { startGrid(); });
-    handle(m_gridPage, &GridPage::backRequested, [this] {
-        m_gridRunner->abandon();
-        showStartPage();
-    });
-    handle(m_questionPage, &QuizQuestionPage::answerGiven, [this](int given) { answer(given); });
-    handle(m_questionPage, &QuizQuestionPage::nextRequested, [this] { nextQuestion(); });
-    handle(m_questionPage, &QuizQuestionPage::questionDrawn, [this] { questionDrawn(); });
-    handle(m_questionPage, &QuizQuestionPage::blankKeyPressed, [this] { setBlank(!isBlank()); });
-    handle(m_resultsPage, &QuizResultsPage::missesRequested, [this] { begin(missesSet(m_quiz->results())); });
-    handle(m_resultsPage, &QuizResultsPage::againRequested, [this] {
-        if (m_quiz && m_quiz->guided())
-            emit courseAgainRequested();
-        else
-            begin(m_set);
-    });
-    handle(m_resultsPage, &QuizResultsPage::closeRequested, [this] { close(); });
-    handle(m_resultsPage, &QuizResultsPage::backRequested, [this] { showStartPage(); });
-    handle(m_leaveKey, &QAction::triggered, [this] { leave(); });
-    handle(m_fullScreenKey, &QAction::triggered, [this] { setFullScreen(!m_fullScreen); });
-    handle(m_voiceKey, &QAction::triggered, [this] { emit voiceKeyPressed(); });
-    handle(m_nextKey, &QAction::triggered, [this] {
+    handle(addKey(*this, {QKeySequence(Qt::Key_Escape)}), &QAction::triggered, [this] { leave(); });
+    m_screen = new FullScreen(*this, {m_pages.stack(), m_status});
+    handle(m_screen->switchKey(), &QAction::triggered, [this] { setFullScreen(!isFullScreenQuiz()); });
+    handle(addKey(*this, {QKeySequence(Qt::CTRL | Qt::Key_R)}), &QAction::triggered,
+           [this] { emit voiceKeyPressed(); });
+    handle(m_screen->nextKey(), &QAction::triggered, [this] {
         if (isBlank())
             setBlank(false);
-        else if (page() == Page::Question && m_questionPage->awaitsNext())
-            nextQuestion();
+        else if (page() == Page::Question && questionPage().awaitsNext())
+            m_test.next();
     });
-    handle(m_blankKey, &QAction::triggered, [this] { setBlank(!isBlank()); });
-}
+    handle(m_screen->blankKey(), &QAction::triggered, [this] { setBlank(!isBlank()); });
 
-QWidget* QuizWindow::startPageExtras() const
-{
-    return m_startPage->extras();
-}
-
-QuizWindow::Page QuizWindow::page() const
-{
-    return static_cast<Page>(m_pages->currentIndex());
+    const PageHost host{this, [this](QWidget& page) { showPage(static_cast<Page>(m_pages.stack()->indexOf(&page))); },
+                        [this](const std::u16string& text) { say(text); }, [this] { showStartPage(); }};
+    followTest(m_test, questionPage(), resultsPage(), host);
+    followCheck(timedCheck(), checkPage(), checkResultsPage(), host);
+    followGrid(hundredGrid(), gridPage(), host);
+    connect(&m_test, &TestActivity::begun, this,
+            [this] { setActivityName(m_test.quiz()->guided() ? m_courseName : testName()); });
+    connect(&m_test, &TestActivity::started, this, &QuizWindow::quizStarted);
+    connect(&m_test, &TestActivity::answered, this, [this](const QuestionRow& row, const GivenAnswer& checked) {
+        emit answerChecked(checked);
+        say(row.recitation);
+    });
+    connect(&timedCheck(), &TimedCheckActivity::started, this, &QuizWindow::quizStarted);
+    connect(&hundredGrid(), &HundredGridActivity::started, this, &QuizWindow::quizStarted);
+    connect(&hundredGrid(), &HundredGridActivity::finished, this, &QuizWindow::gridFinished);
+    handle(&startPage(), &QuizStartPage::startRequested, [this] { start(); });
+    handle(&startPage(), &QuizStartPage::checkRequested, [this] { startCheck(); });
+    handle(&startPage(), &QuizStartPage::gridRequested, [this] { startGrid(); });
+    handle(&questionPage(), &QuizQuestionPage::questionDrawn, [this] { emit questionShown(); });
+    handle(&questionPage(), &QuizQuestionPage::blankKeyPressed, [this] { setBlank(!isBlank()); });
+    handle(&resultsPage(), &QuizResultsPage::againRequested, [this] {
+        if (m_test.quiz() && m_test.quiz()->guided())
+            emit courseAgainRequested();
+        else
+            m_test.begin(m_test.set());
+    });
+    handle(&checkResultsPage(), &CheckResultsPage::againRequested, [this] { startCheck(); });
 }
 
 void QuizWindow::showPage(Page page)
 {
-    m_pages->setCurrentIndex(static_cast<int>(page));
-    forgetScaleTooLarge();
+    m_pages.stack()->setCurrentIndex(static_cast<int>(page));
+    m_fit->forgetTooLarge();
     emit pageChanged(page);
-}
-
-void QuizWindow::setStatusText(const QString& text, StatusPart part, const QString& detail)
-{
-    (part == StatusPart::Record ? m_recordStatus : m_classStatus) = text;
-    (part == StatusPart::Record ? m_recordDetail : m_classDetail) = text.isEmpty() ? QString() : detail;
-    QStringList lines;
-    for (const QString* line : {&m_recordStatus, &m_classStatus}) {
-        if (!line->isEmpty())
-            lines.append(*line);
-    }
-    QStringList details;
-    for (const QString* line : {&m_recordDetail, &m_classDetail}) {
-        if (!line->isEmpty())
-            details.append(*line);
-    }
-    m_status->setToolTip(details.join(u'\n'));
-    m_status->setAccessibleDescription(details.join(u'\n'));
-    const QString shown = lines.join(u'\n');
-    if (shown != m_status->text())
-        forgetScaleTooLarge();
-    m_status->setText(shown);
-    m_status->setAccessibleName(shown);
-}
-
-void QuizWindow::setActivityName(const QString& name)
-{
-    m_activityName = name;
-    setWindowTitle(name);
-}
-
-void QuizWindow::setClock(const Clock& clock)
-{
-    m_clock = &clock;
-    for (QuizPage* page : m_everyPage)
-        page->setClock(clock);
-    m_checkRunner->setClock(clock);
-    m_gridRunner->setClock(clock);
-}
-
-void QuizWindow::setAnswerRecorder(AnswerRecorder* recorder)
-{
-    m_recorder = recorder;
-    m_checkRunner->setAnswerRecorder(recorder);
-    m_gridRunner->setAnswerRecorder(recorder);
-}
-
-void QuizWindow::showStartPage()
-{
-    setActivityName(kTestName);
-    m_dealt = m_set.deal(m_table, *m_random);
-    m_startPage->showSet(m_set.name(), static_cast<int>(m_dealt.size()));
-    showPage(Page::Start);
-    m_startPage->takeFocus();
 }
 
 void QuizWindow::setRandomSource(RandomSource& random)
 {
-    m_random = &random;
-    m_checkRunner->setRandomSource(random);
-    m_gridRunner->setRandomSource(random);
+    m_activities->setRandomSource(random);
     if (page() == Page::Start)
         showStartPage();
+}
+
+void QuizWindow::showStartPage()
+{
+    setActivityName(testName());
+    const int count = m_test.dealForStart();
+    startPage().showSet(m_test.set().name(), count);
+    showPage(Page::Start);
+    startPage().takeFocus();
 }
 
 void QuizWindow::start()
@@ -259,61 +117,24 @@ void QuizWindow::start()
     // Reached from other classes' key handlers too: the barrier is here, not at a
     // connection.
     reportingErrors(this, [this] {
-        if (page() == Page::Start && m_startPage->canStart())
-            begin(m_set);
+        if (page() == Page::Start && startPage().canStart())
+            m_test.begin(m_test.set());
     })();
-}
-
-void QuizWindow::startCheck()
-{
-    if (m_checkChoices && !m_checkRunner->running())
-        m_checkRunner->start(*m_checkChoices);
-}
-
-void QuizWindow::startGrid()
-{
-    m_gridRunner->start();
-}
-
-void QuizWindow::showGridTimes(const GridTimes& times)
-{
-    m_gridPage->showTimes(times);
 }
 
 void QuizWindow::startQuiz(const QuizSet& set)
 {
     reportingErrors(this, [this, &set] {
-        m_set = set;
-        m_dealt = m_set.deal(m_table, *m_random);
-        if (m_dealt.empty()) {
+        if (!m_test.startSet(set))
             showStartPage();
-            return;
-        }
-        begin(m_set);
     })();
-}
-
-// A new quiz of this set, at its first question. The start page's own deal is used
-// once, so that "はじめる" asks what the page counted; every later start deals anew.
-void QuizWindow::begin(const QuizSet& set)
-{
-    std::vector<Fact> facts = m_dealt.empty() ? set.deal(m_table, *m_random) : std::move(m_dealt);
-    m_dealt.clear();
-    // Made before anything changes, so that a quiz that cannot be made leaves the page
-    // as it was.
-    auto quiz = std::make_unique<Quiz>(std::move(facts), m_table, *m_clock, m_recorder);
-    m_set = set;
-    setActivityName(kTestName);
-    run(std::move(quiz));
 }
 
 void QuizWindow::startCourse(std::unique_ptr<QuizCourse> course, const QString& name)
 {
     reportingErrors(this, [this, &course, &name] {
-        auto quiz = std::make_unique<Quiz>(m_table, std::move(course), *m_clock, m_recorder);
-        m_dealt.clear();
-        setActivityName(name);
-        run(std::move(quiz));
+        m_courseName = name;
+        m_test.startCourse(std::move(course));
     })();
 }
 
@@ -322,280 +143,97 @@ void QuizWindow::showStart()
     reportingErrors(this, [this] { showStartPage(); })();
 }
 
-void QuizWindow::run(std::unique_ptr<Quiz> quiz)
-{
-    m_quiz = std::move(quiz);
-    m_activity = Activity::Test;
-    // The last results hold answers: they go before any question is asked again.
-    m_resultsPage->clear();
-    if (m_quiz->phase() == QuizPhase::Finished) {
-        showResults();
-        return;
-    }
-    showQuestion();
-    emit quizStarted();
-}
-
-void QuizWindow::showQuestion()
-{
-    if (m_quiz->phase() == QuizPhase::Showing) {
-        m_questionPage->showFact(m_quiz->row());
-        showPage(Page::Question);
-        m_questionPage->takeFocus();
-        say(m_quiz->row().recitation);
-        return;
-    }
-    // A course's count does not grow with a miss: the miss asked again says so instead.
-    QString progress = toQString(progressText(m_quiz->questionNumber(), m_quiz->questionCount()));
-    if (m_quiz->guided()) {
-        progress = m_quiz->askedAgain() ? QStringLiteral("もういちど")
-                                        : toQString(progressText(m_quiz->firstAskNumber(), m_quiz->firstAskCount()));
-    }
-    m_questionPage->showQuestion(progress, toQString(m_quiz->row().question));
-    showPage(Page::Question);
-    m_questionPage->takeFocus();
-}
-
-void QuizWindow::questionDrawn()
-{
-    if (!m_quiz)
-        return;
-    m_quiz->questionShown();
-    // The voice starts once the question is drawn, so that it never holds up the
-    // screen.
-    QMetaObject::invokeMethod(this,
-                              reportingErrors(this,
-                                              [this] {
-                                                  if (m_quiz && m_quiz->phase() == QuizPhase::Asking)
-                                                      say(m_quiz->row().cue);
-                                              }),
-                              Qt::QueuedConnection);
-    emit questionShown();
-}
-
-void QuizWindow::answer(int given)
-{
-    if (!m_quiz)
-        return;
-    const std::optional<GivenAnswer> checked = m_quiz->answer(given);
-    if (!checked)
-        return;
-    m_questionPage->showAnswer(m_quiz->row(), *checked);
-    emit answerChecked(*checked);
-    say(m_quiz->row().recitation);
-}
-
-void QuizWindow::nextQuestion()
-{
-    if (!m_quiz || (m_quiz->phase() != QuizPhase::Answered && m_quiz->phase() != QuizPhase::Showing))
-        return;
-    m_quiz->next();
-    if (m_quiz->phase() == QuizPhase::Finished)
-        showResults();
-    else
-        showQuestion();
-}
-
-void QuizWindow::showResults()
-{
-    m_resultsPage->showResults(m_quiz->results(),
-                               m_quiz->guided() ? QuizResultsPage::Kind::Practice : QuizResultsPage::Kind::Test);
-    showPage(Page::Results);
-    m_resultsPage->takeFocus();
-}
-
 void QuizWindow::say(const std::u16string& text)
 {
-    if (!m_speaker)
-        return;
-    if (Speaker* speaker = m_speaker())
+    if (Speaker* speaker = m_speaker ? m_speaker() : nullptr)
         speaker->say(text, 0.0);
 }
 
 bool QuizWindow::askWhetherToLeave()
 {
     return askWithNoChosen(this, m_activityName, m_activityName + QStringLiteral("を　やめますか？"),
-                           TypeSizes::scaled(24, m_scale));
+                           TypeSizes::scaled(24, m_fit->scale()));
 }
 
 void QuizWindow::leave()
 {
     // The なまえ list open: Esc closes the list alone.
-    if (QWidget* popup = QApplication::activePopupWidget()) {
+    if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
-        return;
-    }
-    if (isBlank()) {
+    else if (isBlank())
         setBlank(false);
-        return;
-    }
     // A timed check stops at the first Esc, in full screen too: the child stops it.
-    if (m_checkRunner->running()) {
-        m_checkRunner->stop();
-        return;
-    }
+    else if (timedCheck().running())
+        timedCheck().stop();
     // A grid under way is left, unrecorded, for the start page.
-    if (page() == Page::Grid && m_gridRunner->running()) {
-        m_gridRunner->abandon();
+    else if (page() == Page::Grid && hundredGrid().running()) {
+        hundredGrid().abandon();
         showStartPage();
-        return;
-    }
-    if (m_fullScreen) {
+    } else if (isFullScreenQuiz())
         setFullScreen(false);
-        return;
-    }
-    close();
-}
-
-bool QuizWindow::isBlank() const
-{
-    return m_blank->isBlank();
+    else
+        close();
 }
 
 void QuizWindow::setBlank(bool on)
 {
-    m_blank->cover(true);
-    m_blank->setBlank(on);
+    m_screen->setBlank(on);
     // Hidden under the black, the page loses the focus; it comes back with the page.
     if (!on && page() == Page::Question)
-        m_questionPage->takeFocus();
+        questionPage().takeFocus();
 }
 
 void QuizWindow::setFullScreen(bool on)
 {
-    if (on == m_fullScreen)
+    if (on == isFullScreenQuiz())
         return;
-    m_fullScreen = on;
-    m_nextKey->setEnabled(on);
-    m_blankKey->setEnabled(on);
-    m_pointerHider->setActive(on);
+    m_screen->setKeysOn(on);
     if (!on)
         setBlank(false);
-    for (QuizPage* page : m_everyPage)
-        page->setFullScreen(on);
-    if (on) {
-        m_geometryBeforeFullScreen = geometry();
-        // Without a window manager nobody else gives the window the screen.
-        if (const QScreen* where = screen())
-            setGeometry(where->geometry());
-        setWindowState(windowState() | Qt::WindowFullScreen);
-    } else {
-        setWindowState(windowState() & ~Qt::WindowFullScreen);
-        setGeometry(m_geometryBeforeFullScreen);
-    }
+    m_pages.setFullScreen(on);
+    m_screen->take(on);
 }
 
 void QuizWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_blank->cover(true);
-    forgetScaleTooLarge();
-    applyTypeScale();
-}
-
-// The type follows the window's size, so that a larger window, or the whole screen,
-// shows a larger question.
-double QuizWindow::proportionalScale() const
-{
-    return std::max(kSmallestScale,
-                    std::min(double(width()) / kDesignSize.width(), double(height()) / kDesignSize.height()));
-}
-
-void QuizWindow::applyTypeScale()
-{
-    const double scale = proportionalScale();
-    if (std::abs(scale - m_scale) >= 0.01)
-        applyTypeScale(scale);
-}
-
-// Margins and spacing do not grow with the type, and a status line of two lines takes
-// a line from the pages: where the pages at their least need more height than the
-// window has, the type steps down until they fit, and up again as room comes back.
-// The need grows about in proportion to the type, less the margins, so each step
-// lands nearer the size that just fits. Measured once the layout has taken the last
-// change in.
-//
-// The need does not always grow smoothly: a long status line breaks into one line more
-// at a slightly larger type, and the window's height can fall between the two. A scale
-// seen not to fit is therefore never tried again at this size and with these texts;
-// growing goes half way towards it instead, so the steps get shorter and end.
-void QuizWindow::fitTypeToHeight()
-{
-    const double proportional = proportionalScale();
-    const int needed = leastHeight();
-    if (needed > height())
-        m_scaleTooLarge = std::min(m_scaleTooLarge, m_scale);
-    double wanted = proportional;
-    if (needed > height() || m_scale < proportional)
-        wanted = std::clamp(m_scale * height() / needed, kSmallestScale, proportional);
-    if (wanted >= m_scaleTooLarge)
-        wanted = (m_scale + m_scaleTooLarge) / 2;
-    if (std::abs(wanted - m_scale) >= 0.01)
-        applyTypeScale(wanted);
-    // At the smallest type nothing shrinks further: the window keeps the room needed.
-    const int smallest = static_cast<int>(kDesignSize.height() * kSmallestScale);
-    setMinimumHeight(m_scale > kSmallestScale ? smallest : std::max(smallest, needed));
+    m_screen->cover();
+    m_fit->resized();
 }
 
 void QuizWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    fitTypeToHeight();
+    m_fit->fitToHeight();
 }
 
 bool QuizWindow::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::LayoutRequest)
-        fitTypeToHeight();
+        m_fit->fitToHeight();
     return handled;
-}
-
-// The pages at their least, and the status line with as many lines as its text takes
-// at the window's width.
-int QuizWindow::leastHeight() const
-{
-    const QMargins margins = layout()->contentsMargins();
-    return margins.top() + m_pages->minimumSizeHint().height() + layout()->spacing() +
-           m_status->heightForWidth(width() - margins.left() - margins.right()) + margins.bottom();
-}
-
-void QuizWindow::forgetScaleTooLarge()
-{
-    m_scaleTooLarge = std::numeric_limits<double>::infinity();
-}
-
-void QuizWindow::applyTypeScale(double scale)
-{
-    m_scale = scale;
-    for (QuizPage* page : m_everyPage)
-        page->applyTypeScale(scale);
-    m_status->setDesignPixelSize(TypeSizes::scaled(18, scale));
 }
 
 void QuizWindow::closeEvent(QCloseEvent* event)
 {
     // Answers given and more to come: a stray Esc or click must not end the test. With
     // the last question answered nothing is left to lose, and it ends at once.
-    const bool testUnderWay =
-        page() == Page::Question && m_quiz && !m_quiz->answers().empty() && m_quiz->questionsLeft();
-    if (testUnderWay && m_confirmLeave) {
+    if (page() == Page::Question && m_test.underWay() && m_confirmLeave) {
         // The child reads the question, not the open one: its time is not theirs.
-        m_quiz->pause();
+        m_test.pause();
         const bool leave = m_confirmLeave();
-        m_quiz->resume();
+        m_test.resume();
         if (!leave) {
             event->ignore();
             return;
         }
     }
-    m_questionPage->stop();
+    questionPage().stop();
     // Closed in the middle: the check is stopped, as by Esc.
-    m_checkRunner->stop();
-    if (m_speaker) {
-        if (Speaker* speaker = m_speaker())
-            speaker->stop();
-    }
+    timedCheck().stop();
+    if (Speaker* speaker = m_speaker ? m_speaker() : nullptr)
+        speaker->stop();
     event->accept();
     emit closed();
 }

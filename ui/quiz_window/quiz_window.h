@@ -8,34 +8,26 @@
 #include "drill/recitation_table.h"
 #include "grid/hundred_grid.h"
 #include "quiz/quiz.h"
+#include "session/activities.h"
+#include "ui/quiz_window/full_screen.h"
+#include "ui/quiz_window/grid_page.h"
+#include "ui/quiz_window/quiz_start_page.h"
+#include "ui/quiz_window/quiz_pages.h"
+#include "ui/quiz_window/status_line.h"
+#include "ui/quiz_window/type_fit.h"
 #include "voice/voice_engine.h"
 
 #include <QWidget>
 
 #include <functional>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
-class QAction;
-class QStackedWidget;
-
 namespace tamireso {
 
-class BlankDisplay;
-class CheckQuestionPage;
-class CheckResultsPage;
-class CheckRunner;
-class FittedLabel;
-class GridPage;
-class GridRunner;
 class PointerHider;
-class QuizPage;
-class QuizQuestionPage;
-class QuizResultsPage;
-class QuizStartPage;
 
 // "テスト": the child answers, the window checks. A window of its own, modal to the
 // drill's, hosting three pages: the start page names the set and starts it
@@ -43,10 +35,12 @@ class QuizStartPage;
 // answer right or wrong (QuizQuestionPage); the results page sums up and offers the
 // misses again, the whole set again, or the end (QuizResultsPage).
 //
-// The window runs the Quiz: each page's requests come here through the error
-// barrier, and the window hands the pages what to show. It keeps what spans the
-// pages: the status line at the foot, Esc, F11 and the projector keys of full
-// screen, and the type scale, which follows the window's size. Esc or the close
+// The activities (session/activities.h) run the Quiz, the check and the grid; their
+// pages (quiz_pages.h) show what they say, turn the window to themselves and hand the
+// activities the child's keys (activity_pages.h). The window keeps what spans the
+// pages: the status line at the foot (StatusLine), Esc, F11 and the projector keys of
+// full screen (FullScreen), and the type scale, which follows the window's size
+// (TypeFit). Esc or the close
 // button ends the test at any point, once answers were given only after a question.
 class QuizWindow : public QWidget {
     Q_OBJECT
@@ -55,22 +49,26 @@ public:
     enum class Page { Start, Question, Results, Check, CheckResults, Grid };
     // What the answers of the quiz under way are given in: the test (and its misses
     // again), "じかんチェック" or "ひゃくます".
-    enum class Activity { Test, TimedCheck, HundredGrid };
+    using Activity = AnswerActivity;
 
     // The size the type is designed for; the window grows it in proportion.
     static constexpr QSize kDesignSize{520, 620};
 
     // table must outlive the window (the drill window's).
     QuizWindow(const QuizSet& set, const RecitationTable& table, QWidget* drillWindow);
-    ~QuizWindow() override;
+    ~QuizWindow() override = default;
 
     // The voice the texts are heard through, asked at each text, as it may have been
     // turned off or lost since: the question's cue when it appears, the recitation when
     // the answer shows. A function returning nullptr, or none: silent.
     void setSpeaker(std::function<Speaker*()> speaker) { m_speaker = std::move(speaker); }
     // Whoever keeps the record hears of each answer at the press that gave it.
-    void setAnswerRecorder(AnswerRecorder* recorder);
-    void setClock(const Clock& clock);
+    void setAnswerRecorder(AnswerRecorder* recorder) { m_activities->setAnswerRecorder(recorder); }
+    void setClock(const Clock& clock)
+    {
+        m_pages.setClock(clock);
+        m_activities->setClock(clock);
+    }
     // Where the random order's shuffles come from; the start page deals again.
     void setRandomSource(RandomSource& random);
 
@@ -88,15 +86,16 @@ public:
     void say(const std::u16string& text);
 
     // The record's room on the start page, between the set's name and "はじめる".
-    QWidget* startPageExtras() const;
-    // The foot of every page, empty until set; what is set stays until the window
-    // closes or its part says otherwise. Two parts, each a line of its own: the
-    // record's (it cannot write, a damaged file moved aside) and the class server's
-    // (it cannot be reached), so that neither hides the other. Each line is short, for
-    // a child's screen; its `detail` (the file, what the server said) is the tooltip.
-    enum class StatusPart { Record, Class };
-    void setStatusText(const QString& text, StatusPart part = StatusPart::Record, const QString& detail = {});
+    QWidget* startPageExtras() const { return startPage().extras(); }
+    // The foot of every page: the record's line and the class server's (StatusLine).
+    using StatusPart = StatusLine::Part;
+    void setStatusText(const QString& text, StatusPart part = StatusPart::Record, const QString& detail = {})
+    {
+        if (m_status->set(part, text, detail))
+            m_fit->forgetTooLarge();
+    }
     FittedLabel* statusLine() const { return m_status; }
+    double typeScale() const { return m_fit->scale(); }
 
     // Asked once before a test with answers ends early; true: end it. By default a
     // question "テストを　やめますか？" (or the course's name in place of テスト) with
@@ -110,36 +109,36 @@ public:
     // The drill's projector keys, in full screen: Page Down and → press "つぎへ", B and
     // "." blank the window; the pointer hides while the mouse is still.
     void setFullScreen(bool on);
-    bool isFullScreenQuiz() const { return m_fullScreen; }
+    bool isFullScreenQuiz() const { return m_screen->isOn(); }
     void setBlank(bool on);
-    bool isBlank() const;
-    const PointerHider& pointerHider() const { return *m_pointerHider; }
+    bool isBlank() const { return m_screen->isBlank(); }
+    const PointerHider& pointerHider() const { return m_screen->pointerHider(); }
 
-    Page page() const;
-    Activity activity() const { return m_activity; }
-    const Quiz* quiz() const { return m_quiz.get(); }
-    const QuizSet& set() const { return m_set; }
-    double typeScale() const { return m_scale; }
+    Page page() const { return static_cast<Page>(m_pages.stack()->currentIndex()); }
+    Activity activity() const { return runningActivity().recordedAs(); }
+    // What runs, or ran last, as the session stamps its answers.
+    const RunningActivity& runningActivity() const { return m_activities->running(); }
+    const Quiz* quiz() const { return m_test.quiz(); }
+    const QuizSet& set() const { return m_test.set(); }
 
-    QuizStartPage& startPage() const { return *m_startPage; }
-    QuizQuestionPage& questionPage() const { return *m_questionPage; }
-    QuizResultsPage& resultsPage() const { return *m_resultsPage; }
-    CheckQuestionPage& checkPage() const { return *m_checkPage; }
-    CheckResultsPage& checkResultsPage() const { return *m_checkResultsPage; }
-    CheckRunner& checkRunner() const { return *m_checkRunner; }
-    GridPage& gridPage() const { return *m_gridPage; }
-    GridRunner& gridRunner() const { return *m_gridRunner; }
-    // The learner's ひゃくます times, from the record, for the grid just finished.
-    void showGridTimes(const GridTimes& times);
+    QuizStartPage& startPage() const { return m_pages.start(); }
+    QuizQuestionPage& questionPage() const { return m_pages.question(); }
+    QuizResultsPage& resultsPage() const { return m_pages.results(); }
+    CheckQuestionPage& checkPage() const { return m_pages.check(); }
+    CheckResultsPage& checkResultsPage() const { return m_pages.checkResults(); }
+    Activities& activities() const { return *m_activities; }
+    TimedCheckActivity& timedCheck() const { return m_activities->check(); }
+    GridPage& gridPage() const { return m_pages.grid(); }
+    HundredGridActivity& hundredGrid() const { return m_activities->grid(); }
 
 public slots:
     // "はじめる", however it is reached (Enter in the record's name list too): the set on
     // the start page from its first question. Nothing while there is none.
     void start();
     // "じかんチェック" over the tables chosen in the drill when the window opened.
-    void startCheck();
+    void startCheck() { m_activities->startCheck(); }
     // "ひゃくます": a fresh grid.
-    void startGrid();
+    void startGrid() { m_activities->grid().start(); }
 
 signals:
     // A quiz has begun at its first question, from the start page, from the results
@@ -166,70 +165,28 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    static QString testName() { return QStringLiteral("テスト"); }
     void connectHandlers();
-    void addKeys();
     void showStartPage();
-    void begin(const QuizSet& set);
-    void showQuestion();
-    void questionDrawn();
-    void answer(int given);
-    void nextQuestion();
-    void showResults();
     void showPage(Page page);
-    // The new quiz takes over from the last, at its first step.
-    void run(std::unique_ptr<Quiz> quiz);
-    void setActivityName(const QString& name);
+    void setActivityName(const QString& name)
+    {
+        m_activityName = name;
+        setWindowTitle(name);
+    }
     // Esc: out of full screen first, then the end of the test.
     void leave();
-    double proportionalScale() const;
-    void applyTypeScale();
-    void applyTypeScale(double scale);
-    void fitTypeToHeight();
-    void forgetScaleTooLarge();
-    int leastHeight() const;
 
-    QuizSet m_set;
-    const RecitationTable& m_table;
-    const Clock* m_clock = &steadyClock();
-    ClockSeededRandom m_clockRandom;
-    RandomSource* m_random = &m_clockRandom;
-    AnswerRecorder* m_recorder = nullptr;
     std::function<Speaker*()> m_speaker;
-    std::unique_ptr<Quiz> m_quiz;
-    std::vector<Fact> m_dealt;                  // what "はじめる" asks: the deal the start page counted
-    std::optional<TableChoices> m_checkChoices; // the drill's, for "じかんチェック"
-    Activity m_activity = Activity::Test;
+    Activities* m_activities;
+    TestActivity& m_test;
     QString m_activityName;
-
-    QStackedWidget* m_pages = nullptr;
-    std::vector<QuizPage*> m_everyPage; // in the stack's order; what every page is told goes to these
-    QuizStartPage* m_startPage = nullptr;
-    QuizQuestionPage* m_questionPage = nullptr;
-    QuizResultsPage* m_resultsPage = nullptr;
-    CheckQuestionPage* m_checkPage = nullptr;
-    CheckResultsPage* m_checkResultsPage = nullptr;
-    CheckRunner* m_checkRunner = nullptr;
-    GridPage* m_gridPage = nullptr;
-    GridRunner* m_gridRunner = nullptr;
-    FittedLabel* m_status = nullptr;
-    QString m_recordStatus;
-    QString m_classStatus;
-    QString m_recordDetail;
-    QString m_classDetail;
-    QAction* m_leaveKey = nullptr;
-    QAction* m_fullScreenKey = nullptr;
-    QAction* m_voiceKey = nullptr;
-    QAction* m_nextKey = nullptr;  // full screen: Page Down and →
-    QAction* m_blankKey = nullptr; // full screen: B and "."
-
-    double m_scale = 0;
-    // The smallest type scale seen too large for the window at its size and texts.
-    double m_scaleTooLarge = std::numeric_limits<double>::infinity();
-    bool m_fullScreen = false;
-    QRect m_geometryBeforeFullScreen;
-    std::function<bool()> m_confirmLeave;
-    PointerHider* m_pointerHider = nullptr;
-    BlankDisplay* m_blank = nullptr;
+    QString m_courseName; // the title while a course runs
+    QuizPages m_pages;
+    StatusLine* m_status;
+    std::unique_ptr<TypeFit> m_fit;
+    FullScreen* m_screen = nullptr;
+    std::function<bool()> m_confirmLeave = [this] { return askWhetherToLeave(); };
 };
 
 } // namespace tamireso

@@ -1,6 +1,5 @@
 #include "ui/quiz_window/record_panel.h"
 
-#include "grid/hundred_grid.h"
 #include "quiz/quiz.h"
 #include "progress/progress.h"
 #include "record/recorder.h"
@@ -33,9 +32,7 @@ constexpr std::u16string_view kWeakFactsName = u"にがてなもんだい";
 
 } // namespace
 
-RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder, const WallClock& clock)
-    : QObject(&quiz), m_quiz(quiz), m_recorder(recorder),
-      m_session(clock, [&recorder](const AnswerRow& row) { recorder.append(row); })
+RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder) : QObject(&quiz), m_quiz(quiz), m_recorder(recorder)
 {
     QWidget* extras = quiz.startPageExtras();
     auto* row = new QHBoxLayout;
@@ -106,46 +103,6 @@ RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder, const WallClock& 
                              static_cast<QObject*>(m_openRecord), static_cast<QObject*>(m_weakFacts)})
         control->installEventFilter(this);
 
-    quiz.setAnswerRecorder(&m_session);
-    // From the start of a test its answers are the learner's chosen now. もういちど and
-    // まちがえたもんだいだけ begin anew with the same name.
-    // The record keeps how the questions came with each answer.
-    connect(&quiz, &QuizWindow::quizStarted, this, [this] {
-        // A timed check deals its questions at random, and a grid's rows and columns
-        // come in a random order.
-        switch (m_quiz.activity()) {
-        case QuizWindow::Activity::Test: break;
-        case QuizWindow::Activity::TimedCheck: m_session.begin(learner(), timedCheckActivity()); return;
-        case QuizWindow::Activity::HundredGrid: m_session.begin(learner(), hundredGridActivity()); return;
-        }
-        const bool practice = m_quiz.quiz() != nullptr && m_quiz.quiz()->guided();
-        m_session.begin(learner(), practice ? practiceActivity() : testActivity(m_quiz.set().order()));
-    });
-    // A grid done: the learner's times, read after its answers are written.
-    connect(&quiz, &QuizWindow::gridFinished, this, [this] {
-        m_gridLearner = learner();
-        m_recorder.readGrids(m_gridLearner);
-    });
-    connect(&recorder, &Recorder::gridsRead, this,
-            [this](const QString& name, const std::vector<StoredGrid>& grids, const QString& problem) {
-                if (name != m_gridLearner || !problem.isEmpty())
-                    return;
-                std::vector<PastGridTime> past;
-                past.reserve(grids.size());
-                for (const StoredGrid& grid : grids)
-                    past.push_back({grid.milliseconds, grid.mistakes});
-                m_quiz.showGridTimes(summarizeGridTimes(past));
-            });
-    // The record's problem stays in view until the window closes; the recorder tells
-    // each one once, so a window opened later is told what an earlier one was.
-    const auto showProblem = [this](const QString& line, const QString& detail) {
-        m_quiz.setStatusText(line, QuizWindow::StatusPart::Record, detail);
-    };
-    if (!recorder.problemLine().isEmpty())
-        showProblem(recorder.problemLine(), recorder.problemDetail());
-    connect(&recorder, &Recorder::cannotRecord, this, showProblem);
-    connect(&recorder, &Recorder::damagedMovedAside, this, showProblem);
-
     // "なし" chosen from the list is no name: the field shows the hint again.
     connect(m_names, &QComboBox::textActivated, this, [this](const QString& text) {
         if (text == kNoName)
@@ -187,8 +144,6 @@ RecordPanel::RecordPanel(QuizWindow& quiz, Recorder& recorder, const WallClock& 
                 if (problem.isEmpty() && changed && learner() == from)
                     m_names->setEditText(to);
             });
-    // A read-only folder is said on the start page, before a child answers in vain.
-    recorder.checkWritable();
     recorder.readLearners();
 }
 

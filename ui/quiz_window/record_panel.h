@@ -1,7 +1,6 @@
 #pragma once
 
 #include "quiz/quiz_set.h"
-#include "session/session.h"
 #include "progress/progress.h"
 
 #include <QObject>
@@ -21,13 +20,12 @@ class PracticePanel;
 class QuizWindow;
 class Recorder;
 
-// The record's part of the test window. On the start page: "なまえ", an editable list
-// of the names used before with none chosen ("なし" a hint in the empty field, and the
-// item for the answers given without a name),
-// "きろく" to open the chosen learner's picture, "にがてなもんだい" to start a
-// test of their weakest facts, and "きょうのれんしゅう" (PracticePanel). At the foot of every page: one line when the
-// record cannot be written or a damaged one was moved aside. Each answer goes to the recorder, with the learner chosen
-// when the test began.
+// The start page's choice of learner. "なまえ", an editable list of the names used
+// before with none chosen ("なし" a hint in the empty field, and the item for the
+// answers given without a name), and for that learner "きろく" to open their picture,
+// "にがてなもんだい" to start a test of their weakest facts, and "きょうのれんしゅう"
+// (PracticePanel). The answers reach the record through the window's session
+// (window_record.h), which asks learner() at each start.
 //
 // Enter on the start page starts the test whichever of these has the focus, but for
 // なまえ, where it goes on to "きょうのれんしゅう" (a name typed is the child's own, not
@@ -36,8 +34,8 @@ class RecordPanel : public QObject {
     Q_OBJECT
 
 public:
-    // All must outlive the panel, which the quiz window owns; `clock` stamps the answers.
-    RecordPanel(QuizWindow& quiz, Recorder& recorder, const WallClock& clock = systemWallClock());
+    // Both must outlive the panel, which the quiz window owns.
+    RecordPanel(QuizWindow& quiz, Recorder& recorder);
 
     // The name as the record keeps it: "" for "なし".
     QString learner() const;
@@ -78,7 +76,6 @@ private:
 
     QuizWindow& m_quiz;
     Recorder& m_recorder;
-    Session m_session;
     std::function<void(const QString&, QWidget*)> m_openRecordView;
     QComboBox* m_names = nullptr;
     QHBoxLayout* m_nameRow = nullptr;
@@ -89,7 +86,6 @@ private:
     PracticePanel* m_practice = nullptr;
     QString m_weakFactsAskedFor; // the learner whose figures "にがてなもんだい" waits for
     bool m_waitingForWeakFacts = false;
-    QString m_gridLearner;     // the learner whose ひゃくます times are read for the grid just done
     QStringList m_recordNames; // the record's, as last read
     QStringList m_classNames;  // the class's list on the server
 };
