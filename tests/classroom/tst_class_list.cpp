@@ -36,10 +36,7 @@ private:
         QString error;
         if (!m_server.execute(classSchemaSql(), error, database))
             qWarning("%s", qPrintable(error));
-        m_server.grant(ClassGrant::Pc, "pc21", "2-1", database);
-        m_server.grant(ClassGrant::Pc, "pc22", "2-2", database);
-        m_server.grant(ClassGrant::Teacher, "sensei21", "2-1", database);
-        m_server.grant(ClassGrant::Teacher, "sensei22", "2-2", database);
+        m_server.grantTwoClasses(database);
         return database;
     }
 
@@ -105,10 +102,7 @@ private slots:
         QVERIFY2(m_server.start(error), qPrintable(error));
         QVERIFY2(m_server.execute("CREATE DATABASE school", error), qPrintable(error));
         QVERIFY2(m_server.execute(classSchemaSql(), error, m_database), qPrintable(error));
-        m_server.grant(ClassGrant::Pc, "pc21", "2-1", m_database);
-        m_server.grant(ClassGrant::Pc, "pc22", "2-2", m_database);
-        m_server.grant(ClassGrant::Teacher, "sensei21", "2-1", m_database);
-        m_server.grant(ClassGrant::Teacher, "sensei22", "2-2", m_database);
+        m_server.grantTwoClasses(m_database);
         const QDateTime from = QDateTime::currentDateTimeUtc().addDays(-3);
         ClassServer pc21 = m_server.serverAs("pc21", m_database);
         ClassServer pc22 = m_server.serverAs("pc22", m_database);

@@ -76,10 +76,7 @@ private slots:
         QVERIFY2(m_server.start(error), qPrintable(error));
         QVERIFY2(m_server.execute("CREATE DATABASE school", error), qPrintable(error));
         QVERIFY2(m_server.execute(classSchemaSql(), error, m_database), qPrintable(error));
-        m_server.grant(ClassGrant::Pc, "pc21", "2-1", m_database);
-        m_server.grant(ClassGrant::Pc, "pc22", "2-2", m_database);
-        m_server.grant(ClassGrant::Teacher, "sensei21", "2-1", m_database);
-        m_server.grant(ClassGrant::Teacher, "sensei22", "2-2", m_database);
+        m_server.grantTwoClasses(m_database);
         // A role with a PC's grants that the administrator's table does not list.
         QVERIFY2(
             m_server.execute("INSERT INTO tamireso_erasure (class, learner, answers) VALUES ('2-2', '消えた子', 1)",

@@ -34,6 +34,16 @@ public:
         QVERIFY2(execute(sql, error, database), qPrintable(error));
     }
 
+    // The school most cases stand in: classes 2-1 and 2-2, each with a PC's role (pc21,
+    // pc22) and a teacher's (sensei21, sensei22).
+    void grantTwoClasses(const QString& database)
+    {
+        grant(ClassGrant::Pc, QStringLiteral("pc21"), QStringLiteral("2-1"), database);
+        grant(ClassGrant::Pc, QStringLiteral("pc22"), QStringLiteral("2-2"), database);
+        grant(ClassGrant::Teacher, QStringLiteral("sensei21"), QStringLiteral("2-1"), database);
+        grant(ClassGrant::Teacher, QStringLiteral("sensei22"), QStringLiteral("2-2"), database);
+    }
+
     // A connection to `database` as `role`, as a PC or a teacher's view makes it.
     ClassServer serverAs(const QString& role, const QString& database) const
     {

@@ -121,10 +121,7 @@ private slots:
         QVERIFY2(m_server.start(error), qPrintable(error));
         QVERIFY2(m_server.execute("CREATE DATABASE school", error), qPrintable(error));
         QVERIFY2(m_server.execute(classSchemaSql(), error, m_database), qPrintable(error));
-        m_server.grant(ClassGrant::Pc, "pc21", "2-1", m_database);
-        m_server.grant(ClassGrant::Pc, "pc22", "2-2", m_database);
-        m_server.grant(ClassGrant::Teacher, "sensei21", "2-1", m_database);
-        m_server.grant(ClassGrant::Teacher, "sensei22", "2-2", m_database);
+        m_server.grantTwoClasses(m_database);
         const QDateTime now = QDateTime::fromMSecsSinceEpoch(m_now.now, Qt::UTC);
         qint64 id = 0;
         // はなこ in both classes, each a different child with a different history.
